@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "animat/brain.h"
+#include "animat/genome.h"
+#include "glidon/glidon.h"
+
+struct AnimatParams;
+
+// The thinking part of an animat: senses, genome, brain and generation over a
+// virtual glidon body.
+class CNeuralGlidon : public virtual CGlidon {
+public:
+    double m_generation = -1.0; // -1 until construction succeeded
+    std::int16_t m_inputFlags[4] = {0, 0, 0, 0}; // left, centre, right, energy
+    double m_centreWidth = 0.0;
+    double m_peripheralWidth = 0.0;
+    double m_centreRange = 0.0;
+    double m_peripheralRange = 0.0;
+    double m_peripheralOffset = 0.0;
+    double m_rearHalfAngle = 0.0;
+    double m_energyThreshold = 0.0;
+    std::vector<GeneWord> m_genome; // word 0 mutation, 1..7 senses, 8.. brain
+    CBrain m_brain;
+    AnimatParams* m_pAnimatParams = nullptr;
+
+    GeneWord& MutationGene() { return m_genome[0]; }
+    GeneWord* SenseGenes() { return m_genome.data() + 1; }
+    GeneWord* BrainGenes() { return m_genome.data() + 8; }
+    bool IsBuilt() const { return m_generation != -1.0 && !m_genome.empty(); }
+
+    bool DecodeGenome();
+    bool Breed(CNeuralGlidon& parent1, CNeuralGlidon& parent2);
+    void ThinkAndMove();
+
+protected:
+    explicit CNeuralGlidon(AnimatParams* params);
+};
+
+class CAnimat;
+// The two animats sense each other and, touching, exchange energy and
+// momentum; 1 when they may mate.
+std::int16_t SensePair(CAnimat& first, CAnimat& second);

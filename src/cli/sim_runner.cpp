@@ -1,0 +1,6 @@
+#include "cli/sim_runner.h"
+
+int RunSim(int, char**)
+{
+    return 0;
+}

@@ -1,0 +1,55 @@
+#include "glidon/glidon.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "glidon/angle.h"
+#include "glidon/fixed_width.h"
+#include "glidon/glidon_params.h"
+#include "glidon/random.h"
+
+std::int32_t CGlidon::s_nextId = 0;
+
+CGlidon::CGlidon(GlidonParams* params) : m_pParams(params)
+{
+    PlaceAtRandom();
+}
+
+void CGlidon::PlaceAtRandom()
+{
+    m_x = RandomFraction() - 0.5;
+    m_y = RandomFraction() - 0.5;
+    m_vx = 0.0;
+    m_vy = 0.0;
+    m_heading = NormalizeAngle((0.5 - RandomFraction()) * kFullTurn);
+    m_energy = 1.0;
+    m_age = 0;
+    m_id = s_nextId;
+    s_nextId = WrapAdd32(s_nextId, 1);
+}
+
+void CGlidon::Step(std::int16_t turn, std::int16_t thrust)
+{
+    if (!(m_energy > 0.0)) {
+        return;
+    }
+    const GlidonParams& p = *m_pParams;
+    const double gx = p.gravity * m_x;
+    const double gy = p.gravity * m_y;
+
+    m_heading = NormalizeAngle(m_heading + p.turn * turn);
+
+    const double t = p.thrust * thrust;
+    m_vx += t * std::sin(m_heading) - gx;
+    m_vy += t * std::cos(m_heading) - gy;
+
+    m_x += m_vx;
+    m_y += m_vy;
+
+    m_energy = (1.0 - p.batteryDrain) * m_energy - p.turnDrain * std::abs(turn)
+               - p.thrustDrain * std::abs(thrust);
+    m_age = WrapAdd32(m_age, 1);
+
+    m_vx -= p.drag * m_vx;
+    m_vy -= p.drag * m_vy;
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+
+struct GlidonParams;
+
+// The physical body of every glidon: kinematic state, energy and age, and a
+// pointer to the world's shared settings. It is the virtual base of the drawn
+// and the neural glidon, so an animat holds exactly one body.
+class CGlidon {
+public:
+    double m_x = 0.0;
+    double m_y = 0.0;
+    double m_vx = 0.0;
+    double m_vy = 0.0;
+    double m_heading = 0.0; // radians clockwise from +y
+    double m_energy = 0.0;
+    std::int32_t m_age = 0;
+    GlidonParams* m_pParams = nullptr;
+    std::int32_t m_id = 0;
+
+    // Identity numbers handed out by PlaceAtRandom.
+    static std::int32_t s_nextId;
+
+    CGlidon() = default;
+    // Binds the body to the settings and places it at random.
+    explicit CGlidon(GlidonParams* params);
+
+    // Random position in the unit square around the origin, random heading,
+    // zero velocity, energy 1, age 0, a new identity number. Six draws.
+    void PlaceAtRandom();
+    // One motion step with turn and thrust inputs of -1, 0 or +1.
+    void Step(std::int16_t turn, std::int16_t thrust);
+
+    // Impact with another glidon: Collide measures distance and direction
+    // itself, Impact takes them from the caller. 1 if they touched.
+    std::int16_t Collide(CGlidon& other);
+    std::int16_t Impact(CGlidon& other, double direction, double distance);
+};

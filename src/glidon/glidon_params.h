@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+
+struct WindowRect;
+
+// Drawing style bits of GlidonParams::style.
+enum : std::int16_t {
+    STYLE_ARROW = 1,
+    STYLE_CIRCLE = 2,
+    STYLE_COLOUR_ENERGY = 4,
+    STYLE_COLOUR_AGE = 8,
+    STYLE_SOLID = 16,
+    STYLE_TRAILS = 32,
+};
+
+// The world's one record of physics and display settings. Every glidon of a
+// world points to it, so a change acts on the next step of every glidon.
+struct GlidonParams {
+    // Physics.
+    double radius;
+    double impact;
+    double repulsion;
+    double drag;
+    double batteryDrain;
+    double gravity;
+    double thrustDrain;
+    double thrust;
+    double turnDrain;
+    double turn;
+    // Display: the world-to-window mapping, the style and the colour scale.
+    double scale;
+    std::int16_t zoom;
+    std::int16_t centreX;
+    std::int16_t centreY;
+    std::int16_t size;
+    std::int16_t style;
+    double maxEnergy;
+    std::int32_t maxAge;
+
+    // Fits the mapping to the view window's rectangle.
+    void FitToWindow(const WindowRect& rect);
+    // Raises the colour-scale maxima; true if either rose.
+    bool UpdateMaxima(double energy, std::int32_t age);
+};
+
+void SetPhysicsDefaults(GlidonParams& p);
+void SetDisplayDefaults(GlidonParams& p);

@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+
+#include "glidon/glidon.h"
+#include "view/colour.h"
+#include "view/window_geometry.h"
+
+class DrawSurface;
+struct GlidonParams;
+
+// A glidon that remembers where, with which heading and in which colour it was
+// last drawn, so that it is erased and painted again only when that changed.
+class CDrawnGlidon : public virtual CGlidon {
+public:
+    double m_drawnHeading = 0.0;
+    WindowPoint m_drawnPoint{1973, 1996}; // far outside any window
+    double m_drawnX = 12916.0;
+    double m_drawnY = 41550.0;
+    Colour m_drawnColour = kNoColour;
+    std::int16_t m_isDrawn = 0;
+    std::int16_t m_highlight = 0; // drawn in blue while being edited
+    GlidonParams* m_pDrawParams = nullptr;
+
+    explicit CDrawnGlidon(GlidonParams* drawParams) : m_pDrawParams(drawParams) {}
+
+    // Distance in window pixels from the point to where the glidon was last drawn.
+    double WindowDistance(WindowPoint point) const;
+
+    // Drawing at the recorded state (implemented with the view's drawing code).
+    void Redraw(DrawSurface& surface, std::int16_t force);
+    void Paint(DrawSurface& surface);
+    bool Erase(DrawSurface& surface);
+    void ArrowPoints(WindowPoint points[3]) const;
+    void BoundingBox(WindowBox& box) const;
+
+    // Highlights the glidon, runs Edit Glidon on it, restores it; returns 0.
+    std::int16_t EditHighlighted(DrawSurface& surface);
+};

@@ -1,0 +1,33 @@
+#pragma once
+#include <functional>
+#include <string>
+
+class DrawSurface;
+
+// Where a document draws outside a paint: the view lends it a drawing surface
+// on its window for the time of one call.
+class DocumentView {
+public:
+    virtual ~DocumentView() = default;
+    virtual void WithClientSurface(const std::function<void(DrawSurface&)>& draw) = 0;
+};
+
+// The little the simulation needs of a document: a modified flag, the path it
+// was loaded from or saved to, and the view it is shown in.
+class CDocument {
+public:
+    virtual ~CDocument() = default;
+
+    bool IsModified() const { return m_modified; }
+    void SetModifiedFlag(bool modified = true) { m_modified = modified; }
+    const std::string& GetPathName() const { return m_pathName; }
+    void SetPathName(const std::string& path) { m_pathName = path; }
+
+    DocumentView* GetView() const { return m_view; }
+    void SetView(DocumentView* view) { m_view = view; }
+
+private:
+    bool m_modified = false;
+    std::string m_pathName;
+    DocumentView* m_view = nullptr;
+};

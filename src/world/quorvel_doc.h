@@ -1,0 +1,61 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "animat/animat_params.h"
+#include "glidon/glidon_params.h"
+#include "view/window_geometry.h"
+#include "world/document.h"
+
+class CAnimat;
+class CHumanGlidon;
+class DrawSurface;
+
+// The world: the population, the human glidon, the two settings records, the
+// cycle counter and the run-state flags.
+class CQuorvelDoc : public CDocument {
+public:
+    std::int32_t m_cycle = 0;
+    std::int16_t m_redrawEvery = 1;
+    std::int16_t m_paused = 1;
+    std::int16_t m_intercourse = 0;
+    std::int16_t m_humanOn = 0;
+    std::int16_t m_count = 0;
+    CAnimat** m_animats = nullptr;
+    CHumanGlidon* m_human = nullptr;
+    AnimatParams m_animatParams;
+    GlidonParams m_glidonParams;
+
+    // The population size the Welcome dialog sets; 25 at program start.
+    static std::int16_t s_populationSize;
+
+    CQuorvelDoc();
+    ~CQuorvelDoc() override;
+    CQuorvelDoc(const CQuorvelDoc&) = delete;
+    CQuorvelDoc& operator=(const CQuorvelDoc&) = delete;
+
+    // Population.
+    void DeleteContents();
+    bool SetPopulation(int n);
+    int FindWeakest() const;
+    int FindNearest(WindowPoint point, double& distance) const;
+
+    // New: empties the world, runs the Welcome dialog, builds the population.
+    bool OnNewDocument();
+    bool EditPopulation(bool running);
+
+    // Files. On failure the message for the user is stored in error.
+    bool OnOpenDocument(const std::string& path, std::string& error);
+    bool OnSaveDocument(const std::string& path, std::string& error);
+
+    // The cycle and the idle-time step.
+    void RunCycle();
+    void ReplaceDead(int dead, int count);
+    bool Advance(DrawSurface& surface);
+
+    // Drawing.
+    void RecomputeMaxima();
+    void DrawAll(DrawSurface& surface, std::int16_t clear);
+    void RedrawAll(std::int16_t clear);
+    std::int16_t PickAndEdit(WindowPoint point, DrawSurface& surface);
+};
