@@ -8,6 +8,7 @@
 #include "world/document.h"
 
 class CAnimat;
+class CArchive;
 class CHumanGlidon;
 class DrawSurface;
 
@@ -43,10 +44,17 @@ public:
     // New: empties the world, runs the Welcome dialog, builds the population.
     bool OnNewDocument();
     bool EditPopulation(bool running);
+    // New without the dialog: the population is built at s_populationSize
+    // with the options and settings as they stand.
+    void NewWorld();
 
     // Files. On failure the message for the user is stored in error.
     bool OnOpenDocument(const std::string& path, std::string& error);
     bool OnSaveDocument(const std::string& path, std::string& error);
+    // Stores or loads the whole world; loading expects an emptied world.
+    // Raises ArchiveError for a short or malformed file, FileError when the
+    // file itself fails.
+    void Serialize(CArchive& ar);
 
     // The cycle and the idle-time step.
     void RunCycle();

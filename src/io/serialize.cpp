@@ -1,0 +1,150 @@
+// The ".sim" file: the animat settings, the physics, the world's counters
+// and options, then one record per member. No header, no padding; every
+// value is little-endian and follows from the ones before it.
+#include "io/serialize.h"
+
+#include <cstdint>
+
+#include "animat/animat.h"
+#include "animat/genome.h"
+#include "io/archive.h"
+#include "io/archive_error.h"
+#include "world/quorvel_doc.h"
+
+namespace {
+
+// The node counts and member counts a world can be built with.
+constexpr std::int16_t kLeastNodes = 8;
+constexpr std::int16_t kMostNodes = 32;
+constexpr std::int16_t kLeastMembers = 3;
+constexpr std::int16_t kMostMembers = 1000;
+
+bool NodeCountAllowed(std::int16_t n)
+{
+    return n >= kLeastNodes && n <= kMostNodes;
+}
+
+bool MemberCountAllowed(std::int16_t n)
+{
+    return n == 0 || (n >= kLeastMembers && n <= kMostMembers);
+}
+
+// A node count from a file is checked before it is taken, so that a refused
+// file never leaves the world's settings with a count no brain can have.
+void ExchangeNodeCount(CArchive& ar, std::int16_t& nodeCount)
+{
+    if (ar.IsStoring()) {
+        ar << nodeCount;
+        return;
+    }
+    std::int16_t n = 0;
+    ar >> n;
+    if (!NodeCountAllowed(n)) {
+        throw ArchiveError();
+    }
+    nodeCount = n;
+}
+
+void ExchangeGenome(CArchive& ar, CNeuralGlidon& animat, int length)
+{
+    const bool fits = animat.m_genome.size() == static_cast<std::size_t>(length);
+    for (int i = 0; i < length; i++) {
+        GeneWord word = fits ? animat.m_genome[i] : 0;
+        Exchange(ar, word);
+        if (fits) {
+            animat.m_genome[i] = word;
+        }
+    }
+}
+
+// The outputs of nodes 4 .. n-1: stored as 0 or 1, loaded as they are.
+void ExchangeNodeOutputs(CArchive& ar, CBrain& brain, int nodeCount)
+{
+    const bool fits = brain.m_nodes.size() == static_cast<std::size_t>(nodeCount);
+    for (int i = 4; i < nodeCount; i++) {
+        std::int16_t output = 0;
+        if (ar.IsStoring()) {
+            output = (fits && brain.m_nodes[i].output != 0) ? 1 : 0;
+            ar << output;
+        } else {
+            ar >> output;
+            if (fits) {
+                brain.m_nodes[i].output = output;
+            }
+        }
+    }
+}
+
+} // namespace
+
+void SerializeAnimatParams(CArchive& ar, AnimatParams& params)
+{
+    ExchangeNodeCount(ar, params.nodeCount);
+    Exchange(ar, params.brainDrain);
+    Exchange(ar, params.visualRange);
+    Exchange(ar, params.breedingAge);
+}
+
+void SerializeGlidonParams(CArchive& ar, GlidonParams& params)
+{
+    Exchange(ar, params.batteryDrain);
+    Exchange(ar, params.drag);
+    Exchange(ar, params.impact);
+    Exchange(ar, params.radius);
+    Exchange(ar, params.thrustDrain);
+    Exchange(ar, params.thrust);
+    Exchange(ar, params.turnDrain);
+    Exchange(ar, params.turn);
+    Exchange(ar, params.gravity);
+}
+
+void SerializeGlidon(CArchive& ar, CGlidon& glidon)
+{
+    Exchange(ar, glidon.m_x);
+    Exchange(ar, glidon.m_y);
+    Exchange(ar, glidon.m_vx);
+    Exchange(ar, glidon.m_vy);
+    Exchange(ar, glidon.m_heading);
+    Exchange(ar, glidon.m_energy);
+    Exchange(ar, glidon.m_age);
+}
+
+void SerializeAnimat(CArchive& ar, CAnimat& animat)
+{
+    const int nodeCount = animat.m_pAnimatParams->nodeCount;
+    const int length = GenomeLength(nodeCount);
+    // Whether the member was built is decided before its generation is read.
+    const bool built = !animat.m_genome.empty() && !animat.m_brain.m_nodes.empty();
+    SerializeGlidon(ar, animat);
+    Exchange(ar, animat.m_generation);
+    ExchangeGenome(ar, animat, length > 0 ? length : 0);
+    if (ar.IsLoading() && built) {
+        animat.DecodeGenome();
+    }
+    ExchangeNodeOutputs(ar, animat.m_brain, nodeCount);
+    for (std::int16_t& flag : animat.m_inputFlags) {
+        Exchange(ar, flag);
+    }
+}
+
+void CQuorvelDoc::Serialize(CArchive& ar)
+{
+    SerializeAnimatParams(ar, m_animatParams);
+    SerializeGlidonParams(ar, m_glidonParams);
+    if (ar.IsStoring()) {
+        ar << m_cycle << m_count << m_redrawEvery << m_intercourse;
+        for (int i = 0; i < m_count; i++) {
+            SerializeAnimat(ar, *m_animats[i]);
+        }
+        return;
+    }
+    std::int16_t count = 0;
+    ar >> m_cycle >> count >> m_redrawEvery >> m_intercourse;
+    if (!MemberCountAllowed(count)) {
+        throw ArchiveError();
+    }
+    SetPopulation(count);
+    for (int i = 0; i < m_count; i++) {
+        SerializeAnimat(ar, *m_animats[i]);
+    }
+}

@@ -1,0 +1,40 @@
+// The idle-time step: one cycle unless paused, the exhausted human glidon
+// brought back, the counter, the periodic redraw and the modified flag.
+#include "world/quorvel_doc.h"
+
+#include <cstdlib>
+
+#include "glidon/fixed_width.h"
+#include "glidon/human_glidon.h"
+
+namespace {
+
+// The redraw interval as a positive number of cycles: an interval of 0 (only
+// a file can hold one) counts as 1, a negative one by its size.
+std::int32_t RedrawInterval(std::int16_t every)
+{
+    if (every == 0) {
+        return 1;
+    }
+    return std::abs(static_cast<std::int32_t>(every));
+}
+
+} // namespace
+
+bool CQuorvelDoc::Advance(DrawSurface& surface)
+{
+    if (m_paused) {
+        return false;
+    }
+    RunCycle();
+    if (m_humanOn && !(m_human->m_energy > 0.0)) {
+        m_human->PlaceAtRandom();
+    }
+    const std::int32_t cycle = m_cycle;
+    m_cycle = WrapAdd32(m_cycle, 1);
+    if (cycle % RedrawInterval(m_redrawEvery) == 0) {
+        DrawAll(surface, 0);
+    }
+    SetModifiedFlag();
+    return true;
+}

@@ -1,0 +1,40 @@
+// New: a fresh world in the same document object.
+#include "world/quorvel_doc.h"
+
+namespace {
+
+// What the framework does before every new world: empty it and forget its
+// file.
+void ResetDocument(CQuorvelDoc& doc)
+{
+    doc.DeleteContents();
+    doc.SetPathName(std::string());
+    doc.SetModifiedFlag(false);
+}
+
+void RestartCounters(CQuorvelDoc& doc)
+{
+    doc.m_cycle = 0;
+    doc.m_glidonParams.maxEnergy = 1.0;
+    doc.m_glidonParams.maxAge = 0;
+}
+
+} // namespace
+
+bool CQuorvelDoc::OnNewDocument()
+{
+    ResetDocument(*this);
+    RestartCounters(*this);
+    if (!EditPopulation(false)) {
+        return false;
+    }
+    SetPopulation(s_populationSize);
+    return true;
+}
+
+void CQuorvelDoc::NewWorld()
+{
+    ResetDocument(*this);
+    RestartCounters(*this);
+    SetPopulation(s_populationSize);
+}

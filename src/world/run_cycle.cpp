@@ -1,0 +1,86 @@
+// One cycle of the whole world: the human glidon moves, every member thinks
+// and moves (the dead are replaced at once unless members breed on contact),
+// then every pair of glidons meets.
+#include "world/quorvel_doc.h"
+
+#include "animat/animat.h"
+#include "glidon/human_glidon.h"
+#include "glidon/random.h"
+
+namespace {
+
+bool IsDead(const CGlidon& glidon)
+{
+    return !(glidon.m_energy > 0.0);
+}
+
+// A member whose construction failed has no genome or no brain and takes no
+// part in the cycle. (Its generation is not looked at: a file may hold any.)
+bool TakesPart(const CAnimat& animat)
+{
+    return !animat.m_genome.empty() && !animat.m_brain.m_nodes.empty();
+}
+
+} // namespace
+
+void CQuorvelDoc::RunCycle()
+{
+    if (m_humanOn) {
+        m_human->Step();
+    }
+    // Life pass, from the last member to the first.
+    for (int i = m_count - 1; i >= 0; i--) {
+        CAnimat& animat = *m_animats[i];
+        if (!TakesPart(animat)) {
+            continue;
+        }
+        animat.ThinkAndMove();
+        if (IsDead(animat) && m_intercourse == 0) {
+            ReplaceDead(i, m_count);
+        }
+    }
+    // Contact pass: the human glidon meets member j before any lower member
+    // does; the member of lower index is the first of each pair.
+    for (int j = 0; j < m_count; j++) {
+        CAnimat& second = *m_animats[j];
+        if (!TakesPart(second)) {
+            continue;
+        }
+        if (m_humanOn) {
+            m_human->Collide(second);
+        }
+        for (int k = 0; k < j; k++) {
+            CAnimat& first = *m_animats[k];
+            if (!TakesPart(first)) {
+                continue;
+            }
+            if (SensePair(first, second) && m_intercourse) {
+                const int w = FindWeakest();
+                if (TakesPart(*m_animats[w])) {
+                    m_animats[w]->Breed(second, first);
+                }
+            }
+        }
+    }
+}
+
+// Two distinct parents other than the dead member are drawn until found, so
+// at least three members are needed; with fewer, the dead member stays as it
+// is and nothing is drawn.
+void CQuorvelDoc::ReplaceDead(int dead, int count)
+{
+    if (count < 3 || count > m_count || dead < 0 || dead >= count) {
+        return;
+    }
+    int p1 = 0;
+    int p2 = 0;
+    do {
+        p1 = RandomDraw() % count;
+        p2 = RandomDraw() % count;
+    } while (p1 == dead || p2 == dead || p1 == p2);
+    CAnimat& parent1 = *m_animats[p1];
+    CAnimat& parent2 = *m_animats[p2];
+    if (TakesPart(parent1) && TakesPart(parent2)) {
+        m_animats[dead]->Breed(parent1, parent2);
+    }
+}
