@@ -1,0 +1,177 @@
+#include "animat/animat_dialogs.h"
+
+#include "animat/animat.h"
+#include "animat/animat_params.h"
+#include "glidon/glidon_dialogs.h"
+#include "view/dialog_host.h"
+
+namespace {
+
+const int kInputIds[4] = {IDC_INPUT_LEFT, IDC_INPUT_CENTRE, IDC_INPUT_RIGHT, IDC_INPUT_ENERGY};
+const int kOutputIds[4] = {IDC_TURN_CLOCKWISE, IDC_TURN_ANTICLOCKWISE, IDC_THRUST_FORWARD,
+                           IDC_THRUST_BACKWARD};
+
+// Whether the brain's node array really holds the nodes its counts name.
+bool HasAllNodes(const CBrain& brain)
+{
+    return brain.m_nodeCount > 0 && brain.m_nodes.size() >= static_cast<std::size_t>(brain.m_nodeCount);
+}
+
+std::int16_t OutputCheck(const CBrain& brain, int i)
+{
+    if (!HasAllNodes(brain) || brain.m_outputCount <= i) {
+        return 0;
+    }
+    return brain.OutputNodes()[i].output != 0 ? 1 : 0;
+}
+
+} // namespace
+
+AnimatPropertiesData::AnimatPropertiesData()
+    : DialogData({
+          WithRange(IntField32(IDC_FIXED_MUTATION), -1, 65535),
+          WithRange(NumberField(IDC_VISUAL_RANGE), 0.0, 10.0),
+          CheckField(IDC_RANDOM_MUTATION),
+          WithRange(IntField16(IDC_HIDDEN_NODES), kMinHiddenNodes, kMaxHiddenNodes),
+          WithRange(IntField32(IDC_BREEDING_AGE), 0, 99999),
+          NumberField(IDC_BRAIN_DRAIN),
+      })
+{
+}
+
+void AnimatPropertiesData::DoDataExchange(DataExchange& dx)
+{
+    dx.Int32(IDC_FIXED_MUTATION, m_fixedMutation);
+    dx.Double(IDC_VISUAL_RANGE, m_visualRange);
+    dx.Check(IDC_RANDOM_MUTATION, m_randomMutation);
+    dx.Int16(IDC_HIDDEN_NODES, m_hiddenNodes);
+    dx.Int32(IDC_BREEDING_AGE, m_breedingAge);
+    dx.Double(IDC_BRAIN_DRAIN, m_brainDrain);
+}
+
+EditAnimatData::EditAnimatData()
+    : DialogData({
+          CheckField(IDC_INPUT_LEFT),
+          CheckField(IDC_INPUT_CENTRE),
+          CheckField(IDC_INPUT_RIGHT),
+          CheckField(IDC_INPUT_ENERGY),
+          CheckField(IDC_TURN_CLOCKWISE),
+          CheckField(IDC_TURN_ANTICLOCKWISE),
+          CheckField(IDC_THRUST_FORWARD),
+          CheckField(IDC_THRUST_BACKWARD),
+          Disabled(FloatField(IDC_MUTATION)),
+          Disabled(FloatField(IDC_GENERATION)),
+          CheckField(IDC_SHOW_VISION),
+      })
+{
+}
+
+void EditAnimatData::DoDataExchange(DataExchange& dx)
+{
+    for (int i = 0; i < 4; ++i) {
+        dx.Check(kInputIds[i], m_inputChecks[i]);
+    }
+    for (int i = 0; i < 4; ++i) {
+        dx.Check(kOutputIds[i], m_outputChecks[i]);
+    }
+    dx.Float(IDC_MUTATION, m_mutation);
+    dx.Float(IDC_GENERATION, m_generationShown);
+    dx.Check(IDC_SHOW_VISION, m_showVisionCheck);
+}
+
+void EditAnimatData::ReadOutputs()
+{
+    for (int i = 0; i < 4; ++i) {
+        m_outputChecks[i] = OutputCheck(m_brain, i);
+    }
+}
+
+void EditAnimatData::OnCycleNeuralNetwork()
+{
+    Accept(); // whatever fails to read keeps its member
+    if (HasAllNodes(m_brain)) {
+        for (int i = 0; i < 4 && i < m_brain.m_inputCount; ++i) {
+            m_brain.InputNodes()[i].output = m_inputChecks[i];
+        }
+        m_brain.Cycle();
+    }
+    ReadOutputs();
+    Show();
+}
+
+void EditAnimatData::OnGlidon()
+{
+    if (m_pDrawnPart) {
+        EditGlidon(*m_pDrawnPart);
+    }
+}
+
+float MutationFraction(std::uint16_t gene)
+{
+    unsigned g = gene == 0 ? 1u : gene;
+    return static_cast<float>(g * 1.5259021896696422e-05);
+}
+
+std::uint16_t MutationGeneFromFraction(float fraction)
+{
+    float x = fraction;
+    if (!(x <= 1.0f)) {
+        x = 1.0f; // NaN counts as the largest rate
+    }
+    if (x < 0.0f) {
+        x = 0.0f;
+    }
+    return static_cast<std::uint16_t>(x * 65535.0);
+}
+
+std::int16_t EditAnimatParams(AnimatParams& params, std::int16_t lockNodeCount)
+{
+    AnimatPropertiesData dlg;
+    dlg.m_fixedMutation = params.initialMutation;
+    dlg.m_visualRange = params.visualRange;
+    dlg.m_randomMutation = params.initialMutation == -1 ? 1 : 0;
+    dlg.m_hiddenNodes = static_cast<std::int16_t>(params.nodeCount - 8);
+    dlg.m_breedingAge = params.breedingAge;
+    dlg.m_brainDrain = params.brainDrain;
+    dlg.Show();
+    DialogHost* host = GetDialogHost();
+    if (!host || !host->RunAnimatProperties(dlg)) {
+        return 0;
+    }
+    params.visualRange = dlg.m_visualRange;
+    params.initialMutation = dlg.m_randomMutation != 0 ? -1 : dlg.m_fixedMutation;
+    if (lockNodeCount == 0) {
+        params.nodeCount = static_cast<std::int16_t>(dlg.m_hiddenNodes + 8);
+    }
+    params.breedingAge = dlg.m_breedingAge;
+    params.brainDrain = dlg.m_brainDrain;
+    return 1;
+}
+
+std::int16_t EditAnimat(CAnimat& animat)
+{
+    EditAnimatData dlg;
+    dlg.m_brain.CopyFrom(animat.m_brain);
+    for (int i = 0; i < 4; ++i) {
+        bool exists = HasAllNodes(dlg.m_brain) && i < dlg.m_brain.m_nodeCount;
+        dlg.m_inputChecks[i] = exists && dlg.m_brain.m_nodes[i].output != 0 ? 1 : 0;
+    }
+    dlg.ReadOutputs();
+    std::uint16_t gene = animat.m_genome.empty() ? 0 : animat.MutationGene();
+    dlg.m_mutation = MutationFraction(gene);
+    dlg.m_generationShown = ToSingle(animat.m_generation);
+    dlg.m_pDrawnPart = &animat; // its CDrawnGlidon part
+    dlg.m_showVisionCheck = animat.m_showVision;
+    dlg.Show();
+    DialogHost* host = GetDialogHost();
+    if (!host || !host->RunEditAnimat(dlg)) {
+        return 0;
+    }
+    if (!animat.m_genome.empty()) {
+        animat.MutationGene() = MutationGeneFromFraction(dlg.m_mutation);
+    }
+    animat.m_generation = dlg.m_generationShown;
+    animat.m_brain.CopyFrom(dlg.m_brain);
+    animat.m_showVision = dlg.m_showVisionCheck;
+    return 1;
+}

@@ -1,0 +1,95 @@
+#pragma once
+#include <cstdint>
+
+#include "animat/brain.h"
+#include "view/dialog_exchange.h"
+
+struct AnimatParams;
+class CAnimat;
+class CDrawnGlidon;
+
+// Control ids of Animat Properties.
+enum : int {
+    IDC_HIDDEN_NODES = 138,
+    IDC_VISUAL_RANGE = 142,
+    IDC_RANDOM_MUTATION = 143,
+    IDC_FIXED_MUTATION = 145,
+    IDC_BREEDING_AGE = 146,
+    IDC_ANIMAT_RESET = 154,
+    IDC_BRAIN_DRAIN = 168,
+};
+
+// Control ids of Edit Animat.
+enum : int {
+    IDC_INPUT_LEFT = 157,
+    IDC_INPUT_CENTRE = 159,
+    IDC_INPUT_RIGHT = 160,
+    IDC_INPUT_ENERGY = 161,
+    IDC_CYCLE_NETWORK = 162,
+    IDC_GENERATION = 163,
+    IDC_MUTATION = 164,
+    IDC_SHOW_VISION = 166,
+    IDC_THRUST_FORWARD = 168,
+    IDC_THRUST_BACKWARD = 169,
+    IDC_TURN_CLOCKWISE = 170,
+    IDC_TURN_ANTICLOCKWISE = 171,
+    IDC_EDIT_GLIDON = 32771,
+};
+
+// The hidden-node counts Animat Properties accepts.
+constexpr std::int16_t kMinHiddenNodes = 0;
+constexpr std::int16_t kMaxHiddenNodes = 24;
+
+// "Animat Properties": the world's animat settings.
+struct AnimatPropertiesData : DialogData {
+    std::int32_t m_fixedMutation = 0;
+    double m_visualRange = 0.5;
+    std::int16_t m_randomMutation = 0;
+    std::int16_t m_hiddenNodes = 0;
+    std::int32_t m_breedingAge = 16;
+    double m_brainDrain = 0.0;
+
+    AnimatPropertiesData();
+
+    // "&Reset" has no action of its own.
+    void OnReset() {}
+
+protected:
+    void DoDataExchange(DataExchange& dx) override;
+};
+
+// "Edit Animat": one animat's genetics, the states of its input and output
+// nodes on a working copy of its brain, and its vision switch.
+struct EditAnimatData : DialogData {
+    std::int16_t m_inputChecks[4] = {0, 0, 0, 0};
+    std::int16_t m_outputChecks[4] = {0, 0, 0, 0};
+    float m_mutation = 0.0f;
+    float m_generationShown = 0.0f;
+    std::int16_t m_showVisionCheck = 0;
+    CBrain m_brain;
+    CDrawnGlidon* m_pDrawnPart = nullptr;
+
+    EditAnimatData();
+
+    // "Cycle &Neural Network": the ticked inputs into the working brain, one
+    // cycle, the outputs back into their boxes.
+    void OnCycleNeuralNetwork();
+    // "&Glidon": Edit Glidon on the animat's body, stored at once on its OK.
+    void OnGlidon();
+    // The output boxes from the working brain's output nodes.
+    void ReadOutputs();
+
+protected:
+    void DoDataExchange(DataExchange& dx) override;
+};
+
+// Runs Animat Properties on the record; with lockNodeCount not 0 a change of
+// the hidden-node count is dropped. 1 when it ended with OK.
+std::int16_t EditAnimatParams(AnimatParams& params, std::int16_t lockNodeCount);
+// Runs Edit Animat on one animat; 1 when it ended with OK.
+std::int16_t EditAnimat(CAnimat& animat);
+
+// The mutation gene as the fraction the dialog shows (0 taken as 1), and the
+// gene a fraction gives back.
+float MutationFraction(std::uint16_t gene);
+std::uint16_t MutationGeneFromFraction(float fraction);

@@ -1,0 +1,36 @@
+#include "world/welcome_data.h"
+
+#include "animat/animat_dialogs.h"
+#include "glidon/glidon_dialogs.h"
+
+WelcomeData::WelcomeData()
+    : DialogData({
+          WithRange(IntField16(IDC_POPULATION), 3, 1000),
+          Disabled(FloatField(IDC_HOMOGENESIS)),
+          Disabled(IntField32(IDC_CYCLE_SHOWN)),
+          CheckField(IDC_INTERCOURSE),
+      })
+{
+}
+
+void WelcomeData::DoDataExchange(DataExchange& dx)
+{
+    dx.Int16(IDC_POPULATION, m_population);
+    dx.Float(IDC_HOMOGENESIS, m_homogenesis);
+    dx.Int32(IDC_CYCLE_SHOWN, m_cycleShown);
+    dx.Check(IDC_INTERCOURSE, m_intercourseCheck);
+}
+
+void WelcomeData::OnAnimat()
+{
+    if (m_pAnimatParams) {
+        EditAnimatParams(*m_pAnimatParams, m_running ? 1 : 0);
+    }
+}
+
+void WelcomeData::OnGlidon()
+{
+    if (m_pGlidonParams) {
+        EditGlidonParams(*m_pGlidonParams);
+    }
+}
