@@ -28,7 +28,9 @@ public:
     GeneWord& MutationGene() { return m_genome[0]; }
     GeneWord* SenseGenes() { return m_genome.data() + 1; }
     GeneWord* BrainGenes() { return m_genome.data() + 8; }
-    bool IsBuilt() const { return m_generation != -1.0 && !m_genome.empty(); }
+    // Construction succeeded: a failed one releases the genome. (The
+    // generation is not the mark, since a loaded file may bring any value.)
+    bool IsBuilt() const { return !m_genome.empty() && m_brain.HasNodes(); }
 
     bool DecodeGenome();
     bool Breed(CNeuralGlidon& parent1, CNeuralGlidon& parent2);

@@ -1,0 +1,91 @@
+// The link list of one node. The first linkCount entries of `links` are the
+// links; removing one moves the last into the gap and leaves the array as long
+// as it was.
+#include "animat/brain.h"
+
+#include <limits>
+#include <new>
+
+int BrainNode::FindLink(std::int16_t source) const
+{
+    for (int k = 0; k < linkCount; ++k) {
+        if (links[k].source == source) {
+            return k;
+        }
+    }
+    return -1;
+}
+
+bool BrainNode::SetLinkWeight(int index, std::int16_t weight)
+{
+    if (index < 0 || index >= linkCount) {
+        return false;
+    }
+    links[index].weight = weight;
+    return true;
+}
+
+int BrainNode::AddLink(std::int16_t source, std::int16_t weight)
+{
+    const int existing = FindLink(source);
+    if (existing >= 0) {
+        links[existing].weight = weight;
+        return 0;
+    }
+    if (linkCount == std::numeric_limits<std::int16_t>::max()) {
+        return 0;
+    }
+    try {
+        std::vector<BrainLink> grown(static_cast<std::size_t>(linkCount) + 1);
+        for (int k = 0; k < linkCount; ++k) {
+            grown[k] = links[k];
+        }
+        grown[linkCount] = BrainLink{source, weight};
+        links.swap(grown);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    ++linkCount;
+    return 1;
+}
+
+bool BrainNode::RemoveLink(int index)
+{
+    if (index < 0 || index >= linkCount) {
+        return false;
+    }
+    links[index] = links[linkCount - 1];
+    --linkCount;
+    return true;
+}
+
+bool BrainNode::ConnectFromAll(std::int16_t count)
+{
+    const int n = count > 0 ? count : 0;
+    try {
+        std::vector<BrainLink> fresh(static_cast<std::size_t>(n));
+        for (int k = 0; k < n; ++k) {
+            fresh[k] = BrainLink{static_cast<std::int16_t>(k), 0};
+        }
+        links.swap(fresh);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    linkCount = static_cast<std::int16_t>(n);
+    return true;
+}
+
+int BrainNode::PruneNode()
+{
+    int removed = 0;
+    int i = 0;
+    while (i < linkCount) {
+        if (links[i].weight == 0 || !IsLinkRelevant(i)) {
+            RemoveLink(i);
+            ++removed;
+        } else {
+            ++i;
+        }
+    }
+    return removed;
+}

@@ -1,0 +1,66 @@
+// Reading the brain and the senses from the genome.
+#include <algorithm>
+
+#include "animat/animat_params.h"
+#include "animat/neural_glidon.h"
+
+namespace {
+
+constexpr int kFirstBrainWord = 8;
+constexpr double kWordScale = 1.5259021896696422e-05; // 1 / 65535
+constexpr double kSenseAngle = 1.570796326795;         // a quarter turn
+
+// A sense gene of 0 reads as 1, so no sense is ever of zero size.
+double SenseWord(GeneWord word)
+{
+    return word == 0 ? 1.0 : static_cast<double>(word);
+}
+
+// Words the genome needs for a brain of n nodes.
+std::size_t WordsNeeded(int n)
+{
+    return static_cast<std::size_t>(kFirstBrainWord + n + std::max(0, n - 4) * n);
+}
+
+} // namespace
+
+bool CNeuralGlidon::DecodeGenome()
+{
+    if (m_pAnimatParams == nullptr) {
+        return false;
+    }
+    const int n = m_pAnimatParams->nodeCount;
+    // The genome and the brain must be of this world's size.
+    if (n <= 0 || m_genome.size() < WordsNeeded(n) || m_brain.m_nodeCount != n
+        || m_brain.m_nodes.size() != static_cast<std::size_t>(n)) {
+        return false;
+    }
+    if (!m_brain.ConnectAll()) {
+        return false;
+    }
+    for (int i = 0; i < n; ++i) {
+        m_brain.m_nodes[i].threshold = DecodeGeneValue(m_genome[kFirstBrainWord + i]);
+    }
+    if (n >= 5) {
+        std::size_t d = static_cast<std::size_t>(kFirstBrainWord + n);
+        for (int j = 4; j < n; ++j) {
+            BrainNode& node = m_brain.m_nodes[j];
+            for (int k = 0; k < n; ++k) {
+                node.SetLinkWeight(node.FindLink(static_cast<std::int16_t>(k)), DecodeGeneValue(m_genome[d]));
+                ++d;
+            }
+        }
+    }
+    m_brain.Prune();
+
+    const double range = m_pAnimatParams->visualRange;
+    const GeneWord* sense = SenseGenes();
+    m_centreWidth = (SenseWord(sense[0]) * kWordScale) * kSenseAngle;
+    m_peripheralWidth = (SenseWord(sense[1]) * kWordScale) * kSenseAngle;
+    m_centreRange = (range * SenseWord(sense[2])) * kWordScale;
+    m_peripheralRange = (range * SenseWord(sense[3])) * kWordScale;
+    m_peripheralOffset = (SenseWord(sense[4]) * kWordScale) * kSenseAngle;
+    m_rearHalfAngle = (SenseWord(sense[5]) * kWordScale) * kSenseAngle;
+    m_energyThreshold = (10.0 * SenseWord(sense[6])) * kWordScale;
+    return true;
+}

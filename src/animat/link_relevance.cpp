@@ -1,0 +1,203 @@
+// Whether a link can ever change its node's output.
+//
+// The node fires when the sum of its active links exceeds the threshold T.
+// Link a of weight w matters exactly when some set of the other links has a
+// sum s with (s + w > T) != (s > T), that is s in [T - w + 1, T] for w > 0 and
+// s in [T + 1, T - w] for w < 0. So the question is whether any subset sum of
+// the other links falls into one interval. Trying every subset takes 2^n
+// steps; instead a depth-first search over the weights, largest first, drops
+// every branch whose reachable sums miss the interval and stops at once when
+// they all lie inside it. If that search grows too long, a table of every
+// reachable sum (a bit set over the range of possible sums) answers exactly
+// in time proportional to n times the range.
+#include "animat/brain.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+namespace {
+
+using Sum = long long;
+
+constexpr int kSearchBudget = 1 << 14;
+constexpr int kMaxSearchDepth = 64;
+
+struct Interval {
+    Sum lo;
+    Sum hi;
+};
+
+class SubsetSearch {
+public:
+    SubsetSearch(const std::vector<Sum>& weights, Interval target)
+        : m_weights(weights), m_target(target), m_lowest(weights.size() + 1, 0),
+          m_highest(weights.size() + 1, 0)
+    {
+        for (std::size_t i = weights.size(); i-- > 0;) {
+            m_lowest[i] = m_lowest[i + 1] + std::min<Sum>(weights[i], 0);
+            m_highest[i] = m_highest[i + 1] + std::max<Sum>(weights[i], 0);
+        }
+    }
+
+    // 1 found, 0 none, -1 the budget ran out.
+    int Run() { return Visit(0, 0); }
+
+private:
+    int Visit(std::size_t i, Sum s)
+    {
+        const Sum lowest = s + m_lowest[i];
+        const Sum highest = s + m_highest[i];
+        if (highest < m_target.lo || lowest > m_target.hi) {
+            return 0;
+        }
+        if (lowest >= m_target.lo && highest <= m_target.hi) {
+            return 1;
+        }
+        if (--m_budget < 0) {
+            return -1;
+        }
+        // Not every choice lies inside, so a weight remains to choose.
+        const int with = Visit(i + 1, s + m_weights[i]);
+        if (with != 0) {
+            return with;
+        }
+        return Visit(i + 1, s);
+    }
+
+    const std::vector<Sum>& m_weights;
+    Interval m_target;
+    std::vector<Sum> m_lowest;  // sum of the negative weights from i on
+    std::vector<Sum> m_highest; // sum of the positive weights from i on
+    int m_budget = kSearchBudget;
+};
+
+// Reachable subset sums as a bit set over [lowest, highest].
+class SumTable {
+public:
+    explicit SumTable(const std::vector<Sum>& weights)
+    {
+        for (Sum w : weights) {
+            (w < 0 ? m_lowest : m_highest) += w;
+        }
+        const Sum width = m_highest - m_lowest + 1;
+        m_bits.assign(static_cast<std::size_t>((width + 63) / 64), 0);
+        Set(-m_lowest); // the empty set
+        for (Sum w : weights) {
+            if (w > 0) {
+                OrShiftedUp(static_cast<std::size_t>(w));
+            } else {
+                OrShiftedDown(static_cast<std::size_t>(-w));
+            }
+        }
+    }
+
+    bool AnyIn(Interval target) const
+    {
+        const Sum lo = std::max(target.lo, m_lowest) - m_lowest;
+        const Sum hi = std::min(target.hi, m_highest) - m_lowest;
+        for (Sum b = lo; b <= hi;) {
+            if ((b & 63) == 0 && b + 63 <= hi) {
+                if (m_bits[static_cast<std::size_t>(b >> 6)] != 0) {
+                    return true;
+                }
+                b += 64;
+                continue;
+            }
+            if (Test(b)) {
+                return true;
+            }
+            ++b;
+        }
+        return false;
+    }
+
+private:
+    void Set(Sum b) { m_bits[static_cast<std::size_t>(b >> 6)] |= std::uint64_t{1} << (b & 63); }
+    bool Test(Sum b) const
+    {
+        return (m_bits[static_cast<std::size_t>(b >> 6)] >> (b & 63)) & 1u;
+    }
+
+    // bits |= bits << k, from the top down so every read sees old bits.
+    void OrShiftedUp(std::size_t k)
+    {
+        const std::size_t q = k >> 6;
+        const unsigned r = static_cast<unsigned>(k & 63);
+        const std::size_t n = m_bits.size();
+        for (std::size_t i = n; i-- > q;) {
+            std::uint64_t v = m_bits[i - q] << r;
+            if (r != 0 && i - q >= 1) {
+                v |= m_bits[i - q - 1] >> (64 - r);
+            }
+            m_bits[i] |= v;
+        }
+    }
+
+    // bits |= bits >> k, from the bottom up so every read sees old bits.
+    void OrShiftedDown(std::size_t k)
+    {
+        const std::size_t q = k >> 6;
+        const unsigned r = static_cast<unsigned>(k & 63);
+        const std::size_t n = m_bits.size();
+        for (std::size_t i = 0; i + q < n; ++i) {
+            std::uint64_t v = m_bits[i + q] >> r;
+            if (r != 0 && i + q + 1 < n) {
+                v |= m_bits[i + q + 1] << (64 - r);
+            }
+            m_bits[i] |= v;
+        }
+    }
+
+    Sum m_lowest = 0;
+    Sum m_highest = 0;
+    std::vector<std::uint64_t> m_bits;
+};
+
+} // namespace
+
+namespace {
+
+bool AnySubsetSumIn(std::vector<Sum>& others, Interval target)
+{
+    std::sort(others.begin(), others.end(),
+              [](Sum x, Sum y) { return std::llabs(x) > std::llabs(y); });
+    if (others.size() <= static_cast<std::size_t>(kMaxSearchDepth)) {
+        const int found = SubsetSearch(others, target).Run();
+        if (found >= 0) {
+            return found == 1;
+        }
+    }
+    return SumTable(others).AnyIn(target);
+}
+
+} // namespace
+
+bool BrainNode::IsLinkRelevant(int a) const
+{
+    if (a < 0 || a >= linkCount) {
+        return false;
+    }
+    const Sum w = links[a].weight;
+    if (w == 0) {
+        return false;
+    }
+    const Sum t = threshold;
+    const Interval target = w > 0 ? Interval{t - w + 1, t} : Interval{t + 1, t - w};
+
+    try {
+        std::vector<Sum> others;
+        others.reserve(static_cast<std::size_t>(linkCount));
+        for (int k = 0; k < linkCount; ++k) {
+            if (k != a && links[k].weight != 0) {
+                others.push_back(links[k].weight);
+            }
+        }
+        return AnySubsetSumIn(others, target);
+    } catch (const std::bad_alloc&) {
+        // Without memory to decide, the link stays: keeping a link that
+        // cannot change the output never changes what the node does.
+        return true;
+    }
+}
