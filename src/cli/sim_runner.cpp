@@ -1,6 +1,150 @@
+// The headless runner: a new or loaded world advanced through the same step
+// as the desktop program, without drawing, then saved and reported.
 #include "cli/sim_runner.h"
 
-int RunSim(int, char**)
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "cli/sim_options.h"
+#include "cli/world_stats.h"
+#include "glidon/random.h"
+#include "view/null_surface.h"
+#include "world/quorvel_doc.h"
+
+namespace {
+
+constexpr int kExitBadArguments = 2;
+constexpr int kExitFileError = 3;
+
+void Complain(const std::string& message)
 {
+    std::fprintf(stderr, "quorvel-sim: %s\n", message.c_str());
+}
+
+void ComplainAboutFile(const std::string& path, const std::string& message)
+{
+    Complain(path + ": " + message);
+}
+
+// The world as New makes it once the Welcome dialog is accepted with the
+// options given.
+void BuildNewWorld(CQuorvelDoc& doc, const SimOptions& options)
+{
+    CQuorvelDoc::s_populationSize = options.population;
+    doc.m_intercourse = options.intercourse ? 1 : 0;
+    doc.m_animatParams.nodeCount = options.nodes;
+    doc.m_animatParams.initialMutation = options.initialMutation;
+    doc.NewWorld();
+}
+
+// The CSV report, written while the world runs.
+class CsvReport {
+public:
+    ~CsvReport()
+    {
+        if (m_file != nullptr) {
+            std::fclose(m_file);
+        }
+    }
+
+    bool Open(const std::string& path, std::string& error)
+    {
+        m_file = std::fopen(path.c_str(), "w");
+        if (m_file == nullptr) {
+            error = std::strerror(errno);
+            return false;
+        }
+        Line(kCsvHeader);
+        return true;
+    }
+
+    bool IsOpen() const { return m_file != nullptr; }
+
+    void Row(const CQuorvelDoc& doc) { Line(CsvRow(ComputeStats(doc)).c_str()); }
+
+    // Closes the file; the first write error met, if any.
+    bool Close(std::string& error)
+    {
+        int failure = m_failure;
+        if (std::fclose(m_file) != 0 && failure == 0) {
+            failure = errno != 0 ? errno : EIO;
+        }
+        m_file = nullptr;
+        if (failure != 0) {
+            error = std::strerror(failure);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    void Line(const char* text)
+    {
+        if (m_failure == 0 && (std::fputs(text, m_file) < 0 || std::fputc('\n', m_file) == EOF)) {
+            m_failure = errno != 0 ? errno : EIO;
+        }
+    }
+
+    std::FILE* m_file = nullptr;
+    int m_failure = 0;
+};
+
+void Run(CQuorvelDoc& doc, const SimOptions& options, CsvReport& csv)
+{
+    NullSurface surface;
+    doc.m_paused = 0;
+    for (std::int64_t t = 1; t <= options.cycles; t++) {
+        doc.Advance(surface);
+        if (csv.IsOpen() && t % options.every == 0) {
+            csv.Row(doc);
+        }
+    }
+}
+
+} // namespace
+
+int RunSim(int argc, char** argv)
+{
+    SimOptions options;
+    std::string error;
+    if (!ParseSimOptions(argc, argv, options, error)) {
+        Complain(error);
+        std::fprintf(stderr, "%s\n", kSimUsage);
+        return kExitBadArguments;
+    }
+    SetRandomState(options.seed);
+
+    CQuorvelDoc doc;
+    if (options.load) {
+        if (!doc.OnOpenDocument(options.loadPath, error)) {
+            ComplainAboutFile(options.loadPath, error);
+            return kExitFileError;
+        }
+    } else {
+        BuildNewWorld(doc, options);
+    }
+
+    CsvReport csv;
+    if (options.csv && !csv.Open(options.csvPath, error)) {
+        ComplainAboutFile(options.csvPath, error);
+        return kExitFileError;
+    }
+    Run(doc, options, csv);
+    if (csv.IsOpen() && !csv.Close(error)) {
+        ComplainAboutFile(options.csvPath, error);
+        return kExitFileError;
+    }
+    if (options.save && !doc.OnSaveDocument(options.savePath, error)) {
+        ComplainAboutFile(options.savePath, error);
+        return kExitFileError;
+    }
+    if (options.stats) {
+        std::printf("%s\n", StatsLine(ComputeStats(doc)).c_str());
+    }
+    if (std::fflush(stdout) != 0) {
+        return kExitFileError;
+    }
     return 0;
 }

@@ -1,0 +1,149 @@
+// The runner's command line: every option, its value and its range.
+#include "cli/sim_options.h"
+
+#include <charconv>
+#include <string_view>
+
+const char* const kSimUsage =
+    "usage: quorvel-sim [--seed S] [--population N] [--intercourse] [--nodes N]\n"
+    "                   [--initial-mutation M] [--load FILE] [--cycles N] [--save FILE]\n"
+    "                   [--stats] [--csv FILE [--every K]]";
+
+namespace {
+
+// An integer option and the inclusive range it accepts.
+struct IntegerOption {
+    const char* name;
+    std::int64_t least;
+    std::int64_t most;
+};
+
+constexpr IntegerOption kSeed{"--seed", 0, 4294967295LL};
+constexpr IntegerOption kPopulation{"--population", 3, 1000};
+constexpr IntegerOption kNodes{"--nodes", 8, 32};
+constexpr IntegerOption kInitialMutation{"--initial-mutation", -1, 65535};
+constexpr IntegerOption kCycles{"--cycles", 0, INT64_MAX};
+constexpr IntegerOption kEvery{"--every", 1, INT64_MAX};
+
+std::string RangeText(const IntegerOption& option)
+{
+    if (option.most == INT64_MAX) {
+        return std::to_string(option.least) + " or more";
+    }
+    return "between " + std::to_string(option.least) + " and " + std::to_string(option.most);
+}
+
+// Reads the whole text as a decimal integer within the option's range.
+bool ParseInteger(const IntegerOption& option, std::string_view text, std::int64_t& value,
+                  std::string& error)
+{
+    std::int64_t parsed = 0;
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (!text.empty() && text.front() == '+') {
+        ++first;
+    }
+    const auto [end, code] = std::from_chars(first, last, parsed);
+    const bool whole = first != last && end == last;
+    if (!whole || (code != std::errc() && code != std::errc::result_out_of_range)) {
+        error = std::string(option.name) + " needs an integer, not '" + std::string(text) + "'";
+        return false;
+    }
+    if (code == std::errc::result_out_of_range || parsed < option.least || parsed > option.most) {
+        error = std::string(option.name) + " must be " + RangeText(option) + ", not " + std::string(text);
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+class ArgumentReader {
+public:
+    ArgumentReader(int argc, char** argv) : m_argc(argc), m_argv(argv) {}
+
+    bool AtEnd() const { return m_next >= m_argc; }
+    std::string_view Next() { return m_argv[m_next++]; }
+
+    bool Value(std::string_view option, std::string& value, std::string& error)
+    {
+        if (AtEnd()) {
+            error = std::string(option) + " needs a value";
+            return false;
+        }
+        value = Next();
+        return true;
+    }
+
+    bool Integer(const IntegerOption& option, std::int64_t& value, std::string& error)
+    {
+        std::string text;
+        return Value(option.name, text, error) && ParseInteger(option, text, value, error);
+    }
+
+private:
+    int m_argc;
+    char** m_argv;
+    int m_next = 1;
+};
+
+bool ReadOption(ArgumentReader& args, std::string_view name, SimOptions& options, std::string& error)
+{
+    std::int64_t n = 0;
+    if (name == "--intercourse") {
+        options.intercourse = true;
+    } else if (name == "--stats") {
+        options.stats = true;
+    } else if (name == "--load") {
+        options.load = true;
+        return args.Value(name, options.loadPath, error);
+    } else if (name == "--save") {
+        options.save = true;
+        return args.Value(name, options.savePath, error);
+    } else if (name == "--csv") {
+        options.csv = true;
+        return args.Value(name, options.csvPath, error);
+    } else if (name == kSeed.name) {
+        if (!args.Integer(kSeed, n, error)) return false;
+        options.seed = static_cast<std::uint32_t>(n);
+    } else if (name == kPopulation.name) {
+        if (!args.Integer(kPopulation, n, error)) return false;
+        options.population = static_cast<std::int16_t>(n);
+    } else if (name == kNodes.name) {
+        if (!args.Integer(kNodes, n, error)) return false;
+        options.nodes = static_cast<std::int16_t>(n);
+    } else if (name == kInitialMutation.name) {
+        if (!args.Integer(kInitialMutation, n, error)) return false;
+        options.initialMutation = static_cast<std::int32_t>(n);
+    } else if (name == kCycles.name) {
+        return args.Integer(kCycles, options.cycles, error);
+    } else if (name == kEvery.name) {
+        return args.Integer(kEvery, options.every, error);
+    } else if (name.starts_with("-")) {
+        error = "unknown option '" + std::string(name) + "'";
+        return false;
+    } else {
+        error = "unexpected argument '" + std::string(name) + "'";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ParseSimOptions(int argc, char** argv, SimOptions& options, std::string& error)
+{
+    ArgumentReader args(argc, argv);
+    bool everyGiven = false;
+    while (!args.AtEnd()) {
+        const std::string_view name = args.Next();
+        everyGiven = everyGiven || name == kEvery.name;
+        if (!ReadOption(args, name, options, error)) {
+            return false;
+        }
+    }
+    if (everyGiven && !options.csv) {
+        error = "--every needs --csv";
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+// What the headless runner was asked to do.
+struct SimOptions {
+    std::uint32_t seed = 1;
+    std::int16_t population = 25;
+    bool intercourse = false;
+    std::int16_t nodes = 8;
+    std::int32_t initialMutation = -1;
+    bool load = false;
+    std::string loadPath;
+    std::int64_t cycles = 0;
+    bool save = false;
+    std::string savePath;
+    bool stats = false;
+    bool csv = false;
+    std::string csvPath;
+    std::int64_t every = 100;
+};
+
+// The one-line summary of the options, for messages.
+extern const char* const kSimUsage;
+
+// Reads the command line; false with a message for the user when an argument
+// is not understood or a value is out of range.
+bool ParseSimOptions(int argc, char** argv, SimOptions& options, std::string& error);

@@ -1,0 +1,57 @@
+#include "cli/world_stats.h"
+
+#include <cstdio>
+
+#include "animat/animat.h"
+#include "animat/homogenesis.h"
+#include "world/quorvel_doc.h"
+
+const char* const kCsvHeader =
+    "cycle,members,living,mean_energy,mean_generation,max_generation,homogenesis";
+
+WorldStats ComputeStats(const CQuorvelDoc& doc)
+{
+    WorldStats stats;
+    stats.cycle = doc.m_cycle;
+    stats.members = doc.m_count;
+    if (doc.m_count <= 0) {
+        return stats;
+    }
+    double energy = 0.0;
+    double generation = 0.0;
+    stats.maxGeneration = doc.m_animats[0]->m_generation;
+    for (int i = 0; i < doc.m_count; i++) {
+        const CAnimat& animat = *doc.m_animats[i];
+        if (animat.m_energy > 0.0) {
+            stats.living++;
+        }
+        energy += animat.m_energy;
+        generation += animat.m_generation;
+        if (animat.m_generation > stats.maxGeneration) {
+            stats.maxGeneration = animat.m_generation;
+        }
+    }
+    stats.meanEnergy = energy / doc.m_count;
+    stats.meanGeneration = generation / doc.m_count;
+    stats.homogenesis = Homogenesis(doc.m_animats, doc.m_count);
+    return stats;
+}
+
+std::string StatsLine(const WorldStats& stats)
+{
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "cycle=%ld members=%d living=%d mean_energy=%.17g max_generation=%.17g homogenesis=%.17g",
+                  static_cast<long>(stats.cycle), stats.members, stats.living, stats.meanEnergy,
+                  stats.maxGeneration, stats.homogenesis);
+    return line;
+}
+
+std::string CsvRow(const WorldStats& stats)
+{
+    char line[256];
+    std::snprintf(line, sizeof line, "%ld,%d,%d,%.17g,%.17g,%.17g,%.17g", static_cast<long>(stats.cycle),
+                  stats.members, stats.living, stats.meanEnergy, stats.meanGeneration,
+                  stats.maxGeneration, stats.homogenesis);
+    return line;
+}

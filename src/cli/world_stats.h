@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+class CQuorvelDoc;
+
+// Figures of a world for the runner's reports.
+struct WorldStats {
+    std::int32_t cycle = 0;
+    int members = 0;
+    int living = 0;            // energy above 0
+    double meanEnergy = 0.0;   // 0 for an empty world
+    double meanGeneration = 0.0;
+    double maxGeneration = 0.0;
+    double homogenesis = 0.0;
+};
+
+WorldStats ComputeStats(const CQuorvelDoc& doc);
+
+// cycle=C members=M living=L mean_energy=E max_generation=G homogenesis=H
+std::string StatsLine(const WorldStats& stats);
+extern const char* const kCsvHeader;
+// cycle,members,living,mean_energy,mean_generation,max_generation,homogenesis
+std::string CsvRow(const WorldStats& stats);
