@@ -10,6 +10,8 @@
 // they all lie inside it. If that search grows too long, a table of every
 // reachable sum (a bit set over the range of possible sums) answers exactly
 // in time proportional to n times the range.
+#include "animat/link_relevance.h"
+
 #include "animat/brain.h"
 
 #include <algorithm>
@@ -21,7 +23,7 @@ namespace {
 
 using Sum = long long;
 
-constexpr int kSearchBudget = 1 << 14;
+int g_searchBudget = 1 << 14;
 constexpr int kMaxSearchDepth = 64;
 
 struct Interval {
@@ -70,7 +72,7 @@ private:
     Interval m_target;
     std::vector<Sum> m_lowest;  // sum of the negative weights from i on
     std::vector<Sum> m_highest; // sum of the positive weights from i on
-    int m_budget = kSearchBudget;
+    int m_budget = g_searchBudget;
 };
 
 // Reachable subset sums as a bit set over [lowest, highest].
@@ -156,6 +158,20 @@ private:
 };
 
 } // namespace
+
+namespace {
+
+} // namespace
+
+int LinkSearchBudget()
+{
+    return g_searchBudget;
+}
+
+void SetLinkSearchBudget(int budget)
+{
+    g_searchBudget = budget;
+}
 
 namespace {
 
