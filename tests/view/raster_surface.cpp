@@ -110,6 +110,7 @@ void RasterSurface::RestoreBrush()
 void RasterSurface::PenLine(int x0, int y0, int x1, int y1)
 {
     const Pen& pen = m_pens.back();
+    m_dotPhase = 0; // the dot pattern starts again with every line
     const int dx = std::abs(x1 - x0);
     const int dy = -std::abs(y1 - y0);
     const int sx = x0 < x1 ? 1 : -1;
@@ -194,6 +195,7 @@ void RasterSurface::EllipseCurve(const WindowBox& box, double fromAngle, double 
     const double rx = (box.right - box.left - 1) / 2.0;
     const double ry = (box.bottom - box.top - 1) / 2.0;
     const Pen& pen = m_pens.back();
+    m_dotPhase = 0;
     const int steps = std::max(16, static_cast<int>(8 * (rx + ry) * sweep / (2 * kPi)));
     int lastX = 1 << 30;
     int lastY = 1 << 30;

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include "glidon/human_glidon.h"
+#include "world_fixture.h"
+
+namespace {
+
+class WorldDrawing : public ::testing::Test, public WorldFixture {
+protected:
+    RasterSurface& Raster() { return view.surface; }
+    void DrawAll(std::int16_t clear) { doc->DrawAll(view.surface, clear); }
+};
+
+TEST_F(WorldDrawing, EmptyWorldIsABlueOriginPixel)
+{
+    doc->SetPopulation(0);
+    Raster().Fill(kBlack);
+    DrawAll(1);
+    EXPECT_EQ(Raster().At(200, 150), kBlue);
+    EXPECT_EQ(Raster().Count(kWhite), 400 * 300 - 1);
+}
+
+TEST_F(WorldDrawing, OriginPixelIsRestoredAtEveryIncrementalDraw)
+{
+    DrawAll(1);
+    Raster().Fill(kWhite);
+    DrawAll(0);
+    EXPECT_EQ(Raster().At(200, 150), kBlue);
+    EXPECT_EQ(Raster().Log().back(), "pixel 200,150 ff0000");
+}
+
+TEST_F(WorldDrawing, FullDrawPaintsEveryMemberAndRecomputesTheMaxima)
+{
+    for (int i = 0; i < 5; ++i) {
+        Put(i, -0.6 + 0.3 * i, 0.0);
+        Member(i).m_energy = 0.2 * (i + 1);
+        Member(i).m_age = 10 * i;
+    }
+    doc->m_glidonParams.maxEnergy = 9.0;
+    DrawAll(1);
+    EXPECT_EQ(doc->m_glidonParams.maxEnergy, 1.0);
+    EXPECT_EQ(doc->m_glidonParams.maxAge, 40);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(Member(i).m_isDrawn, 1) << i;
+    }
+    EXPECT_EQ(Member(4).m_drawnColour, MakeColour(0, 255, 0));
+    EXPECT_EQ(Member(4).m_drawnPoint, (WindowPoint{320, 150}));
+}
+
+TEST_F(WorldDrawing, IncrementalDrawLeavesStillMembersAlone)
+{
+    DrawAll(1);
+    Raster().ClearLog();
+    DrawAll(0);
+    // Nothing moved: only the origin pixel is set again.
+    ASSERT_EQ(Raster().Log().size(), 1u) << Raster().LogText();
+    Member(2).m_x += 0.05;
+    DrawAll(0);
+    EXPECT_GT(Raster().Log().size(), 3u);
+}
+
+TEST_F(WorldDrawing, HumanGlidonIsDrawnAfterTheMembers)
+{
+    doc->OnSimulationHuman();
+    ASSERT_TRUE(doc->m_humanOn);
+    doc->m_human->m_x = 0.0;
+    doc->m_human->m_y = 0.5;
+    doc->m_human->m_energy = 2.0;
+    DrawAll(1);
+    EXPECT_EQ(doc->m_glidonParams.maxEnergy, 2.0) << "the human glidon counts for the maxima";
+    EXPECT_EQ(doc->m_human->m_drawnPoint, (WindowPoint{200, 50}));
+    EXPECT_EQ(doc->m_human->m_isDrawn, 1);
+}
+
+TEST_F(WorldDrawing, VisionSectorsFollowTheRecordedHeading)
+{
+    CAnimat& a = Member(0);
+    Put(0, 0.1, 0.1);
+    a.m_heading = 0.5;
+    a.m_showVision = 1;
+    DrawAll(1);
+    EXPECT_EQ(a.m_visionDrawn, 1);
+    const double h = a.m_drawnHeading;
+    EXPECT_EQ(a.m_sectorRange[0], a.m_peripheralRange);
+    EXPECT_EQ(a.m_sectorRange[1], a.m_centreRange);
+    EXPECT_EQ(a.m_sectorEnd[0], a.m_peripheralOffset + h);
+    EXPECT_EQ(a.m_sectorStart[0], a.m_peripheralWidth + (a.m_peripheralOffset + h));
+    EXPECT_EQ(a.m_sectorStart[1], h + 0.5 * a.m_centreWidth);
+    EXPECT_EQ(a.m_sectorEnd[1], h - 0.5 * a.m_centreWidth);
+    EXPECT_EQ(a.m_sectorStart[2], h - a.m_peripheralOffset);
+    EXPECT_EQ(a.m_sectorEnd[2], (h - a.m_peripheralOffset) - a.m_peripheralWidth);
+    const std::string log = Raster().LogText();
+    EXPECT_NE(log.find("dotted 808080\narc"), std::string::npos) << log;
+    EXPECT_NE(log.find("line " + std::to_string(a.m_drawnPoint.x) + "," + std::to_string(a.m_drawnPoint.y)),
+              std::string::npos);
+    EXPECT_TRUE(Raster().Contains(kGrey));
+}
+
+TEST_F(WorldDrawing, VisionIsErasedAndRedrawnEvenWithoutMovement)
+{
+    Put(0, 0.0, 0.0);
+    Member(0).m_showVision = 1;
+    DrawAll(1);
+    Raster().ClearLog();
+    DrawAll(0);
+    const std::string log = Raster().LogText();
+    EXPECT_NE(log.find("dotted ffffff"), std::string::npos) << log;
+    EXPECT_NE(log.find("dotted 808080"), std::string::npos) << log;
+
+    Member(0).m_showVision = 0;
+    DrawAll(0);
+    EXPECT_EQ(Member(0).m_visionDrawn, 0);
+    EXPECT_FALSE(Raster().Contains(kGrey)) << "the white pen paints the sectors over";
+}
+
+TEST_F(WorldDrawing, VisionOffTheSurfaceIsNotDrawn)
+{
+    Put(0, 50.0, 50.0);
+    Member(0).m_showVision = 1;
+    DrawAll(1);
+    EXPECT_EQ(Member(0).m_visionDrawn, 0);
+    Raster().ClearLog();
+    DrawAll(0);
+    EXPECT_EQ(Raster().LogText().find("dotted ffffff"), std::string::npos) << "nothing to erase";
+}
+
+TEST_F(WorldDrawing, FullRepaintSkipsAnUnchangedGlidonThatIsNotDrawn)
+{
+    DrawAll(1);
+    Member(1).Erase(Raster());
+    const WindowPoint where = Member(1).m_drawnPoint;
+    DrawAll(1);
+    EXPECT_EQ(Member(1).m_isDrawn, 0);
+    EXPECT_EQ(Member(1).m_drawnPoint, where);
+}
+
+TEST_F(WorldDrawing, GlidonsHiddenByAZoomComeBackWhenTheyMoveIntoView)
+{
+    Put(0, 0.9, 0.0); // window x 380: on the surface at level 1
+    DrawAll(1);
+    ASSERT_EQ(Member(0).m_isDrawn, 1);
+    doc->m_glidonParams.scale = 400.0; // zoomed in: window x 560, off the surface
+    DrawAll(1);
+    Put(0, 0.2, 0.0); // now at window x 280
+    DrawAll(0);
+    EXPECT_EQ(Member(0).m_isDrawn, 1);
+    EXPECT_EQ(Member(0).m_drawnPoint, (WindowPoint{280, 150}));
+}
+
+TEST_F(WorldDrawing, DoubleClickEditsTheNearestAnimatInBlue)
+{
+    ScriptedHost host;
+    for (int i = 0; i < 5; ++i) {
+        Put(i, -0.8 + 0.4 * i, 0.0);
+    }
+    DrawAll(1);
+    bool blueWhileOpen = false;
+    host.onOpen = [&] { blueWhileOpen = Member(3).m_drawnColour == kBlue && Raster().Contains(kBlue); };
+    host.answer = false;
+    doc->SetModifiedFlag(false);
+    EXPECT_EQ(doc->PickAndEdit(WindowPoint{270, 10}, Raster()), 0); // member 3 at x 280
+    EXPECT_TRUE(blueWhileOpen);
+    EXPECT_EQ(Member(3).m_highlight, 0);
+    EXPECT_NE(Member(3).m_drawnColour, kBlue);
+    EXPECT_FALSE(doc->IsModified()) << "cancel changes nothing";
+
+    host.answer = true;
+    EXPECT_EQ(doc->PickAndEdit(WindowPoint{0, 299}, Raster()), 1); // far away: still the nearest, member 0
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(host.opened, 2);
+}
+
+TEST_F(WorldDrawing, HumanGlidonIsPickedOnlyWhenStrictlyNearer)
+{
+    ScriptedHost host;
+    host.answer = true;
+    Put(0, 0.0, 0.0);
+    for (int i = 1; i < 5; ++i) {
+        Put(i, -0.9, 0.6);
+    }
+    doc->OnSimulationHuman();
+    doc->m_human->m_x = 0.1;
+    doc->m_human->m_y = 0.0;
+    DrawAll(1);
+    CHumanGlidon& human = *doc->m_human;
+    bool humanBlue = false;
+    host.onOpen = [&] { humanBlue = human.m_drawnColour == kBlue; };
+    doc->SetModifiedFlag(false);
+    EXPECT_EQ(doc->PickAndEdit(WindowPoint{225, 150}, Raster()), 0);
+    EXPECT_TRUE(humanBlue);
+    EXPECT_FALSE(doc->IsModified()) << "the human glidon is not part of the saved world";
+
+    humanBlue = false;
+    EXPECT_EQ(doc->PickAndEdit(WindowPoint{210, 150}, Raster()), 1); // a tie goes to the animat
+    EXPECT_FALSE(humanBlue);
+}
+
+TEST_F(WorldDrawing, DoubleClickOnAnEmptyWorldDoesNothing)
+{
+    ScriptedHost host;
+    doc->SetPopulation(0);
+    EXPECT_EQ(doc->PickAndEdit(WindowPoint{10, 10}, Raster()), 0);
+    EXPECT_EQ(host.opened, 0);
+}
+
+} // namespace

@@ -1,0 +1,87 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "animat/animat.h"
+#include "animat/animat_dialogs.h"
+#include "glidon/glidon_dialogs.h"
+#include "glidon/random.h"
+#include "raster_surface.h"
+#include "view/dialog_host.h"
+#include "world/quorvel_doc.h"
+#include "world/welcome_data.h"
+
+// A view that lends the world a raster as its client surface and remembers
+// how the world last drew through it.
+class RasterView : public DocumentView {
+public:
+    RasterSurface surface{400, 300};
+    int calls = 0;
+
+    void WithClientSurface(const std::function<void(DrawSurface&)>& draw) override
+    {
+        ++calls;
+        surface.ClearLog();
+        draw(surface);
+    }
+    // True if the last draw began by blanking the surface.
+    bool LastDrawCleared() const
+    {
+        return !surface.Log().empty() && surface.Log().front().rfind("fill 0,0,400,300", 0) == 0;
+    }
+};
+
+// Dialogs answered by the test: every dialog ends with the answer given, and
+// onOpen runs while it is open.
+class ScriptedHost : public DialogHost {
+public:
+    bool answer = false;
+    int opened = 0;
+    std::function<void()> onOpen;
+
+    ScriptedHost() { SetDialogHost(this); }
+    ~ScriptedHost() override { SetDialogHost(nullptr); }
+
+    bool RunWelcome(WelcomeData& d) override { return Run(d); }
+    bool RunGlidonProperties(GlidonPropertiesData& d) override { return Run(d); }
+    bool RunEditGlidon(EditGlidonData& d) override { return Run(d); }
+    bool RunAnimatProperties(AnimatPropertiesData& d) override { return Run(d); }
+    bool RunEditAnimat(EditAnimatData& d) override { return Run(d); }
+
+private:
+    bool Run(DialogData& data)
+    {
+        ++opened;
+        if (onOpen) {
+            onOpen();
+        }
+        return answer && !data.Accept().has_value();
+    }
+};
+
+// A world of a few members shown in a 400 x 300 raster view at 200 pixels
+// per world unit.
+struct WorldFixture {
+    std::unique_ptr<CQuorvelDoc> doc;
+    RasterView view;
+
+    explicit WorldFixture(int members = 5)
+    {
+        SetRandomState(1);
+        doc = std::make_unique<CQuorvelDoc>();
+        doc->SetView(&view);
+        doc->m_glidonParams.FitToWindow(WindowRect{0, 0, 400, 300});
+        doc->m_glidonParams.scale = 200.0;
+        doc->SetPopulation(members);
+    }
+
+    CAnimat& Member(int i) { return *doc->m_animats[i]; }
+
+    // Puts member i at a world point facing up.
+    void Put(int i, double x, double y)
+    {
+        Member(i).m_x = x;
+        Member(i).m_y = y;
+        Member(i).m_heading = 0.0;
+    }
+};
