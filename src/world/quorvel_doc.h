@@ -66,4 +66,41 @@ public:
     void DrawAll(DrawSurface& surface, std::int16_t clear);
     void RedrawAll(std::int16_t clear);
     std::int16_t PickAndEdit(WindowPoint point, DrawSurface& surface);
+
+    // ---- Commands of the menus, keys and toolbar, with their states ----
+    // Simulation.
+    void OnSimulationProperties();
+    void OnSimulationRandomize();
+    static void RandomizeFrom(std::int64_t seconds); // seeds with the low 16 bits
+    void OnSimulationHuman();
+    void OnSimulationPause();
+    void OnSimulationPlay();
+    bool IsPauseChecked() const { return m_paused != 0; }
+    bool IsPlayChecked() const { return m_paused == 0; }
+    bool IsHumanChecked() const { return m_humanOn != 0; }
+    // Speed: how many cycles run between two redraws.
+    void OnSpeedFaster();
+    void OnSpeedSlower();
+    void OnSpeedSlowest();
+    bool CanSpeedFaster() const { return m_redrawEvery < 32; }
+    bool CanSpeedSlower() const { return m_redrawEvery > 1; }
+    bool CanSpeedSlowest() const { return m_redrawEvery != 1; }
+    // Scale.
+    void OnScaleZoomIn();
+    void OnScaleZoomOut();
+    void OnScaleReset();
+    bool CanScaleReset() const { return m_glidonParams.zoom != 1; }
+    // Style, colour and effects: each toggles one style bit.
+    void OnStyleArrow();
+    void OnStyleCircle();
+    void OnStyleSolid();
+    void OnColourEnergy();
+    void OnColourAge();
+    void OnEffectsTrails();
+    void OnEffectsVision();
+    bool IsStyleChecked(std::int16_t bit) const { return (m_glidonParams.style & bit) != 0; }
+    // Settings dialogs.
+    void OnAnimatProperties();
+    void OnGlidonProperties();
+    // ---- end of commands ----
 };

@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "glidon/human_glidon.h"
+#include "world_fixture.h"
+
+namespace {
+
+class WorldCommands : public ::testing::Test, public WorldFixture {
+protected:
+    void SetUp() override { doc->SetModifiedFlag(false); }
+
+    std::vector<int> Walk(void (CQuorvelDoc::*command)(), int steps)
+    {
+        std::vector<int> seen;
+        for (int i = 0; i < steps; ++i) {
+            (doc.get()->*command)();
+            seen.push_back(doc->m_redrawEvery);
+        }
+        return seen;
+    }
+};
+
+TEST_F(WorldCommands, FasterAndSlowerWalkTheSpeeds)
+{
+    EXPECT_EQ(Walk(&CQuorvelDoc::OnSpeedFaster, 7), (std::vector<int>{2, 3, 4, 8, 16, 32, 32}));
+    EXPECT_FALSE(doc->CanSpeedFaster());
+    EXPECT_EQ(Walk(&CQuorvelDoc::OnSpeedSlower, 7), (std::vector<int>{16, 8, 4, 3, 2, 1, 1}));
+    EXPECT_FALSE(doc->CanSpeedSlower());
+    EXPECT_FALSE(doc->CanSpeedSlowest());
+    doc->OnSpeedSlowest();
+    EXPECT_EQ(doc->m_redrawEvery, 1);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(view.calls, 0) << "the speed commands do not redraw";
+}
+
+TEST_F(WorldCommands, SpeedsFromAFileValue)
+{
+    doc->m_redrawEvery = 5;
+    EXPECT_EQ(Walk(&CQuorvelDoc::OnSpeedFaster, 3), (std::vector<int>{10, 20, 32}));
+    doc->m_redrawEvery = 5;
+    doc->OnSpeedSlower();
+    EXPECT_EQ(doc->m_redrawEvery, 2);
+    doc->m_redrawEvery = 5;
+    EXPECT_TRUE(doc->CanSpeedSlowest());
+    doc->OnSpeedSlowest();
+    EXPECT_EQ(doc->m_redrawEvery, 1);
+}
+
+TEST_F(WorldCommands, PauseAndPlayAreTheSameToggle)
+{
+    ASSERT_EQ(doc->m_paused, 1);
+    EXPECT_TRUE(doc->IsPauseChecked());
+    EXPECT_FALSE(doc->IsPlayChecked());
+    doc->OnSimulationPlay();
+    EXPECT_EQ(doc->m_paused, 0);
+    EXPECT_TRUE(doc->IsPlayChecked());
+    doc->OnSimulationPlay(); // Play on a running world pauses it
+    EXPECT_EQ(doc->m_paused, 1);
+    doc->OnSimulationPause();
+    EXPECT_EQ(doc->m_paused, 0);
+    EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(WorldCommands, RandomizeSeedsWithTheLow16BitsOfTheTime)
+{
+    CQuorvelDoc::RandomizeFrom(0x12345678);
+    EXPECT_EQ(RandomState(), 0x5678u);
+    doc->OnSimulationRandomize();
+    EXPECT_LE(RandomState(), 0xffffu);
+    EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(WorldCommands, ZoomRedrawsClearingAndResetOnlyAwayFromLevelOne)
+{
+    ASSERT_FALSE(doc->CanScaleReset());
+    doc->OnScaleReset();
+    EXPECT_EQ(view.calls, 0);
+    doc->OnScaleZoomIn();
+    EXPECT_EQ(doc->m_glidonParams.zoom, 2);
+    EXPECT_EQ(view.calls, 1);
+    EXPECT_TRUE(view.LastDrawCleared());
+    EXPECT_DOUBLE_EQ(doc->m_glidonParams.scale, std::pow(2.0, 0.5) * 300);
+    EXPECT_TRUE(doc->CanScaleReset());
+    doc->OnScaleReset();
+    EXPECT_EQ(doc->m_glidonParams.zoom, 1);
+    EXPECT_EQ(view.calls, 2);
+    doc->OnScaleZoomOut();
+    doc->OnScaleZoomOut();
+    EXPECT_EQ(doc->m_glidonParams.zoom, -1);
+    EXPECT_TRUE(view.LastDrawCleared());
+    EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(WorldCommands, DefaultStyleChecksArrowEnergyAndSolid)
+{
+    EXPECT_EQ(doc->m_glidonParams.style, 21);
+    EXPECT_TRUE(doc->IsStyleChecked(STYLE_ARROW));
+    EXPECT_TRUE(doc->IsStyleChecked(STYLE_COLOUR_ENERGY));
+    EXPECT_TRUE(doc->IsStyleChecked(STYLE_SOLID));
+    EXPECT_FALSE(doc->IsStyleChecked(STYLE_CIRCLE));
+    EXPECT_FALSE(doc->IsStyleChecked(STYLE_COLOUR_AGE));
+    EXPECT_FALSE(doc->IsStyleChecked(STYLE_TRAILS));
+}
+
+struct ToggleCase {
+    const char* name;
+    void (CQuorvelDoc::*command)();
+    std::int16_t startStyle;
+    std::int16_t bit;
+    bool paused;
+    int redraws;  // 0 or 1
+    bool cleared; // when it redraws
+};
+
+TEST_F(WorldCommands, StyleTogglesAndTheirRedraws)
+{
+    const ToggleCase cases[] = {
+        {"arrow", &CQuorvelDoc::OnStyleArrow, 21, STYLE_ARROW, true, 1, true},
+        {"circle", &CQuorvelDoc::OnStyleCircle, 21, STYLE_CIRCLE, false, 1, true},
+        {"trails", &CQuorvelDoc::OnEffectsTrails, 21, STYLE_TRAILS, false, 1, true},
+        {"solid on without arrow", &CQuorvelDoc::OnStyleSolid, 2 | 4, STYLE_SOLID, false, 1, false},
+        {"solid on with arrow", &CQuorvelDoc::OnStyleSolid, 1 | 4, STYLE_SOLID, false, 1, true},
+        {"solid off", &CQuorvelDoc::OnStyleSolid, 2 | 4 | 16, STYLE_SOLID, false, 1, true},
+        {"energy while paused", &CQuorvelDoc::OnColourEnergy, 21, STYLE_COLOUR_ENERGY, true, 1, false},
+        {"energy while running", &CQuorvelDoc::OnColourEnergy, 21, STYLE_COLOUR_ENERGY, false, 0, false},
+        {"age while paused", &CQuorvelDoc::OnColourAge, 21, STYLE_COLOUR_AGE, true, 1, false},
+        {"age while running", &CQuorvelDoc::OnColourAge, 21, STYLE_COLOUR_AGE, false, 0, false},
+    };
+    for (const ToggleCase& c : cases) {
+        doc->m_glidonParams.style = c.startStyle;
+        doc->m_paused = c.paused ? 1 : 0;
+        view.calls = 0;
+        (doc.get()->*c.command)();
+        EXPECT_EQ(doc->m_glidonParams.style, c.startStyle ^ c.bit) << c.name;
+        EXPECT_EQ(view.calls, c.redraws) << c.name;
+        if (c.redraws) {
+            EXPECT_EQ(view.LastDrawCleared(), c.cleared) << c.name;
+        }
+    }
+    EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(WorldCommands, VisionTurnsEveryoneOnOrEveryoneOff)
+{
+    auto shown = [this] {
+        int n = 0;
+        for (int i = 0; i < doc->m_count; ++i) {
+            n += Member(i).m_showVision;
+        }
+        return n;
+    };
+    doc->OnEffectsVision();
+    EXPECT_EQ(shown(), 5);
+    EXPECT_FALSE(view.LastDrawCleared());
+    doc->OnEffectsVision();
+    EXPECT_EQ(shown(), 0);
+    Member(3).m_showVision = 1;
+    doc->OnEffectsVision();
+    EXPECT_EQ(shown(), 0) << "one showing is enough to turn all off";
+    EXPECT_EQ(view.calls, 3);
+    EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(WorldCommands, HumanOnPlacesItAtRandomAgainAndDrawsIt)
+{
+    const std::int32_t nextId = CGlidon::s_nextId;
+    doc->OnSimulationHuman();
+    ASSERT_EQ(doc->m_humanOn, 1);
+    CHumanGlidon& human = *doc->m_human;
+    EXPECT_EQ(human.m_id, nextId + 1) << "the second placement's number";
+    EXPECT_EQ(CGlidon::s_nextId, nextId + 2);
+    EXPECT_EQ(human.m_energy, 1.0);
+    EXPECT_EQ(human.m_thrust, 0);
+    EXPECT_EQ(human.m_targetX, human.m_x);
+    EXPECT_EQ(human.m_targetY, human.m_y);
+    EXPECT_EQ(human.m_pParams, &doc->m_glidonParams);
+    EXPECT_EQ(human.m_drawnX, human.m_x) << "drawn at once";
+    EXPECT_EQ(view.calls, 1);
+    EXPECT_TRUE(doc->IsHumanChecked());
+
+    view.surface.Fill(kWhite);
+    human.m_x = 0.0;
+    human.m_y = 0.0;
+    doc->DrawAll(view.surface, 0);
+    ASSERT_EQ(human.m_isDrawn, 1);
+    const int whiteBefore = view.surface.Count(kWhite);
+    doc->OnSimulationHuman(); // off again: erased and released
+    EXPECT_EQ(doc->m_humanOn, 0);
+    EXPECT_EQ(doc->m_human, nullptr);
+    EXPECT_GT(view.surface.Count(kWhite), whiteBefore + 10);
+    EXPECT_FALSE(doc->IsHumanChecked());
+    EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(WorldCommands, HumanWithoutAViewStillWorks)
+{
+    doc->SetView(nullptr);
+    doc->OnSimulationHuman();
+    EXPECT_EQ(doc->m_humanOn, 1);
+    doc->OnSimulationHuman();
+    EXPECT_EQ(doc->m_humanOn, 0);
+}
+
+TEST_F(WorldCommands, PropertiesCancelStillResizesThePopulation)
+{
+    ScriptedHost host;
+    CQuorvelDoc::s_populationSize = 3;
+    host.answer = false;
+    doc->OnSimulationProperties();
+    EXPECT_EQ(host.opened, 1);
+    EXPECT_EQ(doc->m_count, 3);
+    EXPECT_TRUE(view.LastDrawCleared());
+    EXPECT_FALSE(doc->IsModified());
+
+    host.answer = true;
+    doc->OnSimulationProperties();
+    EXPECT_EQ(doc->m_count, 3);
+    EXPECT_TRUE(doc->IsModified());
+    CQuorvelDoc::s_populationSize = 25;
+}
+
+TEST_F(WorldCommands, GlidonPropertiesRedrawsWithoutClearingEitherWay)
+{
+    ScriptedHost host;
+    host.answer = false;
+    doc->OnGlidonProperties();
+    EXPECT_EQ(view.calls, 1);
+    EXPECT_FALSE(view.LastDrawCleared());
+    EXPECT_FALSE(doc->IsModified());
+    host.answer = true;
+    doc->OnGlidonProperties();
+    EXPECT_EQ(view.calls, 2);
+    EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(WorldCommands, AnimatPropertiesMarksModifiedOnOkAndDoesNotRedraw)
+{
+    ScriptedHost host;
+    host.answer = false;
+    doc->OnAnimatProperties();
+    EXPECT_FALSE(doc->IsModified());
+    host.answer = true;
+    doc->OnAnimatProperties();
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(host.opened, 2);
+    EXPECT_EQ(view.calls, 0);
+}
+
+} // namespace
