@@ -133,9 +133,20 @@ DialogField Disabled(DialogField field)
     return field;
 }
 
+// Up to 15 significant digits; a value that 15 digits do not give back
+// exactly gets the few more it needs, so that confirming a dialog without an
+// edit never changes a value.
 std::string FormatDouble(double value)
 {
-    return ToChars(value, 15);
+    std::string text = ToChars(value, 15);
+    for (int precision = 16; precision <= 17; ++precision) {
+        std::optional<double> back = ParseNumber(text);
+        if (!back || *back == value || !std::isfinite(value)) {
+            break;
+        }
+        text = ToChars(value, precision);
+    }
+    return text;
 }
 
 std::string FormatFloat(float value)
