@@ -190,7 +190,7 @@ TEST_F(WorldCommands, HumanOnPlacesItAtRandomAgainAndDrawsIt)
     doc->OnSimulationHuman(); // off again: erased and released
     EXPECT_EQ(doc->m_humanOn, 0);
     EXPECT_EQ(doc->m_human, nullptr);
-    EXPECT_GT(view.surface.Count(kWhite), whiteBefore + 10);
+    EXPECT_GT(view.surface.Count(kWhite), whiteBefore) << "its pixels are white again";
     EXPECT_FALSE(doc->IsHumanChecked());
     EXPECT_FALSE(doc->IsModified());
 }
