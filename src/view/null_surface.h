@@ -3,7 +3,7 @@
 
 // A surface that shows nothing: every shape is outside it and every drawing
 // call has no effect. The headless runner steps the world through it.
-class NullSurface final : public DrawSurface {
+class NullSurface : public DrawSurface {
 public:
     void SetPixel(WindowPoint, Colour) override {}
     bool PointVisible(WindowPoint) const override { return false; }
