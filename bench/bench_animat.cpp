@@ -1,0 +1,116 @@
+// The animat's costs: building a world's population (the genome, the brain
+// wired from it and pruned), one step of every member, and the senses of
+// every pair in a realistic crowd.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "animat/animat.h"
+#include "animat/animat_params.h"
+#include "glidon/glidon_params.h"
+#include "glidon/random.h"
+
+namespace {
+
+struct Settings {
+    GlidonParams glidon{};
+    AnimatParams animat{};
+
+    explicit Settings(int nodes)
+    {
+        SetPhysicsDefaults(glidon);
+        SetDisplayDefaults(glidon);
+        animat.SetDefaults();
+        animat.nodeCount = static_cast<std::int16_t>(nodes);
+    }
+};
+
+std::vector<std::unique_ptr<CAnimat>> Population(Settings& settings, int count)
+{
+    std::vector<std::unique_ptr<CAnimat>> members;
+    members.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        members.push_back(std::make_unique<CAnimat>(&settings.animat, &settings.glidon));
+    }
+    return members;
+}
+
+// A new world of 1000 members with brains of the given node count.
+void BM_BuildPopulation(benchmark::State& state)
+{
+    Settings settings(static_cast<int>(state.range(0)));
+    SetRandomState(1);
+    for (auto _ : state) {
+        auto members = Population(settings, 1000);
+        benchmark::DoNotOptimize(members.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_BuildPopulation)->Arg(8)->Arg(16)->Arg(24)->Arg(32)->Unit(benchmark::kMillisecond);
+
+// One ThinkAndMove of each of 1000 members.
+void BM_ThinkAndMove(benchmark::State& state)
+{
+    Settings settings(static_cast<int>(state.range(0)));
+    SetRandomState(1);
+    auto members = Population(settings, 1000);
+    for (auto _ : state) {
+        for (auto& member : members) {
+            member->ThinkAndMove();
+            // Keep the crowd alive and thinking.
+            member->m_energy = 1.0;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_ThinkAndMove)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
+
+// Every pair of a crowd placed at random: most are farther apart than the
+// visual range and leave after the square root.
+void BM_SensePairAllPairs(benchmark::State& state)
+{
+    Settings settings(8);
+    SetRandomState(1);
+    const int count = static_cast<int>(state.range(0));
+    auto members = Population(settings, count);
+    long long pairs = 0;
+    for (auto _ : state) {
+        for (int j = 0; j < count; ++j) {
+            for (int k = 0; k < j; ++k) {
+                benchmark::DoNotOptimize(SensePair(*members[k], *members[j]));
+            }
+        }
+        pairs += static_cast<long long>(count) * (count - 1) / 2;
+    }
+    state.SetItemsProcessed(pairs);
+}
+BENCHMARK(BM_SensePairAllPairs)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Pairs within the visual range only: the full cost of seeing (and, for the
+// closest, touching).
+void BM_SensePairWithinRange(benchmark::State& state)
+{
+    Settings settings(8);
+    SetRandomState(1);
+    auto members = Population(settings, 1000);
+    std::vector<std::pair<CAnimat*, CAnimat*>> close;
+    for (int j = 0; j < 1000 && close.size() < 100000; ++j) {
+        for (int k = 0; k < j; ++k) {
+            const double dx = members[k]->m_x - members[j]->m_x;
+            const double dy = members[k]->m_y - members[j]->m_y;
+            if (dx * dx + dy * dy <= 0.25) {
+                close.emplace_back(members[k].get(), members[j].get());
+            }
+        }
+    }
+    for (auto _ : state) {
+        for (auto& [first, second] : close) {
+            benchmark::DoNotOptimize(SensePair(*first, *second));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long long>(close.size()));
+}
+BENCHMARK(BM_SensePairWithinRange)->Unit(benchmark::kMillisecond);
+
+} // namespace

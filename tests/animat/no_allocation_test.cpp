@@ -1,0 +1,96 @@
+// The per-cycle path allocates nothing: every global allocation is counted
+// while a counting scope is open.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "animat_fixture.h"
+
+namespace {
+int g_counting = 0;
+long g_allocations = 0;
+
+void* Allocate(std::size_t size)
+{
+    if (g_counting != 0) {
+        ++g_allocations;
+    }
+    void* p = std::malloc(size == 0 ? 1 : size);
+    if (p == nullptr) {
+        throw std::bad_alloc();
+    }
+    return p;
+}
+
+class CountAllocations {
+public:
+    CountAllocations() { g_allocations = 0; ++g_counting; }
+    ~CountAllocations() { --g_counting; }
+    long Count() const { return g_allocations; }
+};
+} // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return Allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return Allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+TEST_F(AnimatWorld, ThinkAndMoveAndSensePairAllocateNothing)
+{
+    animatParams.nodeCount = 16;
+    std::vector<std::unique_ptr<CAnimat>> crowd;
+    for (int i = 0; i < 60; ++i) {
+        crowd.push_back(std::make_unique<CAnimat>(&animatParams, &glidonParams));
+        // Packed together so that pairs see, touch and may mate.
+        crowd.back()->m_x *= 0.05;
+        crowd.back()->m_y *= 0.05;
+        crowd.back()->m_age = 20;
+    }
+    long allocations = 0;
+    int contacts = 0;
+    {
+        CountAllocations count;
+        for (int cycle = 0; cycle < 20; ++cycle) {
+            for (auto& member : crowd) {
+                member->ThinkAndMove();
+            }
+            for (std::size_t j = 0; j < crowd.size(); ++j) {
+                for (std::size_t k = 0; k < j; ++k) {
+                    SensePair(*crowd[k], *crowd[j]);
+                    contacts += crowd[j]->m_inputFlags[3];
+                }
+            }
+        }
+        allocations = count.Count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_GT(contacts, 0);
+}
+
+TEST(CountingAllocator, SeesAnAllocation)
+{
+    CountAllocations count;
+    auto p = std::make_unique<int>(3);
+    EXPECT_EQ(count.Count(), 1);
+}
