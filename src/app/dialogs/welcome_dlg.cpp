@@ -1,0 +1,60 @@
+#include "dialogs/welcome_dlg.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CWelcomeDlg::CWelcomeDlg(WelcomeData& data, QWidget* parent)
+    : FieldDialog(data, tr("Welcome to Quorvel"), parent)
+{
+    // A modal frame with a caption and no system menu.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    AddOkCancel();
+    QLineEdit* population = AddEdit(IDC_POPULATION, 24);
+    QCheckBox* intercourse = AddCheck(IDC_INTERCOURSE, tr("&Intercourse"));
+    QPushButton* animat = AddButton(IDC_SETUP_ANIMAT, tr("&Animat"), [&data] { data.OnAnimat(); });
+    QPushButton* glidon = AddButton(IDC_SETUP_GLIDON, tr("&Glidon"), [&data] { data.OnGlidon(); });
+    QLineEdit* homogenesis = AddEdit(IDC_HOMOGENESIS, 72);
+    QLineEdit* cycle = AddEdit(IDC_CYCLE_SHOWN, 72);
+
+    auto* count = new QGroupBox(tr("&Population count"), this);
+    auto* countGrid = new QGridLayout(count);
+    countGrid->addWidget(AddLabel(tr("&Population"), population), 0, 0);
+    countGrid->addWidget(population, 0, 1);
+    countGrid->addWidget(intercourse, 1, 0, 1, 2);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(OkButton());
+    buttons->addWidget(CancelButton());
+    buttons->addStretch();
+
+    auto* upper = new QHBoxLayout;
+    upper->addWidget(count);
+    upper->addLayout(buttons);
+
+    auto* setup = new QGroupBox(tr("&Setup"), this);
+    auto* setupRow = new QHBoxLayout(setup);
+    setupRow->addWidget(animat);
+    setupRow->addWidget(glidon);
+
+    auto* stats = new QGroupBox(tr("Stats"), this);
+    auto* statsGrid = new QGridLayout(stats);
+    statsGrid->addWidget(AddLabel(tr("Homogenesis"), homogenesis), 0, 0);
+    statsGrid->addWidget(homogenesis, 0, 1);
+    statsGrid->addWidget(AddLabel(tr("Cycle"), cycle), 1, 0);
+    statsGrid->addWidget(cycle, 1, 1);
+
+    auto* top = new QVBoxLayout(this);
+    top->addLayout(upper);
+    top->addWidget(setup, 0, Qt::AlignLeft);
+    top->addWidget(stats);
+    top->setSizeConstraint(QLayout::SetFixedSize);
+
+    Finish({OkButton(), population, intercourse, animat, glidon, CancelButton(), homogenesis, cycle});
+}
