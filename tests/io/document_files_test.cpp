@@ -1,0 +1,228 @@
+// Open and Save around the file format: what a failure leaves behind.
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "glidon/human_glidon.h"
+#include "io_fixture.h"
+
+namespace {
+
+// The state of a world that a failed operation must not change.
+struct WorldSnapshot {
+    std::vector<CAnimat*> members;
+    std::vector<double> energies;
+    std::int32_t cycle;
+    bool modified;
+    std::string path;
+    std::int16_t humanOn;
+    friend bool operator==(const WorldSnapshot&, const WorldSnapshot&) = default;
+};
+
+WorldSnapshot Snapshot(const CQuorvelDoc& doc)
+{
+    WorldSnapshot s{{}, {}, doc.m_cycle, doc.IsModified(), doc.GetPathName(), doc.m_humanOn};
+    for (int i = 0; i < doc.m_count; i++) {
+        s.members.push_back(doc.m_animats[i]);
+        s.energies.push_back(doc.m_animats[i]->m_energy);
+    }
+    return s;
+}
+
+// Lowers the largest file this process may write, as a full disk would
+// stop it, and restores the limit afterwards.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    bool Active() const { return m_active; }
+
+private:
+    rlimit m_saved{};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_active = false;
+};
+
+} // namespace
+
+class DocumentFilesTest : public IoTest {
+protected:
+    void SetUp() override
+    {
+        IoTest::SetUp();
+        NewWorld(doc, 6);
+        Run(doc, 10);
+        ASSERT_TRUE(doc.IsModified());
+    }
+    CQuorvelDoc doc;
+};
+
+TEST_F(DocumentFilesTest, ASavedWorldIsNoLongerModifiedAndKnowsItsFile)
+{
+    std::string error;
+    ASSERT_TRUE(doc.OnSaveDocument(Path("w.sim"), error)) << error;
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), Path("w.sim"));
+    EXPECT_EQ(Files(), std::vector<std::string>{"w.sim"});
+}
+
+TEST_F(DocumentFilesTest, AnOpenedWorldIsNotModifiedAndKnowsItsFile)
+{
+    const Bytes b = Save(doc, "w.sim");
+    CQuorvelDoc other;
+    NewWorld(other, 3);
+    other.SetModifiedFlag();
+    std::string error;
+    ASSERT_TRUE(other.OnOpenDocument(Path("w.sim"), error)) << error;
+    EXPECT_FALSE(other.IsModified());
+    EXPECT_EQ(other.GetPathName(), Path("w.sim"));
+    EXPECT_EQ(other.m_count, 6);
+}
+
+TEST_F(DocumentFilesTest, AFileThatCannotBeOpenedLeavesTheWorldUntouched)
+{
+    doc.m_human = new CHumanGlidon(&doc.m_glidonParams);
+    doc.m_humanOn = 1;
+    doc.SetPathName("before.sim");
+    std::filesystem::create_directory(Path("folder"));
+    const struct {
+        std::string path;
+        int error;
+    } cases[] = {{Path("missing.sim"), ENOENT}, {Path("folder"), EISDIR}, {Path("nofolder/x.sim"), ENOENT}};
+    for (const auto& c : cases) {
+        const WorldSnapshot before = Snapshot(doc);
+        std::string error;
+        EXPECT_FALSE(doc.OnOpenDocument(c.path, error)) << c.path;
+        EXPECT_EQ(error, std::strerror(c.error)) << c.path;
+        EXPECT_EQ(Snapshot(doc), before) << c.path;
+    }
+}
+
+TEST_F(DocumentFilesTest, AFailedLoadLeavesAnEmptyModifiedWorldWithItsOldPath)
+{
+    doc.SetPathName("before.sim");
+    std::string error;
+    EXPECT_FALSE(Load(doc, Bytes{1, 2, 3}, error));
+    EXPECT_EQ(error, "Unexpected file format.");
+    ExpectEmpty(doc);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), "before.sim");
+}
+
+TEST_F(DocumentFilesTest, SavingIntoAMissingFolderFailsAndChangesNothing)
+{
+    doc.SetPathName("before.sim");
+    const WorldSnapshot before = Snapshot(doc);
+    std::string error;
+    EXPECT_FALSE(doc.OnSaveDocument(Path("nofolder/w.sim"), error));
+    EXPECT_EQ(error, std::strerror(ENOENT));
+    EXPECT_EQ(Snapshot(doc), before);
+}
+
+TEST_F(DocumentFilesTest, SavingIntoAFolderWithoutWritePermissionFails)
+{
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "permissions do not stop the superuser; the full-disk tests cover the failure";
+    }
+    std::filesystem::create_directory(Path("locked"));
+    const Bytes old = Save(doc, "locked/w.sim");
+    chmod(Path("locked").c_str(), 0555);
+    Run(doc, 5);
+    const WorldSnapshot before = Snapshot(doc);
+    std::string error;
+    EXPECT_FALSE(doc.OnSaveDocument(Path("locked/w.sim"), error));
+    EXPECT_EQ(error, std::strerror(EACCES));
+    EXPECT_EQ(Snapshot(doc), before);
+    EXPECT_EQ(ReadFileBytes(Path("locked/w.sim")), old);
+}
+
+TEST_F(DocumentFilesTest, AWriteFailurePartWayLeavesTheOldFileAndTheWorld)
+{
+    const Bytes old = Save(doc, "w.sim");
+    NewWorld(doc, 25); // 4404 bytes: more than the limit below
+    Run(doc, 3);
+    const WorldSnapshot before = Snapshot(doc);
+    std::string error;
+    bool saved = true;
+    {
+        FileSizeLimit limit(2000);
+        ASSERT_TRUE(limit.Active());
+        saved = doc.OnSaveDocument(Path("w.sim"), error);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(error, std::strerror(EFBIG));
+    EXPECT_EQ(Snapshot(doc), before);
+    EXPECT_EQ(ReadFileBytes(Path("w.sim")), old);
+    EXPECT_EQ(Files(), std::vector<std::string>{"w.sim"}); // no temporary left
+}
+
+TEST_F(DocumentFilesTest, AFullDeviceReportsItsErrorAndStaysADevice)
+{
+    struct stat info {};
+    if (stat("/dev/full", &info) != 0 || !S_ISCHR(info.st_mode)) {
+        GTEST_SKIP() << "no /dev/full here";
+    }
+    const WorldSnapshot before = Snapshot(doc);
+    std::string error;
+    EXPECT_FALSE(doc.OnSaveDocument("/dev/full", error));
+    EXPECT_EQ(error, std::strerror(ENOSPC));
+    EXPECT_EQ(Snapshot(doc), before);
+    ASSERT_EQ(stat("/dev/full", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+}
+
+TEST_F(DocumentFilesTest, SavingOverAFolderFailsAndLeavesNoTemporary)
+{
+    std::filesystem::create_directory(Path("folder"));
+    const WorldSnapshot before = Snapshot(doc);
+    std::string error;
+    EXPECT_FALSE(doc.OnSaveDocument(Path("folder"), error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(Snapshot(doc), before);
+    EXPECT_EQ(Files(), std::vector<std::string>{"folder"});
+}
+
+TEST_F(DocumentFilesTest, SavingThroughALinkReplacesTheFileAndKeepsTheLink)
+{
+    const Bytes old = Save(doc, "real.sim");
+    std::filesystem::create_symlink("real.sim", Path("link.sim"));
+    Run(doc, 5);
+    std::string error;
+    ASSERT_TRUE(doc.OnSaveDocument(Path("link.sim"), error)) << error;
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("link.sim")));
+    const Bytes now = ReadFileBytes(Path("real.sim"));
+    EXPECT_NE(now, old);
+    EXPECT_EQ(now.size(), old.size());
+    EXPECT_EQ(doc.GetPathName(), Path("link.sim"));
+}
+
+TEST_F(DocumentFilesTest, ASavedFileKeepsThePermissionsOfTheOneItReplaces)
+{
+    Save(doc, "w.sim");
+    chmod(Path("w.sim").c_str(), 0640);
+    Save(doc, "w.sim");
+    struct stat info {};
+    ASSERT_EQ(stat(Path("w.sim").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+
+    const mode_t mask = umask(022);
+    Save(doc, "new.sim");
+    umask(mask);
+    ASSERT_EQ(stat(Path("new.sim").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
+}
