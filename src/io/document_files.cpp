@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <string>
 #include <vector>
@@ -90,6 +91,72 @@ int FinishWriting(std::FILE* file)
     return error;
 }
 
+// Writes the world and closes the file; 0 or the first error.
+int StoreWorld(CQuorvelDoc& doc, std::FILE* file)
+{
+    int error = 0;
+    try {
+        CArchive ar(file, CArchive::store);
+        doc.Serialize(ar);
+    } catch (const FileError& e) {
+        error = e.Error();
+    }
+    const int finishError = FinishWriting(file);
+    return error != 0 ? error : finishError;
+}
+
+// A device or a pipe is written to directly: it cannot be replaced by a
+// renamed file, and must not be.
+bool IsSpecialFile(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
+int WriteInPlace(CQuorvelDoc& doc, const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        return errno;
+    }
+    return StoreWorld(doc, file);
+}
+
+// The file a symbolic link leads to, so that the saved file replaces it and
+// the link stays; any other path as it is.
+std::string ResolveLinks(const std::string& path)
+{
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+        return path;
+    }
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) {
+        return path;
+    }
+    std::string target(resolved);
+    std::free(resolved);
+    return target;
+}
+
+int WriteThroughTemporary(CQuorvelDoc& doc, const std::string& path)
+{
+    int error = 0;
+    std::string temporary;
+    std::FILE* file = CreateTemporary(path, temporary, error);
+    if (file == nullptr) {
+        return error;
+    }
+    error = StoreWorld(doc, file);
+    if (error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        unlink(temporary.c_str());
+    }
+    return error;
+}
+
 } // namespace
 
 bool CQuorvelDoc::OnOpenDocument(const std::string& path, std::string& error)
@@ -122,30 +189,10 @@ bool CQuorvelDoc::OnOpenDocument(const std::string& path, std::string& error)
 
 bool CQuorvelDoc::OnSaveDocument(const std::string& path, std::string& error)
 {
-    int createError = 0;
-    std::string temporary;
-    std::FILE* file = CreateTemporary(path, temporary, createError);
-    if (file == nullptr) {
-        error = SystemMessage(createError);
-        return false;
-    }
-    int writeError = 0;
-    try {
-        CArchive ar(file, CArchive::store);
-        Serialize(ar);
-    } catch (const FileError& e) {
-        writeError = e.Error();
-    }
-    const int finishError = FinishWriting(file);
-    if (writeError == 0) {
-        writeError = finishError;
-    }
-    if (writeError == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) {
-        writeError = errno;
-    }
-    if (writeError != 0) {
-        unlink(temporary.c_str());
-        error = SystemMessage(writeError);
+    const int failure = IsSpecialFile(path) ? WriteInPlace(*this, path)
+                                            : WriteThroughTemporary(*this, ResolveLinks(path));
+    if (failure != 0) {
+        error = SystemMessage(failure);
         return false;
     }
     SetModifiedFlag(false);
