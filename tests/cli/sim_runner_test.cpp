@@ -1,0 +1,319 @@
+// The headless runner, run as a program: its arguments, exit statuses and
+// reports, and long runs that must keep the world alive and sound.
+#include <cmath>
+#include <cstring>
+#include <regex>
+
+#include <gtest/gtest.h>
+
+#include "animat/animat.h"
+#include "cli/world_stats.h"
+#include "glidon/random.h"
+#include "sim_process.h"
+#include "view/null_surface.h"
+#include "world/quorvel_doc.h"
+
+namespace {
+
+class SimRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(std::getenv("QUORVEL_SIM"), nullptr) << "QUORVEL_SIM names the runner to test";
+        std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-cli-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+        CQuorvelDoc::s_populationSize = 25;
+    }
+
+    SimResult Sim(const std::vector<std::string>& args) { return RunSimProcess(args, dir); }
+    std::string Path(const std::string& name) const { return dir + "/" + name; }
+
+    std::string dir;
+};
+
+// The world the runner builds, built here in the test's own process.
+void BuildLikeTheRunner(CQuorvelDoc& doc, std::uint32_t seed, int population, int cycles,
+                        bool intercourse = false)
+{
+    SetRandomState(seed);
+    CQuorvelDoc::s_populationSize = static_cast<std::int16_t>(population);
+    doc.m_intercourse = intercourse ? 1 : 0;
+    doc.NewWorld();
+    doc.m_paused = 0;
+    NullSurface surface;
+    for (int i = 0; i < cycles; i++) {
+        doc.Advance(surface);
+    }
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+struct BadArguments {
+    std::vector<std::string> args;
+    const char* mentions; // a word the message must contain
+};
+
+class SimArgumentTest : public SimRunnerTest, public ::testing::WithParamInterface<BadArguments> {};
+
+} // namespace
+
+TEST_P(SimArgumentTest, IsRefusedWithAMessageAndStatus2)
+{
+    const BadArguments& c = GetParam();
+    const SimResult r = Sim(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("usage:"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SimArgumentTest,
+    ::testing::Values(BadArguments{{"--speed", "3"}, "unknown option '--speed'"},
+                      BadArguments{{"-s"}, "unknown option '-s'"},
+                      BadArguments{{"world.sim"}, "unexpected argument 'world.sim'"},
+                      BadArguments{{"--seed"}, "--seed needs a value"},
+                      BadArguments{{"--cycles", "10", "--save"}, "--save needs a value"},
+                      BadArguments{{"--population", "abc"}, "--population needs an integer"},
+                      BadArguments{{"--cycles", "12x"}, "--cycles needs an integer"},
+                      BadArguments{{"--cycles", ""}, "--cycles needs an integer"},
+                      BadArguments{{"--seed", "1.5"}, "--seed needs an integer"},
+                      BadArguments{{"--population", "2"}, "between 3 and 1000"},
+                      BadArguments{{"--population", "1001"}, "between 3 and 1000"},
+                      BadArguments{{"--population", "99999999999999999999"}, "between 3 and 1000"},
+                      BadArguments{{"--seed", "-1"}, "between 0 and 4294967295"},
+                      BadArguments{{"--seed", "4294967296"}, "between 0 and 4294967295"},
+                      BadArguments{{"--nodes", "7"}, "between 8 and 32"},
+                      BadArguments{{"--nodes", "33"}, "between 8 and 32"},
+                      BadArguments{{"--initial-mutation", "-2"}, "between -1 and 65535"},
+                      BadArguments{{"--initial-mutation", "65536"}, "between -1 and 65535"},
+                      BadArguments{{"--cycles", "-1"}, "0 or more"},
+                      BadArguments{{"--csv", "x.csv", "--every", "0"}, "1 or more"},
+                      BadArguments{{"--every", "10"}, "--every needs --csv"}));
+
+TEST_F(SimRunnerTest, TheEndsOfTheRangesAreAccepted)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--seed", "0", "--population", "3"},
+          std::vector<std::string>{"--seed", "4294967295", "--nodes", "32", "--population", "3"},
+          std::vector<std::string>{"--initial-mutation", "65535", "--nodes", "8"},
+          std::vector<std::string>{"--initial-mutation", "-1", "--population", "+1000"}}) {
+        const SimResult r = Sim(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST_F(SimRunnerTest, FileErrorsGiveStatus3WithTheSystemsMessage)
+{
+    SimResult r = Sim({"--load", Path("missing.sim")});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.err.find(std::strerror(ENOENT)), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("missing.sim"), std::string::npos) << r.err;
+
+    r = Sim({"--save", Path("nofolder/w.sim")});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.err.find(std::strerror(ENOENT)), std::string::npos) << r.err;
+
+    r = Sim({"--csv", Path("nofolder/w.csv")});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.err.find(std::strerror(ENOENT)), std::string::npos) << r.err;
+}
+
+TEST_F(SimRunnerTest, ARejectedFileGivesStatus3)
+{
+    std::ofstream(Path("short.sim"), std::ios::binary) << "not a world";
+    const SimResult r = Sim({"--load", Path("short.sim"), "--stats"});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.err.find("Unexpected file format."), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_F(SimRunnerTest, TheSameSeedGivesTheSameFile)
+{
+    ASSERT_EQ(Sim({"--seed", "12345", "--cycles", "500", "--save", Path("a.sim")}).status, 0);
+    ASSERT_EQ(Sim({"--seed", "12345", "--cycles", "500", "--save", Path("b.sim")}).status, 0);
+    ASSERT_EQ(Sim({"--seed", "12346", "--cycles", "500", "--save", Path("c.sim")}).status, 0);
+    const std::string a = ReadText(Path("a.sim"));
+    EXPECT_EQ(a.size(), 4404u);
+    EXPECT_EQ(ReadText(Path("b.sim")), a);
+    EXPECT_NE(ReadText(Path("c.sim")), a);
+}
+
+// The runner's file is the one the world makes in this process from the
+// same seed and steps: a new world as New makes it, stepped by Advance.
+TEST_F(SimRunnerTest, TheSavedWorldIsTheDesktopStepsWorld)
+{
+    ASSERT_EQ(Sim({"--seed", "9", "--population", "7", "--cycles", "300", "--save", Path("sim.sim")}).status, 0);
+    CQuorvelDoc doc;
+    BuildLikeTheRunner(doc, 9, 7, 300);
+    std::string error;
+    ASSERT_TRUE(doc.OnSaveDocument(Path("here.sim"), error)) << error;
+    EXPECT_EQ(ReadText(Path("sim.sim")), ReadText(Path("here.sim")));
+}
+
+TEST_F(SimRunnerTest, TheSettingsOptionsShapeTheNewWorld)
+{
+    ASSERT_EQ(Sim({"--nodes", "10", "--population", "4", "--intercourse", "--initial-mutation", "300",
+                   "--save", Path("w.sim")})
+                  .status,
+              0);
+    CQuorvelDoc doc;
+    std::string error;
+    ASSERT_TRUE(doc.OnOpenDocument(Path("w.sim"), error)) << error;
+    EXPECT_EQ(doc.m_animatParams.nodeCount, 10);
+    EXPECT_EQ(doc.m_count, 4);
+    EXPECT_EQ(doc.m_intercourse, 1);
+    for (int i = 0; i < doc.m_count; i++) {
+        EXPECT_EQ(doc.m_animats[i]->m_genome[0], 300);
+    }
+}
+
+TEST_F(SimRunnerTest, StatsGiveOneLineInTheirFormat)
+{
+    const SimResult r = Sim({"--seed", "3", "--cycles", "250", "--stats"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::regex format(
+        "cycle=250 members=25 living=([0-9]+) mean_energy=(\\S+) max_generation=(\\S+) homogenesis=(\\S+)\n");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(r.out, m, format)) << r.out;
+
+    CQuorvelDoc doc;
+    BuildLikeTheRunner(doc, 3, 25, 250);
+    EXPECT_EQ(r.out, StatsLine(ComputeStats(doc)) + "\n");
+    // Seventeen significant digits: the doubles read back exactly.
+    const WorldStats stats = ComputeStats(doc);
+    EXPECT_EQ(std::strtod(m[2].str().c_str(), nullptr), stats.meanEnergy);
+    EXPECT_EQ(std::strtod(m[4].str().c_str(), nullptr), stats.homogenesis);
+}
+
+TEST_F(SimRunnerTest, StatsOfAFreshWorld)
+{
+    const SimResult r = Sim({"--stats", "--population", "3", "--initial-mutation", "0"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("cycle=0 members=3 living=3 mean_energy=1 max_generation=1 homogenesis="),
+              std::string::npos)
+        << r.out;
+}
+
+TEST_F(SimRunnerTest, StatsOfAnEmptyLoadedWorld)
+{
+    CQuorvelDoc doc;
+    doc.m_cycle = 41;
+    std::string error;
+    ASSERT_TRUE(doc.OnSaveDocument(Path("empty.sim"), error)) << error;
+    const SimResult r = Sim({"--load", Path("empty.sim"), "--cycles", "2", "--stats"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "cycle=43 members=0 living=0 mean_energy=0 max_generation=0 homogenesis=0\n");
+}
+
+TEST_F(SimRunnerTest, ALoadedWorldRunsOnFromItsCounter)
+{
+    ASSERT_EQ(Sim({"--seed", "4", "--cycles", "100", "--save", Path("a.sim")}).status, 0);
+    // --population and --nodes do not apply to a loaded world.
+    const SimResult r = Sim({"--load", Path("a.sim"), "--population", "9", "--nodes", "12", "--cycles", "50",
+                             "--stats"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("cycle=150 members=25 ", 0), 0u) << r.out;
+}
+
+TEST_F(SimRunnerTest, TheCsvReportHasAHeaderAndARowEveryKCycles)
+{
+    struct {
+        std::vector<std::string> args;
+        std::vector<int> cycles;
+    } cases[] = {
+        {{"--cycles", "250", "--csv", Path("a.csv"), "--every", "100"}, {100, 200}},
+        {{"--cycles", "300", "--csv", Path("a.csv")}, {100, 200, 300}},
+        {{"--cycles", "5", "--csv", Path("a.csv"), "--every", "1"}, {1, 2, 3, 4, 5}},
+        {{"--cycles", "0", "--csv", Path("a.csv")}, {}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Sim(c.args).status, 0);
+        const std::vector<std::string> lines = Lines(ReadText(Path("a.csv")));
+        ASSERT_EQ(lines.size(), c.cycles.size() + 1);
+        EXPECT_EQ(lines[0], "cycle,members,living,mean_energy,mean_generation,max_generation,homogenesis");
+        for (std::size_t i = 0; i < c.cycles.size(); i++) {
+            const std::string& row = lines[i + 1];
+            EXPECT_EQ(std::count(row.begin(), row.end(), ','), 6) << row;
+            EXPECT_EQ(row.rfind(std::to_string(c.cycles[i]) + ",25,", 0), 0u) << row;
+        }
+    }
+}
+
+TEST_F(SimRunnerTest, ACsvRowHoldsTheWorldAfterItsCycle)
+{
+    ASSERT_EQ(Sim({"--seed", "8", "--cycles", "200", "--csv", Path("a.csv"), "--every", "200"}).status, 0);
+    const std::vector<std::string> lines = Lines(ReadText(Path("a.csv")));
+    ASSERT_EQ(lines.size(), 2u);
+    CQuorvelDoc doc;
+    BuildLikeTheRunner(doc, 8, 25, 200);
+    EXPECT_EQ(lines[1], CsvRow(ComputeStats(doc)));
+}
+
+namespace {
+
+// Every member of a saved world is sound: finite state, a genome, a brain.
+void ExpectSoundWorld(const std::string& path, int members)
+{
+    CQuorvelDoc doc;
+    std::string error;
+    ASSERT_TRUE(doc.OnOpenDocument(path, error)) << error;
+    ASSERT_EQ(doc.m_count, members);
+    for (int i = 0; i < doc.m_count; i++) {
+        const CAnimat& a = *doc.m_animats[i];
+        EXPECT_TRUE(std::isfinite(a.m_energy)) << i;
+        EXPECT_TRUE(std::isfinite(a.m_x) && std::isfinite(a.m_y)) << i;
+        EXPECT_TRUE(std::isfinite(a.m_vx) && std::isfinite(a.m_vy)) << i;
+        EXPECT_TRUE(std::isfinite(a.m_heading)) << i;
+        EXPECT_TRUE(std::isfinite(a.m_generation)) << i;
+        EXPECT_TRUE(a.IsBuilt()) << i;
+    }
+}
+
+double StatValue(const std::string& line, const std::string& name)
+{
+    const std::size_t at = line.find(name + "=");
+    return at == std::string::npos ? NAN : std::strtod(line.c_str() + at + name.size() + 1, nullptr);
+}
+
+} // namespace
+
+// A long run with replacement: animats die and are replaced by children
+// of the living, so the population lasts and its generations rise.
+TEST_F(SimRunnerTest, ALongRunReplacesTheDeadAndKeepsGoing)
+{
+    const SimResult r = Sim({"--cycles", "100000", "--stats", "--save", Path("long.sim")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("cycle=100000 members=25 ", 0), 0u) << r.out;
+    EXPECT_GT(StatValue(r.out, "max_generation"), 2.0) << r.out;
+    EXPECT_GT(StatValue(r.out, "living"), 0.0) << r.out;
+    EXPECT_TRUE(std::isfinite(StatValue(r.out, "mean_energy"))) << r.out;
+    ExpectSoundWorld(Path("long.sim"), 25);
+}
+
+// A long run with intercourse: the dead stay and children come only from
+// mating pairs; the world must stay sound whatever becomes of it.
+TEST_F(SimRunnerTest, ALongRunWithIntercourseKeepsGoing)
+{
+    const SimResult r = Sim({"--cycles", "100000", "--intercourse", "--stats", "--save", Path("long.sim")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("cycle=100000 members=25 ", 0), 0u) << r.out;
+    EXPECT_GT(StatValue(r.out, "max_generation"), 1.0) << "no pair ever bred: " << r.out;
+    EXPECT_TRUE(std::isfinite(StatValue(r.out, "mean_energy"))) << r.out;
+    ExpectSoundWorld(Path("long.sim"), 25);
+}
