@@ -1,0 +1,60 @@
+#pragma once
+
+// Command identifiers shared by the menu, the keys and the toolbar: the
+// program's own, and the framework's standard ones with their usual values.
+enum CommandId : int {
+    ID_GLIDON_PROPERTIES = 32769,
+    ID_ANIMAT_PROPERTIES = 32771,
+    ID_SIMULATION_PAUSE = 32774,
+    ID_SIMULATION_RANDOMIZE = 32776,
+    ID_STYLE_ARROW = 32777,
+    ID_STYLE_CIRCLE = 32778,
+    ID_COLOUR_ENERGY = 32779,
+    ID_STYLE_SOLID = 32780,
+    ID_COLOUR_AGE = 32781,
+    ID_SCALE_ZOOMIN = 32783,
+    ID_SCALE_ZOOMOUT = 32784,
+    ID_SCALE_RESET = 32785,
+    ID_SIMULATION_PLAY = 32789,
+    ID_SPEED_FASTER = 32803,
+    ID_SPEED_SLOWER = 32804,
+    ID_SPEED_SLOWEST = 32805,
+    ID_SIMULATION_PROPERTIES = 32806,
+    ID_HELP_YET = 32808,
+    ID_HELP_GET = 32809,
+    ID_HELP_AROUND = 32810,
+    ID_HELP_TO = 32811,
+    ID_HELP_IT = 32812,
+    ID_HELP_EVENTUALLY = 32813,
+    ID_EFFECTS_TRAILS = 32814,
+    ID_SIMULATION_HUMAN = 32817,
+    ID_EFFECTS_VISION = 32820,
+
+    ID_FILE_NEW = 57600,
+    ID_FILE_OPEN = 57601,
+    ID_FILE_SAVE = 57603,
+    ID_FILE_SAVE_AS = 57604,
+    ID_FILE_PRINT_SETUP = 57606,
+    ID_FILE_PRINT = 57607,
+    ID_FILE_PRINT_PREVIEW = 57608,
+    ID_FILE_MRU_FILE1 = 57616,
+    ID_FILE_MRU_FILE4 = 57619,
+    ID_EDIT_COPY = 57634,
+    ID_EDIT_CUT = 57635,
+    ID_EDIT_PASTE = 57637,
+    ID_EDIT_UNDO = 57643,
+    ID_APP_ABOUT = 57664,
+    ID_APP_EXIT = 57665,
+    ID_NEXT_PANE = 57680,
+    ID_PREV_PANE = 57681,
+    ID_VIEW_TOOLBAR = 59392,
+    ID_VIEW_STATUS_BAR = 59393,
+};
+
+// The message boxes' caption.
+inline constexpr const char* kAppTitle = "QUORVEL Windows Application";
+// The file dialogs' filter and the extension of a saved world.
+inline constexpr const char* kFileFilter = "QUORVEL Files (*.sim)";
+inline constexpr const char* kFileExtension = "sim";
+// The title of a world that has no file yet.
+inline constexpr const char* kDocumentBaseName = "Quorvel";

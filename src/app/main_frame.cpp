@@ -1,0 +1,347 @@
+#include "main_frame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "about_dialog.h"
+#include "app_settings.h"
+#include "command_ids.h"
+#include "quorvel_view.h"
+#include "toolbar_icons.h"
+#include "world/quorvel_doc.h"
+
+namespace {
+
+// The toolbar, left to right; 0 is a separator.
+const int kToolBarButtons[] = {
+    ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0,
+    ID_SPEED_SLOWER, ID_SIMULATION_PAUSE, ID_SIMULATION_PLAY, ID_SPEED_FASTER, 0,
+    ID_SCALE_ZOOMIN, ID_SCALE_ZOOMOUT, 0,
+    ID_STYLE_ARROW, ID_STYLE_CIRCLE, ID_STYLE_SOLID, 0,
+    ID_COLOUR_ENERGY, ID_COLOUR_AGE, 0,
+    ID_EFFECTS_TRAILS, ID_EFFECTS_VISION, 0,
+    ID_SIMULATION_HUMAN,
+};
+
+// Commands that nothing answers: always grayed.
+const int kUnanswered[] = {
+    ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_NEXT_PANE, ID_PREV_PANE,
+    ID_HELP_YET, ID_HELP_GET, ID_HELP_AROUND, ID_HELP_TO, ID_HELP_IT, ID_HELP_EVENTUALLY,
+};
+
+QLabel* KeyPane(const QString& text, QWidget* parent)
+{
+    auto* pane = new QLabel(parent);
+    pane->setObjectName(text);
+    pane->setAlignment(Qt::AlignCenter);
+    pane->setFrameShape(QFrame::Panel);
+    pane->setFrameShadow(QFrame::Sunken);
+    pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(text) + 12);
+    return pane;
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(CQuorvelDoc& doc, QWidget* parent)
+    : QMainWindow(parent), m_doc(doc), m_commands(this)
+{
+    setWindowIcon(ProgramIcon());
+    m_view = new CQuorvelView(doc, this);
+    setCentralWidget(m_view);
+    for (QAction* action : m_commands.All()) {
+        action->setIconVisibleInMenu(false);
+        addAction(action); // every key works wherever the focus is in the window
+    }
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+    ConnectCommands();
+    LoadSettings();
+    RebuildRecentFileMenu();
+
+    m_stateTimer.setInterval(200);
+    connect(&m_stateTimer, &QTimer::timeout, this, [this] {
+        UpdateCommandStates();
+        UpdateLockKeys();
+    });
+    m_stateTimer.start();
+    UpdateCommandStates();
+    m_view->setFocus();
+}
+
+CMainFrame::~CMainFrame()
+{
+    if (m_doc.GetView() == m_view) {
+        m_doc.SetView(nullptr);
+    }
+}
+
+void CMainFrame::CreateMenus()
+{
+    auto item = [this](QMenu* menu, int id) { menu->addAction(m_commands.Get(id)); };
+
+    m_fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+    item(m_fileMenu, ID_FILE_NEW);
+    item(m_fileMenu, ID_FILE_OPEN);
+    item(m_fileMenu, ID_FILE_SAVE);
+    item(m_fileMenu, ID_FILE_SAVE_AS);
+    m_fileMenu->addSeparator();
+    item(m_fileMenu, ID_FILE_PRINT);
+    item(m_fileMenu, ID_FILE_PRINT_PREVIEW);
+    item(m_fileMenu, ID_FILE_PRINT_SETUP);
+    m_fileMenu->addSeparator();
+    item(m_fileMenu, ID_FILE_MRU_FILE1);
+    m_recentSeparator = m_fileMenu->addSeparator();
+    item(m_fileMenu, ID_APP_EXIT);
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    item(edit, ID_EDIT_UNDO);
+    edit->addSeparator();
+    item(edit, ID_EDIT_CUT);
+    item(edit, ID_EDIT_COPY);
+    item(edit, ID_EDIT_PASTE);
+
+    QMenu* simulation = menuBar()->addMenu(QStringLiteral("&Simulation"));
+    item(simulation, ID_SIMULATION_PROPERTIES);
+    item(simulation, ID_SIMULATION_RANDOMIZE);
+    item(simulation, ID_SIMULATION_HUMAN);
+    simulation->addSeparator();
+    item(simulation, ID_SIMULATION_PAUSE);
+    item(simulation, ID_SIMULATION_PLAY);
+    QMenu* speed = simulation->addMenu(QStringLiteral("&Speed"));
+    item(speed, ID_SPEED_FASTER);
+    item(speed, ID_SPEED_SLOWER);
+    item(speed, ID_SPEED_SLOWEST);
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    QMenu* scale = view->addMenu(QStringLiteral("S&cale"));
+    item(scale, ID_SCALE_ZOOMIN);
+    item(scale, ID_SCALE_ZOOMOUT);
+    item(scale, ID_SCALE_RESET);
+    QMenu* style = view->addMenu(QStringLiteral("&Style"));
+    item(style, ID_STYLE_ARROW);
+    item(style, ID_STYLE_CIRCLE);
+    item(style, ID_STYLE_SOLID);
+    QMenu* colour = view->addMenu(QStringLiteral("&Colour"));
+    item(colour, ID_COLOUR_ENERGY);
+    item(colour, ID_COLOUR_AGE);
+    QMenu* effects = view->addMenu(QStringLiteral("&Effects"));
+    item(effects, ID_EFFECTS_TRAILS);
+    item(effects, ID_EFFECTS_VISION);
+    view->addSeparator();
+    item(view, ID_VIEW_TOOLBAR);
+    item(view, ID_VIEW_STATUS_BAR);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    item(help, ID_APP_ABOUT);
+    // Two grayed cascades that read as sentences.
+    QMenu* cascade = help;
+    for (const char* word : {"Sorry", "there", "isn't", "any", "Help"}) {
+        cascade = cascade->addMenu(QString::fromUtf8(word));
+        cascade->menuAction()->setEnabled(false);
+    }
+    item(cascade, ID_HELP_YET);
+    QMenu* later = help->addMenu(QStringLiteral("I'll"));
+    later->menuAction()->setEnabled(false);
+    for (int id : {ID_HELP_GET, ID_HELP_AROUND, ID_HELP_TO, ID_HELP_IT, ID_HELP_EVENTUALLY}) {
+        item(later, id);
+    }
+
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
+    }
+}
+
+void CMainFrame::CreateToolBar()
+{
+    m_toolBar = new QToolBar(QStringLiteral("Toolbar"), this);
+    m_toolBar->setObjectName(QStringLiteral("toolbar"));
+    m_toolBar->setIconSize(QSize(16, 15));
+    m_toolBar->setMovable(false);
+    for (int id : kToolBarButtons) {
+        if (id == 0) {
+            m_toolBar->addSeparator();
+        } else {
+            m_toolBar->addAction(m_commands.Get(id));
+        }
+    }
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    // The message pane shows "Ready" whenever no prompt is shown.
+    connect(bar, &QStatusBar::messageChanged, bar, [bar](const QString& text) {
+        if (text.isEmpty()) {
+            bar->showMessage(QStringLiteral("Ready"));
+        }
+    });
+    bar->showMessage(QStringLiteral("Ready"));
+    if (m_lockKeys.Available()) {
+        m_capsPane = KeyPane(QStringLiteral("CAP"), bar);
+        m_numPane = KeyPane(QStringLiteral("NUM"), bar);
+        m_scrollPane = KeyPane(QStringLiteral("SCRL"), bar);
+        bar->addPermanentWidget(m_capsPane);
+        bar->addPermanentWidget(m_numPane);
+        bar->addPermanentWidget(m_scrollPane);
+        UpdateLockKeys();
+    }
+}
+
+void CMainFrame::UpdateLockKeys()
+{
+    bool caps = false;
+    bool num = false;
+    bool scroll = false;
+    if (m_capsPane == nullptr || !m_lockKeys.Read(caps, num, scroll)) {
+        return;
+    }
+    m_capsPane->setText(caps ? QStringLiteral("CAP") : QString());
+    m_numPane->setText(num ? QStringLiteral("NUM") : QString());
+    m_scrollPane->setText(scroll ? QStringLiteral("SCRL") : QString());
+}
+
+void CMainFrame::ConnectWorldCommand(int id, void (CQuorvelDoc::*command)())
+{
+    connect(m_commands.Get(id), &QAction::triggered, this, [this, command] {
+        (m_doc.*command)();
+        UpdateCommandStates();
+    });
+}
+
+void CMainFrame::ConnectCommands()
+{
+    ConnectWorldCommand(ID_SIMULATION_PROPERTIES, &CQuorvelDoc::OnSimulationProperties);
+    ConnectWorldCommand(ID_SIMULATION_RANDOMIZE, &CQuorvelDoc::OnSimulationRandomize);
+    ConnectWorldCommand(ID_SIMULATION_HUMAN, &CQuorvelDoc::OnSimulationHuman);
+    ConnectWorldCommand(ID_SIMULATION_PAUSE, &CQuorvelDoc::OnSimulationPause);
+    ConnectWorldCommand(ID_SIMULATION_PLAY, &CQuorvelDoc::OnSimulationPlay);
+    ConnectWorldCommand(ID_SPEED_FASTER, &CQuorvelDoc::OnSpeedFaster);
+    ConnectWorldCommand(ID_SPEED_SLOWER, &CQuorvelDoc::OnSpeedSlower);
+    ConnectWorldCommand(ID_SPEED_SLOWEST, &CQuorvelDoc::OnSpeedSlowest);
+    ConnectWorldCommand(ID_SCALE_ZOOMIN, &CQuorvelDoc::OnScaleZoomIn);
+    ConnectWorldCommand(ID_SCALE_ZOOMOUT, &CQuorvelDoc::OnScaleZoomOut);
+    ConnectWorldCommand(ID_SCALE_RESET, &CQuorvelDoc::OnScaleReset);
+    ConnectWorldCommand(ID_STYLE_ARROW, &CQuorvelDoc::OnStyleArrow);
+    ConnectWorldCommand(ID_STYLE_CIRCLE, &CQuorvelDoc::OnStyleCircle);
+    ConnectWorldCommand(ID_STYLE_SOLID, &CQuorvelDoc::OnStyleSolid);
+    ConnectWorldCommand(ID_COLOUR_ENERGY, &CQuorvelDoc::OnColourEnergy);
+    ConnectWorldCommand(ID_COLOUR_AGE, &CQuorvelDoc::OnColourAge);
+    ConnectWorldCommand(ID_EFFECTS_TRAILS, &CQuorvelDoc::OnEffectsTrails);
+    ConnectWorldCommand(ID_EFFECTS_VISION, &CQuorvelDoc::OnEffectsVision);
+    ConnectWorldCommand(ID_GLIDON_PROPERTIES, &CQuorvelDoc::OnGlidonProperties);
+
+    connect(Action(ID_FILE_NEW), &QAction::triggered, this, &CMainFrame::OnFileNew);
+    connect(Action(ID_FILE_OPEN), &QAction::triggered, this, &CMainFrame::OnFileOpen);
+    connect(Action(ID_FILE_SAVE), &QAction::triggered, this, &CMainFrame::OnFileSave);
+    connect(Action(ID_FILE_SAVE_AS), &QAction::triggered, this, &CMainFrame::OnFileSaveAs);
+    connect(Action(ID_FILE_PRINT), &QAction::triggered, this, &CMainFrame::OnFilePrint);
+    connect(Action(ID_FILE_PRINT_PREVIEW), &QAction::triggered, this, &CMainFrame::OnFilePrintPreview);
+    connect(Action(ID_FILE_PRINT_SETUP), &QAction::triggered, this, &CMainFrame::OnFilePrintSetup);
+    connect(Action(ID_APP_EXIT), &QAction::triggered, this, &QWidget::close);
+    connect(Action(ID_APP_ABOUT), &QAction::triggered, this, &CMainFrame::OnAppAbout);
+    connect(Action(ID_VIEW_TOOLBAR), &QAction::triggered, this, [this](bool shown) {
+        m_toolBar->setVisible(shown);
+    });
+    connect(Action(ID_VIEW_STATUS_BAR), &QAction::triggered, this, [this](bool shown) {
+        statusBar()->setVisible(shown);
+    });
+}
+
+void CMainFrame::UpdateCommandStates()
+{
+    auto check = [this](int id, bool on) { m_commands.Get(id)->setChecked(on); };
+    auto enable = [this](int id, bool on) { m_commands.Get(id)->setEnabled(on); };
+    check(ID_SIMULATION_HUMAN, m_doc.IsHumanChecked());
+    check(ID_SIMULATION_PAUSE, m_doc.IsPauseChecked());
+    check(ID_SIMULATION_PLAY, m_doc.IsPlayChecked());
+    enable(ID_SPEED_FASTER, m_doc.CanSpeedFaster());
+    enable(ID_SPEED_SLOWER, m_doc.CanSpeedSlower());
+    enable(ID_SPEED_SLOWEST, m_doc.CanSpeedSlowest());
+    enable(ID_SCALE_RESET, m_doc.CanScaleReset());
+    check(ID_STYLE_ARROW, m_doc.IsStyleChecked(STYLE_ARROW));
+    check(ID_STYLE_CIRCLE, m_doc.IsStyleChecked(STYLE_CIRCLE));
+    check(ID_STYLE_SOLID, m_doc.IsStyleChecked(STYLE_SOLID));
+    check(ID_COLOUR_ENERGY, m_doc.IsStyleChecked(STYLE_COLOUR_ENERGY));
+    check(ID_COLOUR_AGE, m_doc.IsStyleChecked(STYLE_COLOUR_AGE));
+    check(ID_EFFECTS_TRAILS, m_doc.IsStyleChecked(STYLE_TRAILS));
+    check(ID_VIEW_TOOLBAR, !m_toolBar->isHidden());
+    check(ID_VIEW_STATUS_BAR, !statusBar()->isHidden());
+    enable(ID_FILE_MRU_FILE1, m_recentFiles.Count() > 0);
+    for (int id : kUnanswered) {
+        enable(id, false);
+    }
+    UpdateTitle();
+}
+
+QString CMainFrame::DocumentTitle() const
+{
+    const QString path = QString::fromStdString(m_doc.GetPathName());
+    if (path.isEmpty()) {
+        return QString::fromUtf8(kDocumentBaseName);
+    }
+    return QFileInfo(path).fileName();
+}
+
+void CMainFrame::UpdateTitle()
+{
+    const QString path = QString::fromStdString(m_doc.GetPathName());
+    QString title = DocumentTitle() + QStringLiteral("[*]");
+    if (!path.isEmpty()) {
+        title += QStringLiteral(" - ") + QString::fromUtf8(kDocumentBaseName);
+    }
+    if (windowTitle() != title) {
+        setWindowTitle(title);
+    }
+    setWindowModified(m_doc.IsModified());
+}
+
+void CMainFrame::OnAppAbout()
+{
+    AboutDialog about(this);
+    about.exec();
+}
+
+void CMainFrame::ShowMessage(const QString& text)
+{
+    QMessageBox::warning(this, QString::fromUtf8(kAppTitle), text);
+}
+
+void CMainFrame::LoadSettings()
+{
+    std::unique_ptr<QSettings> settings = OpenSettings();
+    m_recentFiles.Load(*settings);
+    m_previewPages = settings->value(QStringLiteral("%1/%2").arg(kSettingsSection, kPreviewPagesKey), 1).toInt();
+    const QByteArray geometry = settings->value(QStringLiteral("%1/Geometry").arg(kWindowSection)).toByteArray();
+    if (geometry.isEmpty() || !restoreGeometry(geometry)) {
+        resize(820, 680);
+    }
+}
+
+void CMainFrame::SaveSettings()
+{
+    std::unique_ptr<QSettings> settings = OpenSettings();
+    m_recentFiles.Save(*settings);
+    settings->setValue(QStringLiteral("%1/%2").arg(kSettingsSection, kPreviewPagesKey), m_previewPages);
+    settings->setValue(QStringLiteral("%1/Geometry").arg(kWindowSection), saveGeometry());
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (!SaveModified()) {
+        event->ignore();
+        return;
+    }
+    SaveSettings();
+    m_stateTimer.stop();
+    m_doc.DeleteContents();
+    event->accept();
+}

@@ -1,0 +1,96 @@
+#pragma once
+#include <memory>
+
+#include <QMainWindow>
+#include <QPrinter>
+#include <QTimer>
+
+#include "command_table.h"
+#include "lock_keys.h"
+#include "recent_files.h"
+
+class CQuorvelDoc;
+class CQuorvelView;
+class QLabel;
+class QMenu;
+class QToolBar;
+
+// The main window: the view, the menu bar, the accelerators, the toolbar and
+// the status bar, and the framework's own commands (files, printing, bars,
+// About). The world's commands go to the document.
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit CMainFrame(CQuorvelDoc& doc, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    CQuorvelDoc& Document() const { return m_doc; }
+    CQuorvelView* View() const { return m_view; }
+    QAction* Action(int id) const { return m_commands.Get(id); }
+    QToolBar* ToolBar() const { return m_toolBar; }
+    QMenu* FileMenu() const { return m_fileMenu; }
+    RecentFileList& RecentFiles() { return m_recentFiles; }
+    QPrinter& Printer() { return m_printer; }
+
+    // The enabled states and check marks from the document, and the title.
+    void UpdateCommandStates();
+    void UpdateTitle();
+
+    // File commands, also used by start-up and the tests.
+    void OnFileNew();
+    void OnFileOpen();
+    bool OnFileSave();
+    bool OnFileSaveAs();
+    // Opens a world after asking to save the current one; true if loaded.
+    bool OpenDocumentFile(const QString& path);
+    // Writes the world; a failure is shown and leaves the world as it was.
+    bool DoSave(const QString& path);
+    // Asks whether to save a modified world; false when the user cancels.
+    bool SaveModified();
+
+    // Printing: one page, drawn like the view.
+    bool PrintTo(QPrinter& printer);
+    void OnFilePrint();
+    void OnFilePrintPreview();
+    void OnFilePrintSetup();
+
+    void OnAppAbout();
+
+    // Puts a file first in the recent-file list and keeps the list.
+    void AddToRecentFiles(const QString& path);
+
+    // Shows a message with the program's caption.
+    void ShowMessage(const QString& text);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateStatusBar();
+    void ConnectCommands();
+    void ConnectWorldCommand(int id, void (CQuorvelDoc::*command)());
+    void RebuildRecentFileMenu();
+    void OnRecentFile(int index);
+    void UpdateLockKeys();
+    void LoadSettings();
+    void SaveSettings();
+    QString DocumentTitle() const;
+
+    CQuorvelDoc& m_doc;
+    CQuorvelView* m_view = nullptr;
+    CommandTable m_commands;
+    QMenu* m_fileMenu = nullptr;
+    QAction* m_recentSeparator = nullptr;
+    QList<QAction*> m_recentActions;
+    QToolBar* m_toolBar = nullptr;
+    QLabel* m_capsPane = nullptr;
+    QLabel* m_numPane = nullptr;
+    QLabel* m_scrollPane = nullptr;
+    LockKeys m_lockKeys;
+    RecentFileList m_recentFiles;
+    QPrinter m_printer{QPrinter::ScreenResolution};
+    int m_previewPages = 1;
+    QTimer m_stateTimer;
+};

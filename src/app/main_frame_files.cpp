@@ -1,0 +1,180 @@
+// The framework's file commands: New, Open, Save, Save As, the recent-file
+// list and the question whether to save a modified world.
+#include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+
+#include "app_settings.h"
+#include "command_ids.h"
+#include "io/archive_error.h"
+#include "main_frame.h"
+#include "quorvel_view.h"
+#include "world/quorvel_doc.h"
+
+namespace {
+
+QString FileDialogFilter() { return QString::fromUtf8(kFileFilter); }
+
+QString ReadFailureText(const QString& path, const std::string& error)
+{
+    if (error == kUnexpectedFileFormat) {
+        return QString::fromStdString(error);
+    }
+    return QStringLiteral("Cannot open %1.\n%2").arg(QDir::toNativeSeparators(path), QString::fromStdString(error));
+}
+
+QString WriteFailureText(const QString& path, const std::string& error)
+{
+    return QStringLiteral("Cannot save %1.\n%2").arg(QDir::toNativeSeparators(path), QString::fromStdString(error));
+}
+
+} // namespace
+
+bool CMainFrame::SaveModified()
+{
+    if (!m_doc.IsModified()) {
+        return true;
+    }
+    const QMessageBox::StandardButton answer = QMessageBox::question(
+        this, QString::fromUtf8(kAppTitle), QStringLiteral("Save changes to %1?").arg(DocumentTitle()),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (answer == QMessageBox::Cancel) {
+        return false;
+    }
+    if (answer == QMessageBox::Yes) {
+        return OnFileSave();
+    }
+    return true;
+}
+
+void CMainFrame::OnFileNew()
+{
+    if (!SaveModified()) {
+        return;
+    }
+    // Cancelling the Welcome dialog leaves an empty world in the window.
+    m_doc.OnNewDocument();
+    m_view->RedrawCanvas();
+    UpdateCommandStates();
+}
+
+void CMainFrame::OnFileOpen()
+{
+    QFileDialog dialog(this, QStringLiteral("Open"));
+    dialog.setNameFilter(FileDialogFilter());
+    dialog.setDefaultSuffix(QString::fromUtf8(kFileExtension));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return;
+    }
+    OpenDocumentFile(dialog.selectedFiles().first());
+}
+
+bool CMainFrame::OpenDocumentFile(const QString& path)
+{
+    if (!SaveModified()) {
+        return false;
+    }
+    const bool wasModified = m_doc.IsModified();
+    m_doc.SetModifiedFlag(false);
+    std::string error;
+    const bool opened = m_doc.OnOpenDocument(path.toStdString(), error);
+    if (opened) {
+        AddToRecentFiles(path);
+    } else {
+        ShowMessage(ReadFailureText(path, error));
+        if (m_doc.IsModified()) {
+            // The load got as far as emptying the world: start a new one.
+            m_doc.OnNewDocument();
+        } else {
+            m_doc.SetModifiedFlag(wasModified); // the file could not be opened at all
+        }
+    }
+    m_view->RedrawCanvas();
+    UpdateCommandStates();
+    return opened;
+}
+
+bool CMainFrame::OnFileSave()
+{
+    const QString path = QString::fromStdString(m_doc.GetPathName());
+    if (path.isEmpty()) {
+        return OnFileSaveAs();
+    }
+    return DoSave(path);
+}
+
+bool CMainFrame::OnFileSaveAs()
+{
+    QFileDialog dialog(this, QStringLiteral("Save As"));
+    dialog.setNameFilter(FileDialogFilter());
+    dialog.setDefaultSuffix(QString::fromUtf8(kFileExtension));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    const QString current = QString::fromStdString(m_doc.GetPathName());
+    if (!current.isEmpty()) {
+        dialog.selectFile(current);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return false;
+    }
+    return DoSave(dialog.selectedFiles().first());
+}
+
+bool CMainFrame::DoSave(const QString& path)
+{
+    std::string error;
+    if (!m_doc.OnSaveDocument(path.toStdString(), error)) {
+        ShowMessage(WriteFailureText(path, error));
+        UpdateCommandStates();
+        return false;
+    }
+    AddToRecentFiles(path);
+    UpdateCommandStates();
+    return true;
+}
+
+void CMainFrame::AddToRecentFiles(const QString& path)
+{
+    m_recentFiles.Add(path);
+    RebuildRecentFileMenu();
+    std::unique_ptr<QSettings> settings = OpenSettings();
+    m_recentFiles.Save(*settings);
+}
+
+void CMainFrame::RebuildRecentFileMenu()
+{
+    for (QAction* action : m_recentActions) {
+        m_fileMenu->removeAction(action);
+        delete action;
+    }
+    m_recentActions.clear();
+    QAction* placeholder = Action(ID_FILE_MRU_FILE1);
+    placeholder->setVisible(m_recentFiles.Count() == 0);
+    for (int i = 0; i < m_recentFiles.Count(); ++i) {
+        auto* action = new QAction(m_recentFiles.MenuText(i), this);
+        action->setData(ID_FILE_MRU_FILE1 + i);
+        action->setStatusTip(QStringLiteral("Open this document"));
+        connect(action, &QAction::triggered, this, [this, i] { OnRecentFile(i); });
+        m_fileMenu->insertAction(m_recentSeparator, action);
+        m_recentActions.append(action);
+    }
+}
+
+void CMainFrame::OnRecentFile(int index)
+{
+    if (index >= m_recentFiles.Count()) {
+        return;
+    }
+    const QString path = m_recentFiles.At(index);
+    const bool existed = QFileInfo::exists(path);
+    if (!OpenDocumentFile(path) && !existed) {
+        // A file that is gone leaves the list.
+        m_recentFiles.Remove(index);
+        RebuildRecentFileMenu();
+        std::unique_ptr<QSettings> settings = OpenSettings();
+        m_recentFiles.Save(*settings);
+    }
+}

@@ -1,0 +1,188 @@
+#include "painter_surface.h"
+
+#include <cmath>
+
+#include <QPaintDevice>
+
+namespace {
+
+QPoint ToQPoint(WindowPoint p) { return QPoint(p.x, p.y); }
+
+// The angle of a point seen from the centre of a box, in sixteenths of a
+// degree anticlockwise from three o'clock, as QPainter::drawArc counts.
+double ArcAngle(const QRectF& box, WindowPoint p)
+{
+    const double dx = p.x - box.center().x();
+    const double dy = box.center().y() - p.y;
+    return std::atan2(dy, dx) * (180.0 * 16.0 / 3.14159265358979323846);
+}
+
+// The box of an ellipse inscribed in a window box whose right and bottom are
+// exclusive: QPainter's outline covers one pixel more than the rectangle.
+QRect InscribedRect(const WindowBox& box)
+{
+    return QRect(box.left, box.top, box.right - box.left - 1, box.bottom - box.top - 1);
+}
+
+} // namespace
+
+QColor ToQColor(Colour c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+PainterSurface::PainterSurface(QPaintDevice* device, int width, int height)
+    : m_device(device), m_width(width), m_height(height)
+{
+}
+
+PainterSurface::PainterSurface(QPainter* painter, int width, int height)
+    : m_painter(painter), m_width(width), m_height(height)
+{
+    m_painter->save();
+}
+
+PainterSurface::~PainterSurface()
+{
+    if (m_painter == &m_ownPainter) {
+        m_ownPainter.end();
+    } else if (m_painter != nullptr) {
+        m_painter->restore();
+    }
+}
+
+void PainterSurface::SetOnFirstPaint(void (*callback)(void*), void* context)
+{
+    m_onFirstPaint = callback;
+    m_onFirstPaintContext = context;
+}
+
+QPainter& PainterSurface::Painter()
+{
+    if (m_painter == nullptr) {
+        m_ownPainter.begin(m_device);
+        m_painter = &m_ownPainter;
+    }
+    if (!m_painted) {
+        m_painted = true;
+        m_painter->setRenderHint(QPainter::Antialiasing, false);
+        m_painter->setClipRect(QRect(0, 0, m_width, m_height));
+        m_painter->setPen(QPen(Qt::black, 1));
+        m_painter->setBrush(Qt::white);
+        if (m_onFirstPaint != nullptr) {
+            m_onFirstPaint(m_onFirstPaintContext);
+        }
+    }
+    return *m_painter;
+}
+
+void PainterSurface::SetPixel(WindowPoint p, Colour c)
+{
+    if (!PointVisible(p)) {
+        return;
+    }
+    Painter().fillRect(QRect(p.x, p.y, 1, 1), ToQColor(c));
+}
+
+bool PainterSurface::PointVisible(WindowPoint p) const
+{
+    return p.x >= 0 && p.y >= 0 && p.x < m_width && p.y < m_height;
+}
+
+bool PainterSurface::BoxVisible(const WindowBox& box) const
+{
+    return box.left < box.right && box.top < box.bottom && box.left < m_width && box.top < m_height
+        && box.right > 0 && box.bottom > 0;
+}
+
+void PainterSurface::SelectPen(PenStyle style, Colour c)
+{
+    QPainter& painter = Painter();
+    if (m_penDepth < kStackDepth) {
+        m_pens[m_penDepth] = painter.pen();
+    }
+    ++m_penDepth;
+    QPen pen(ToQColor(c), 1, style == PenStyle::Dotted ? Qt::DotLine : Qt::SolidLine);
+    painter.setPen(pen);
+}
+
+void PainterSurface::RestorePen()
+{
+    if (m_penDepth == 0) {
+        return;
+    }
+    --m_penDepth;
+    if (m_penDepth < kStackDepth) {
+        Painter().setPen(m_pens[m_penDepth]);
+    }
+}
+
+void PainterSurface::SelectBrush(Colour c)
+{
+    QPainter& painter = Painter();
+    if (m_brushDepth < kStackDepth) {
+        m_brushes[m_brushDepth] = painter.brush();
+    }
+    ++m_brushDepth;
+    painter.setBrush(ToQColor(c));
+}
+
+void PainterSurface::RestoreBrush()
+{
+    if (m_brushDepth == 0) {
+        return;
+    }
+    --m_brushDepth;
+    if (m_brushDepth < kStackDepth) {
+        Painter().setBrush(m_brushes[m_brushDepth]);
+    }
+}
+
+void PainterSurface::Polyline(const WindowPoint* points, int count)
+{
+    QPoint qpoints[8];
+    const int n = count < 8 ? count : 8;
+    for (int i = 0; i < n; ++i) {
+        qpoints[i] = ToQPoint(points[i]);
+    }
+    Painter().drawPolyline(qpoints, n);
+}
+
+void PainterSurface::Polygon(const WindowPoint* points, int count)
+{
+    QPoint qpoints[8];
+    const int n = count < 8 ? count : 8;
+    for (int i = 0; i < n; ++i) {
+        qpoints[i] = ToQPoint(points[i]);
+    }
+    Painter().drawPolygon(qpoints, n);
+}
+
+void PainterSurface::Ellipse(const WindowBox& box) { Painter().drawEllipse(InscribedRect(box)); }
+
+void PainterSurface::Arc(const WindowBox& box, WindowPoint start, WindowPoint end)
+{
+    const QRect rect = InscribedRect(box);
+    if (start == end) {
+        Painter().drawArc(rect, 0, 360 * 16);
+        return;
+    }
+    const QRectF centreBox(box.left, box.top, box.right - box.left - 1, box.bottom - box.top - 1);
+    const double from = ArcAngle(centreBox, start);
+    double span = ArcAngle(centreBox, end) - from;
+    while (span <= 0.0) {
+        span += 360.0 * 16.0;
+    }
+    Painter().drawArc(rect, static_cast<int>(std::lround(from)), static_cast<int>(std::lround(span)));
+}
+
+void PainterSurface::MoveTo(WindowPoint p) { m_current = ToQPoint(p); }
+
+void PainterSurface::LineTo(WindowPoint p)
+{
+    const QPoint to = ToQPoint(p);
+    Painter().drawLine(m_current, to);
+    m_current = to;
+}
+
+void PainterSurface::FillRect(const WindowBox& box, Colour c)
+{
+    Painter().fillRect(QRect(box.left, box.top, box.right - box.left, box.bottom - box.top), ToQColor(c));
+}

@@ -1,0 +1,56 @@
+#include "quorvel_app.h"
+
+#include <QMessageBox>
+
+#include "command_ids.h"
+#include "io/archive_error.h"
+#include "main_frame.h"
+#include "quorvel_view.h"
+
+CQuorvelApp::CQuorvelApp() { SetDialogHost(&m_dialogHost); }
+
+CQuorvelApp::~CQuorvelApp()
+{
+    m_idle.Stop();
+    m_frame.reset();
+    SetDialogHost(nullptr);
+}
+
+bool CQuorvelApp::InitInstance(const QString& fileName)
+{
+    if (fileName.isEmpty()) {
+        // The Welcome dialog comes before the main window; Cancel ends the program.
+        if (!m_doc.OnNewDocument()) {
+            return false;
+        }
+    } else {
+        std::string error;
+        if (!m_doc.OnOpenDocument(fileName.toStdString(), error)) {
+            const QString text = error == kUnexpectedFileFormat
+                ? QString::fromStdString(error)
+                : QStringLiteral("Cannot open %1.\n%2").arg(fileName, QString::fromStdString(error));
+            QMessageBox::warning(nullptr, QString::fromUtf8(kAppTitle), text);
+            return false;
+        }
+    }
+    CreateMainFrame();
+    if (!fileName.isEmpty()) {
+        m_frame->AddToRecentFiles(fileName);
+    }
+    return true;
+}
+
+void CQuorvelApp::InitWithoutDialog()
+{
+    m_doc.NewWorld();
+    CreateMainFrame();
+}
+
+void CQuorvelApp::CreateMainFrame()
+{
+    m_frame = std::make_unique<CMainFrame>(m_doc);
+    m_dialogHost.SetParent(m_frame.get());
+    m_frame->show();
+    m_idle.SetView(m_frame->View());
+    m_idle.Start();
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include <memory>
+
+#include <QString>
+
+#include "app/dialogs/qt_dialog_host.h"
+#include "idle_driver.h"
+#include "world/quorvel_doc.h"
+
+class CMainFrame;
+
+// The application: one world, one main window and the idle-time driver.
+// Start-up opens a new world through the Welcome dialog, or the file named
+// on the command line, before the main window is shown.
+class CQuorvelApp {
+public:
+    CQuorvelApp();
+    ~CQuorvelApp();
+    CQuorvelApp(const CQuorvelApp&) = delete;
+    CQuorvelApp& operator=(const CQuorvelApp&) = delete;
+
+    // False when start-up failed (Welcome cancelled, the file unreadable):
+    // the program then ends.
+    bool InitInstance(const QString& fileName);
+    // Start-up without the Welcome dialog: a new world at the current settings.
+    void InitWithoutDialog();
+
+    CQuorvelDoc& Document() { return m_doc; }
+    CMainFrame* MainFrame() const { return m_frame.get(); }
+    IdleDriver& Idle() { return m_idle; }
+
+private:
+    void CreateMainFrame();
+
+    QtDialogHost m_dialogHost;
+    CQuorvelDoc m_doc;
+    std::unique_ptr<CMainFrame> m_frame;
+    IdleDriver m_idle;
+};

@@ -1,0 +1,212 @@
+#include "quorvel_view.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "glidon/fixed_width.h"
+#include "glidon/human_glidon.h"
+#include "painter_surface.h"
+#include "view/view_mapping.h"
+#include "world/quorvel_doc.h"
+
+namespace {
+
+// The canvas shows again at the next paint once something was drawn on it.
+void ScheduleRepaint(void* view) { static_cast<QWidget*>(view)->update(); }
+
+std::int16_t ClampThrust(int thrust)
+{
+    if (thrust < -1) {
+        return -1;
+    }
+    if (thrust > 1) {
+        return 1;
+    }
+    return static_cast<std::int16_t>(thrust);
+}
+
+WindowPoint ToWindowPoint(QPoint p)
+{
+    return WindowPoint{SaturateToInt16(p.x()), SaturateToInt16(p.y())};
+}
+
+} // namespace
+
+CQuorvelView::CQuorvelView(CQuorvelDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc)
+{
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(64, 48);
+    m_doc.SetView(this);
+}
+
+CQuorvelView::~CQuorvelView()
+{
+    if (m_doc.GetView() == this) {
+        m_doc.SetView(nullptr);
+    }
+}
+
+void CQuorvelView::EnsureCanvas()
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (m_canvas.size() != pixels || m_canvas.devicePixelRatio() != ratio) {
+        m_canvas = QImage(pixels.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        m_canvas.setDevicePixelRatio(ratio);
+        m_canvas.fill(Qt::white);
+    }
+}
+
+void CQuorvelView::OnDraw(DrawSurface& surface)
+{
+    m_doc.m_glidonParams.FitToWindow(WindowRect{0, 0, SaturateToInt16(width()), SaturateToInt16(height())});
+    m_doc.DrawAll(surface, 1);
+}
+
+void CQuorvelView::RedrawCanvas()
+{
+    if (m_openSurfaces > 0) {
+        m_redrawPending = true;
+        return;
+    }
+    EnsureCanvas();
+    {
+        PainterSurface surface(&m_canvas, width(), height());
+        OnDraw(surface);
+    }
+    update();
+}
+
+void CQuorvelView::DrawPage(QPainter& painter, int pageWidth, int pageHeight)
+{
+    // The page is filled white whatever its size; the world then keeps the
+    // view window's mapping, one view pixel to one page unit.
+    painter.fillRect(QRect(0, 0, pageWidth, pageHeight), Qt::white);
+    PainterSurface surface(&painter, pageWidth, pageHeight);
+    OnDraw(surface);
+}
+
+void CQuorvelView::SurfaceClosed()
+{
+    --m_openSurfaces;
+    if (m_openSurfaces == 0 && m_redrawPending) {
+        m_redrawPending = false;
+        RedrawCanvas();
+    }
+}
+
+void CQuorvelView::WithClientSurface(const std::function<void(DrawSurface&)>& draw)
+{
+    if (m_openSurfaces == 0) {
+        EnsureCanvas();
+    }
+    ++m_openSurfaces;
+    {
+        PainterSurface surface(&m_canvas, width(), height());
+        surface.SetOnFirstPaint(&ScheduleRepaint, this);
+        draw(surface);
+    }
+    SurfaceClosed();
+}
+
+std::int16_t CQuorvelView::IdleStep()
+{
+    if (m_openSurfaces == 0) {
+        EnsureCanvas();
+    }
+    ++m_openSurfaces;
+    bool ran = false;
+    {
+        PainterSurface surface(&m_canvas, width(), height());
+        surface.SetOnFirstPaint(&ScheduleRepaint, this);
+        ran = m_doc.Advance(surface);
+    }
+    SurfaceClosed();
+    return ran ? 1 : 0;
+}
+
+void CQuorvelView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    if (m_canvas.isNull()) {
+        painter.fillRect(event->rect(), Qt::white);
+        return;
+    }
+    painter.drawImage(event->rect(), m_canvas,
+                      QRectF(QPointF(event->rect().topLeft()) * m_canvas.devicePixelRatio(),
+                             QSizeF(event->rect().size()) * m_canvas.devicePixelRatio()));
+}
+
+void CQuorvelView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    RedrawCanvas();
+}
+
+void CQuorvelView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    RedrawCanvas();
+}
+
+void CQuorvelView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_doc.m_humanOn && m_doc.m_human != nullptr) {
+        const WindowPoint p = ToWindowPoint(event->position().toPoint());
+        m_doc.m_human->m_targetX = WorldXOf(m_doc.m_glidonParams, p.x);
+        m_doc.m_human->m_targetY = WorldYOf(m_doc.m_glidonParams, p.y);
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void CQuorvelView::ChangeThrust(int by)
+{
+    if (m_doc.m_humanOn && m_doc.m_human != nullptr) {
+        m_doc.m_human->m_thrust = ClampThrust(m_doc.m_human->m_thrust + by);
+    }
+}
+
+// Left forward, right backward: holding both cancels out.
+void CQuorvelView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        ChangeThrust(+1);
+    } else if (event->button() == Qt::RightButton) {
+        ChangeThrust(-1);
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void CQuorvelView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        ChangeThrust(-1);
+    } else if (event->button() == Qt::RightButton) {
+        ChangeThrust(+1);
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+// A double-click arrives as press, release, double-click, release. The
+// double-click stands in for the second press and leaves the thrust alone.
+void CQuorvelView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        OnLButtonDblClk(event->position().toPoint());
+    }
+    event->accept();
+}
+
+void CQuorvelView::OnLButtonDblClk(QPoint point)
+{
+    const bool mayPick = !(m_doc.m_humanOn && m_doc.m_human != nullptr) || m_doc.m_paused;
+    if (!mayPick) {
+        return;
+    }
+    const WindowPoint p = ToWindowPoint(point);
+    WithClientSurface([this, p](DrawSurface& surface) { m_doc.PickAndEdit(p, surface); });
+    RedrawCanvas();
+}

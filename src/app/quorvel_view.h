@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include <QImage>
+#include <QWidget>
+
+#include "world/document.h"
+
+class CQuorvelDoc;
+class DrawSurface;
+class QPainter;
+
+// The world's window. The picture lives on a persistent canvas the size of
+// the view: the world draws into it incrementally and the paint event only
+// copies it to the screen. A full draw on a cleared canvas (OnDraw) runs when
+// the view is first shown, when it is resized and after modal dialogs. The
+// mouse steers the human glidon; a double-click edits the nearest glidon.
+class CQuorvelView : public QWidget, public DocumentView {
+    Q_OBJECT
+public:
+    explicit CQuorvelView(CQuorvelDoc& doc, QWidget* parent = nullptr);
+    ~CQuorvelView() override;
+
+    CQuorvelDoc& GetDocument() const { return m_doc; }
+    const QImage& Canvas() const { return m_canvas; }
+
+    // Fits the mapping to the view's window and draws the whole world on a
+    // cleared surface.
+    void OnDraw(DrawSurface& surface);
+    // OnDraw on the canvas, shown at the next paint.
+    void RedrawCanvas();
+    // Draws one printed or preview page: the world at the view's pixel scale
+    // on a page filled white. pageWidth and pageHeight are the page's extent
+    // in the painter's coordinates.
+    void DrawPage(QPainter& painter, int pageWidth, int pageHeight);
+
+    // One idle-time step of the world through the canvas; 0 when paused.
+    std::int16_t IdleStep();
+
+    // DocumentView: a drawing surface on the canvas for one call.
+    void WithClientSurface(const std::function<void(DrawSurface&)>& draw) override;
+
+    QSize sizeHint() const override { return QSize(800, 600); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void EnsureCanvas();
+    void SurfaceClosed();
+    void ChangeThrust(int by);
+    void OnLButtonDblClk(QPoint point);
+
+    CQuorvelDoc& m_doc;
+    QImage m_canvas;
+    // Surfaces open on the canvas (a modal edit dialog keeps one open); the
+    // canvas is not replaced under them, a resize then redraws afterwards.
+    int m_openSurfaces = 0;
+    bool m_redrawPending = false;
+};
