@@ -53,6 +53,7 @@ TEST_F(WelcomeTest, RunningWorldShowsItsHomogenesisAndCycle)
     EXPECT_EQ(TextOf(shown, IDC_HOMOGENESIS), FormatFloat(expected));
     EXPECT_NE(TextOf(shown, IDC_HOMOGENESIS), "0");
     EXPECT_EQ(TextOf(shown, IDC_CYCLE_SHOWN), "123456");
+    EXPECT_EQ(TextOf(shown, IDC_POPULATION), "25"); // the setting, not the member count
     EXPECT_EQ(doc.m_count, 5); // the dialog never resizes the population
 }
 
