@@ -62,14 +62,18 @@ bool BrainNode::RemoveLink(int index)
 bool BrainNode::ConnectFromAll(std::int16_t count)
 {
     const int n = count > 0 ? count : 0;
-    try {
-        std::vector<BrainLink> fresh(static_cast<std::size_t>(n));
-        for (int k = 0; k < n; ++k) {
-            fresh[k] = BrainLink{static_cast<std::int16_t>(k), 0};
+    // An array that is long enough already (a brain rewired by breeding) is
+    // reused, so breeding allocates nothing.
+    if (links.size() < static_cast<std::size_t>(n)) {
+        try {
+            std::vector<BrainLink> fresh(static_cast<std::size_t>(n));
+            links.swap(fresh);
+        } catch (const std::bad_alloc&) {
+            return false;
         }
-        links.swap(fresh);
-    } catch (const std::bad_alloc&) {
-        return false;
+    }
+    for (int k = 0; k < n; ++k) {
+        links[k] = BrainLink{static_cast<std::int16_t>(k), 0};
     }
     linkCount = static_cast<std::int16_t>(n);
     return true;

@@ -10,21 +10,30 @@
 // they all lie inside it. If that search grows too long, a table of every
 // reachable sum (a bit set over the range of possible sums) answers exactly
 // in time proportional to n times the range.
+//
+// Breeding prunes during the simulation cycle, so nodes of up to kInPlace
+// links are decided without allocating: the weights live on the stack and the
+// table in one fixed buffer.
 #include "animat/link_relevance.h"
-
-#include "animat/brain.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <vector>
 
+#include "animat/brain.h"
+
 namespace {
 
 using Sum = long long;
+using Word = std::uint64_t;
+
+constexpr int kInPlace = 64;
+// Bits for every sum of kInPlace weights of at most 32768 in size.
+constexpr std::size_t kInPlaceTableWords = (static_cast<std::size_t>(kInPlace) * 32768 + 1 + 63) / 64;
 
 int g_searchBudget = 1 << 14;
-constexpr int kMaxSearchDepth = 64;
+Word g_table[kInPlaceTableWords];
 
 struct Interval {
     Sum lo;
@@ -33,11 +42,12 @@ struct Interval {
 
 class SubsetSearch {
 public:
-    SubsetSearch(const std::vector<Sum>& weights, Interval target)
-        : m_weights(weights), m_target(target), m_lowest(weights.size() + 1, 0),
-          m_highest(weights.size() + 1, 0)
+    SubsetSearch(const Sum* weights, int count, Interval target)
+        : m_weights(weights), m_target(target)
     {
-        for (std::size_t i = weights.size(); i-- > 0;) {
+        m_lowest[count] = 0;
+        m_highest[count] = 0;
+        for (int i = count; i-- > 0;) {
             m_lowest[i] = m_lowest[i + 1] + std::min<Sum>(weights[i], 0);
             m_highest[i] = m_highest[i + 1] + std::max<Sum>(weights[i], 0);
         }
@@ -47,7 +57,7 @@ public:
     int Run() { return Visit(0, 0); }
 
 private:
-    int Visit(std::size_t i, Sum s)
+    int Visit(int i, Sum s)
     {
         const Sum lowest = s + m_lowest[i];
         const Sum highest = s + m_highest[i];
@@ -68,29 +78,39 @@ private:
         return Visit(i + 1, s);
     }
 
-    const std::vector<Sum>& m_weights;
+    const Sum* m_weights;
     Interval m_target;
-    std::vector<Sum> m_lowest;  // sum of the negative weights from i on
-    std::vector<Sum> m_highest; // sum of the positive weights from i on
+    Sum m_lowest[kInPlace + 1];  // sum of the negative weights from i on
+    Sum m_highest[kInPlace + 1]; // sum of the positive weights from i on
     int m_budget = g_searchBudget;
 };
 
-// Reachable subset sums as a bit set over [lowest, highest].
+// Reachable subset sums as a bit set over [lowest, highest], in storage the
+// caller provides (at least Words(weights) words).
 class SumTable {
 public:
-    explicit SumTable(const std::vector<Sum>& weights)
+    static std::size_t Words(const Sum* weights, int count)
     {
-        for (Sum w : weights) {
-            (w < 0 ? m_lowest : m_highest) += w;
+        Sum width = 1;
+        for (int i = 0; i < count; ++i) {
+            width += std::llabs(weights[i]);
         }
-        const Sum width = m_highest - m_lowest + 1;
-        m_bits.assign(static_cast<std::size_t>((width + 63) / 64), 0);
+        return static_cast<std::size_t>((width + 63) / 64);
+    }
+
+    SumTable(const Sum* weights, int count, Word* bits) : m_bits(bits)
+    {
+        for (int i = 0; i < count; ++i) {
+            (weights[i] < 0 ? m_lowest : m_highest) += weights[i];
+        }
+        m_words = Words(weights, count);
+        std::fill(m_bits, m_bits + m_words, Word{0});
         Set(-m_lowest); // the empty set
-        for (Sum w : weights) {
-            if (w > 0) {
-                OrShiftedUp(static_cast<std::size_t>(w));
+        for (int i = 0; i < count; ++i) {
+            if (weights[i] > 0) {
+                OrShiftedUp(static_cast<std::size_t>(weights[i]));
             } else {
-                OrShiftedDown(static_cast<std::size_t>(-w));
+                OrShiftedDown(static_cast<std::size_t>(-weights[i]));
             }
         }
     }
@@ -116,20 +136,16 @@ public:
     }
 
 private:
-    void Set(Sum b) { m_bits[static_cast<std::size_t>(b >> 6)] |= std::uint64_t{1} << (b & 63); }
-    bool Test(Sum b) const
-    {
-        return (m_bits[static_cast<std::size_t>(b >> 6)] >> (b & 63)) & 1u;
-    }
+    void Set(Sum b) { m_bits[static_cast<std::size_t>(b >> 6)] |= Word{1} << (b & 63); }
+    bool Test(Sum b) const { return (m_bits[static_cast<std::size_t>(b >> 6)] >> (b & 63)) & 1u; }
 
     // bits |= bits << k, from the top down so every read sees old bits.
     void OrShiftedUp(std::size_t k)
     {
         const std::size_t q = k >> 6;
         const unsigned r = static_cast<unsigned>(k & 63);
-        const std::size_t n = m_bits.size();
-        for (std::size_t i = n; i-- > q;) {
-            std::uint64_t v = m_bits[i - q] << r;
+        for (std::size_t i = m_words; i-- > q;) {
+            Word v = m_bits[i - q] << r;
             if (r != 0 && i - q >= 1) {
                 v |= m_bits[i - q - 1] >> (64 - r);
             }
@@ -142,10 +158,9 @@ private:
     {
         const std::size_t q = k >> 6;
         const unsigned r = static_cast<unsigned>(k & 63);
-        const std::size_t n = m_bits.size();
-        for (std::size_t i = 0; i + q < n; ++i) {
-            std::uint64_t v = m_bits[i + q] >> r;
-            if (r != 0 && i + q + 1 < n) {
+        for (std::size_t i = 0; i + q < m_words; ++i) {
+            Word v = m_bits[i + q] >> r;
+            if (r != 0 && i + q + 1 < m_words) {
                 v |= m_bits[i + q + 1] << (64 - r);
             }
             m_bits[i] |= v;
@@ -154,12 +169,33 @@ private:
 
     Sum m_lowest = 0;
     Sum m_highest = 0;
-    std::vector<std::uint64_t> m_bits;
+    Word* m_bits;
+    std::size_t m_words = 0;
 };
 
-} // namespace
+void SortBySize(Sum* weights, int count)
+{
+    std::sort(weights, weights + count, [](Sum x, Sum y) { return std::llabs(x) > std::llabs(y); });
+}
 
-namespace {
+bool AnySubsetSumInPlace(Sum* weights, int count, Interval target)
+{
+    SortBySize(weights, count);
+    const int found = SubsetSearch(weights, count, target).Run();
+    if (found >= 0) {
+        return found == 1;
+    }
+    return SumTable(weights, count, g_table).AnyIn(target);
+}
+
+// Nodes with more links than fit in place (never in an animat's brain).
+bool AnySubsetSumAllocating(std::vector<Sum>& weights, Interval target)
+{
+    const int count = static_cast<int>(weights.size());
+    SortBySize(weights.data(), count);
+    std::vector<Word> bits(SumTable::Words(weights.data(), count));
+    return SumTable(weights.data(), count, bits.data()).AnyIn(target);
+}
 
 } // namespace
 
@@ -173,23 +209,6 @@ void SetLinkSearchBudget(int budget)
     g_searchBudget = budget;
 }
 
-namespace {
-
-bool AnySubsetSumIn(std::vector<Sum>& others, Interval target)
-{
-    std::sort(others.begin(), others.end(),
-              [](Sum x, Sum y) { return std::llabs(x) > std::llabs(y); });
-    if (others.size() <= static_cast<std::size_t>(kMaxSearchDepth)) {
-        const int found = SubsetSearch(others, target).Run();
-        if (found >= 0) {
-            return found == 1;
-        }
-    }
-    return SumTable(others).AnyIn(target);
-}
-
-} // namespace
-
 bool BrainNode::IsLinkRelevant(int a) const
 {
     if (a < 0 || a >= linkCount) {
@@ -202,6 +221,16 @@ bool BrainNode::IsLinkRelevant(int a) const
     const Sum t = threshold;
     const Interval target = w > 0 ? Interval{t - w + 1, t} : Interval{t + 1, t - w};
 
+    if (linkCount - 1 <= kInPlace) {
+        Sum others[kInPlace];
+        int count = 0;
+        for (int k = 0; k < linkCount; ++k) {
+            if (k != a && links[k].weight != 0) {
+                others[count++] = links[k].weight;
+            }
+        }
+        return AnySubsetSumInPlace(others, count, target);
+    }
     try {
         std::vector<Sum> others;
         others.reserve(static_cast<std::size_t>(linkCount));
@@ -210,7 +239,7 @@ bool BrainNode::IsLinkRelevant(int a) const
                 others.push_back(links[k].weight);
             }
         }
-        return AnySubsetSumIn(others, target);
+        return AnySubsetSumAllocating(others, target);
     } catch (const std::bad_alloc&) {
         // Without memory to decide, the link stays: keeping a link that
         // cannot change the output never changes what the node does.

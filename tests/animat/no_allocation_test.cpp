@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "animat/link_relevance.h"
 #include "animat_fixture.h"
 
 namespace {
@@ -86,6 +87,33 @@ TEST_F(AnimatWorld, ThinkAndMoveAndSensePairAllocateNothing)
     }
     EXPECT_EQ(allocations, 0);
     EXPECT_GT(contacts, 0);
+}
+
+TEST_F(AnimatWorld, BreedingAllocatesNothing)
+{
+    // Breeding happens inside the cycle: rewiring reuses the link arrays and
+    // pruning decides in place, with the search and with the sum table alone.
+    animatParams.nodeCount = 14;
+    auto p1 = std::make_unique<CAnimat>(&animatParams, &glidonParams);
+    auto p2 = std::make_unique<CAnimat>(&animatParams, &glidonParams);
+    auto child = std::make_unique<CAnimat>(&animatParams, &glidonParams);
+    const int saved = LinkSearchBudget();
+    for (int budget : {saved, 0}) {
+        SetLinkSearchBudget(budget);
+        long allocations = 0;
+        bool bred = true;
+        {
+            CountAllocations count;
+            for (int i = 0; i < 5; ++i) {
+                bred = bred && child->Breed(*p1, *p2);
+                bred = bred && p1->Breed(*p1, *child);
+            }
+            allocations = count.Count();
+        }
+        EXPECT_TRUE(bred);
+        EXPECT_EQ(allocations, 0) << "budget " << budget;
+    }
+    SetLinkSearchBudget(saved);
 }
 
 TEST(CountingAllocator, SeesAnAllocation)
