@@ -113,4 +113,35 @@ void BM_SensePairWithinRange(benchmark::State& state)
 }
 BENCHMARK(BM_SensePairWithinRange)->Unit(benchmark::kMillisecond);
 
+// One child bred into the place of another member (the replacement of a dead
+// member in the cycle).
+void BM_Breed(benchmark::State& state)
+{
+    Settings settings(static_cast<int>(state.range(0)));
+    SetRandomState(1);
+    auto members = Population(settings, 3);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(members[2]->Breed(*members[0], *members[1]));
+    }
+}
+BENCHMARK(BM_Breed)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
+
+// The hardest kind of node for the search: 32 links whose sums are all even
+// and an odd threshold, so no link of weight 1 can ever tip it and the search
+// must hand over to the table of reachable sums.
+void BM_PruneNodeWithoutAWitness(benchmark::State& state)
+{
+    BrainNode node;
+    for (auto _ : state) {
+        node.ConnectFromAll(32);
+        for (int k = 0; k < 31; ++k) {
+            node.links[k].weight = static_cast<std::int16_t>((k % 2 ? 2 : -2) * (1000 + 31 * k));
+        }
+        node.links[31].weight = 1;
+        node.threshold = 1001;
+        benchmark::DoNotOptimize(node.PruneNode());
+    }
+}
+BENCHMARK(BM_PruneNodeWithoutAWitness)->Unit(benchmark::kMicrosecond);
+
 } // namespace
