@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "animat/animat.h"
 #include "animat/animat_dialogs.h"
 #include "app_settings.h"
 #include "glidon/glidon_dialogs.h"
