@@ -1,6 +1,7 @@
 // Open and Save: the world read from and written to a ".sim" file. A save
 // goes to a temporary file beside the target and replaces the target only
 // when everything was written, so a failed save leaves the old file alone.
+// Neither lets an error escape: each reports it in the message it returns.
 #include "world/quorvel_doc.h"
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -17,6 +19,26 @@
 #include "io/archive_error.h"
 
 namespace {
+
+// Stores a message for the user; when even that finds no memory, the
+// message stays empty rather than the failure being lost.
+void Report(std::string& error, const char* message)
+{
+    error.clear();
+    try {
+        error = message;
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+void ReportSystemError(std::string& error, int code)
+{
+    error.clear();
+    try {
+        error = SystemMessage(code);
+    } catch (const std::bad_alloc&) {
+    }
+}
 
 // Opens a file for reading; a folder counts as a file that cannot be opened.
 std::FILE* OpenForReading(const std::string& path, int& error)
@@ -35,12 +57,31 @@ std::FILE* OpenForReading(const std::string& path, int& error)
     return file;
 }
 
+// Loads the world from an open file: 0 on success, otherwise the system's
+// error number, or -1 for a file that does not hold a world.
+constexpr int kNotAWorld = -1;
+
+int LoadWorld(CQuorvelDoc& doc, std::FILE* file)
+{
+    try {
+        CArchive ar(file, CArchive::load);
+        doc.Serialize(ar);
+    } catch (const ArchiveError&) {
+        return kNotAWorld;
+    } catch (const FileError& e) {
+        return e.Error();
+    } catch (const std::bad_alloc&) {
+        return ENOMEM;
+    }
+    return 0;
+}
+
 // The permissions a saved file gets: those of the file it replaces, or the
 // usual ones for a new file.
-mode_t SavedFileMode(const std::string& path)
+mode_t SavedFileMode(const char* path)
 {
     struct stat info {};
-    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    if (stat(path, &info) == 0 && S_ISREG(info.st_mode)) {
         return info.st_mode & 07777;
     }
     const mode_t mask = umask(0);
@@ -48,29 +89,20 @@ mode_t SavedFileMode(const std::string& path)
     return 0666 & ~mask;
 }
 
-// A new temporary file next to path, opened for writing.
-std::FILE* CreateTemporary(const std::string& path, std::string& temporary, int& error)
+// A new temporary file next to target, its name in the given buffer, opened
+// for writing.
+std::FILE* CreateTemporary(const char* target, std::vector<char>& name, int& error)
 {
-    std::string name = path + ".XXXXXX";
-    std::vector<char> buffer(name.begin(), name.end());
-    buffer.push_back('\0');
-    const int fd = mkstemp(buffer.data());
+    const int fd = mkstemp(name.data());
     if (fd < 0) {
         error = errno;
         return nullptr;
     }
-    temporary.assign(buffer.data());
-    if (fchmod(fd, SavedFileMode(path)) != 0) {
+    std::FILE* file = nullptr;
+    if (fchmod(fd, SavedFileMode(target)) != 0 || (file = fdopen(fd, "wb")) == nullptr) {
         error = errno;
         close(fd);
-        unlink(temporary.c_str());
-        return nullptr;
-    }
-    std::FILE* file = fdopen(fd, "wb");
-    if (file == nullptr) {
-        error = errno;
-        close(fd);
-        unlink(temporary.c_str());
+        unlink(name.data());
         return nullptr;
     }
     return file;
@@ -100,6 +132,8 @@ int StoreWorld(CQuorvelDoc& doc, std::FILE* file)
         doc.Serialize(ar);
     } catch (const FileError& e) {
         error = e.Error();
+    } catch (const std::bad_alloc&) {
+        error = ENOMEM;
     }
     const int finishError = FinishWriting(file);
     return error != 0 ? error : finishError;
@@ -134,68 +168,96 @@ std::string ResolveLinks(const std::string& path)
     if (resolved == nullptr) {
         return path;
     }
-    std::string target(resolved);
+    std::string target;
+    try {
+        target = resolved;
+    } catch (const std::bad_alloc&) {
+        std::free(resolved);
+        throw;
+    }
     std::free(resolved);
     return target;
 }
 
 int WriteThroughTemporary(CQuorvelDoc& doc, const std::string& path)
 {
+    const std::string target = ResolveLinks(path);
+    const std::string pattern = target + ".XXXXXX";
+    std::vector<char> name(pattern.c_str(), pattern.c_str() + pattern.size() + 1);
     int error = 0;
-    std::string temporary;
-    std::FILE* file = CreateTemporary(path, temporary, error);
+    std::FILE* file = CreateTemporary(target.c_str(), name, error);
     if (file == nullptr) {
         return error;
     }
     error = StoreWorld(doc, file);
-    if (error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (error == 0 && std::rename(name.data(), target.c_str()) != 0) {
         error = errno;
     }
     if (error != 0) {
-        unlink(temporary.c_str());
+        unlink(name.data());
     }
     return error;
+}
+
+int SaveWorld(CQuorvelDoc& doc, const std::string& path)
+{
+    try {
+        return IsSpecialFile(path) ? WriteInPlace(doc, path) : WriteThroughTemporary(doc, path);
+    } catch (const std::bad_alloc&) {
+        return ENOMEM;
+    }
 }
 
 } // namespace
 
 bool CQuorvelDoc::OnOpenDocument(const std::string& path, std::string& error)
 {
+    std::string newPath;
+    try {
+        newPath = path;
+    } catch (const std::bad_alloc&) {
+        ReportSystemError(error, ENOMEM);
+        return false;
+    }
     int openError = 0;
     std::FILE* file = OpenForReading(path, openError);
     if (file == nullptr) {
-        error = SystemMessage(openError);
+        ReportSystemError(error, openError);
         return false;
     }
     DeleteContents();
     SetModifiedFlag(true);
-    try {
-        CArchive ar(file, CArchive::load);
-        Serialize(ar);
-    } catch (const std::exception& e) {
-        std::fclose(file);
-        error = e.what();
-        if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr) {
-            error = SystemMessage(ENOMEM);
-        }
+    const int loadError = LoadWorld(*this, file);
+    std::fclose(file);
+    if (loadError != 0) {
         DeleteContents();
+        if (loadError == kNotAWorld) {
+            Report(error, kUnexpectedFileFormat);
+        } else {
+            ReportSystemError(error, loadError);
+        }
         return false;
     }
-    std::fclose(file);
     SetModifiedFlag(false);
-    SetPathName(path);
+    SetPathName(std::move(newPath));
     return true;
 }
 
 bool CQuorvelDoc::OnSaveDocument(const std::string& path, std::string& error)
 {
-    const int failure = IsSpecialFile(path) ? WriteInPlace(*this, path)
-                                            : WriteThroughTemporary(*this, ResolveLinks(path));
+    std::string newPath;
+    try {
+        newPath = path;
+    } catch (const std::bad_alloc&) {
+        ReportSystemError(error, ENOMEM);
+        return false;
+    }
+    const int failure = SaveWorld(*this, path);
     if (failure != 0) {
-        error = SystemMessage(failure);
+        ReportSystemError(error, failure);
         return false;
     }
     SetModifiedFlag(false);
-    SetPathName(path);
+    SetPathName(std::move(newPath));
     return true;
 }

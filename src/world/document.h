@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
 
 class DrawSurface;
 
@@ -22,6 +23,7 @@ public:
     void SetModifiedFlag(bool modified = true) { m_modified = modified; }
     const std::string& GetPathName() const { return m_pathName; }
     void SetPathName(const std::string& path) { m_pathName = path; }
+    void SetPathName(std::string&& path) noexcept { m_pathName = std::move(path); }
 
     DocumentView* GetView() const { return m_view; }
     void SetView(DocumentView* view) { m_view = view; }

@@ -2,7 +2,8 @@
 // reports, and long runs that must keep the world alive and sound.
 #include <cmath>
 #include <cstring>
-#include <regex>
+#include <algorithm>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -187,18 +188,30 @@ TEST_F(SimRunnerTest, StatsGiveOneLineInTheirFormat)
 {
     const SimResult r = Sim({"--seed", "3", "--cycles", "250", "--stats"});
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::regex format(
-        "cycle=250 members=25 living=([0-9]+) mean_energy=(\\S+) max_generation=(\\S+) homogenesis=(\\S+)\n");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(r.out, m, format)) << r.out;
+    // Six fields, space-separated, each name=value, in this order.
+    const std::vector<std::string> names = {"cycle", "members", "living", "mean_energy", "max_generation",
+                                            "homogenesis"};
+    ASSERT_EQ(r.out.back(), '\n');
+    std::istringstream fields(r.out);
+    std::vector<std::string> values;
+    for (const std::string& name : names) {
+        std::string field;
+        ASSERT_TRUE(fields >> field) << r.out;
+        ASSERT_EQ(field.rfind(name + "=", 0), 0u) << field;
+        values.push_back(field.substr(name.size() + 1));
+    }
+    std::string rest;
+    EXPECT_FALSE(fields >> rest) << r.out;
+    EXPECT_EQ(values[0], "250");
+    EXPECT_EQ(values[1], "25");
 
     CQuorvelDoc doc;
     BuildLikeTheRunner(doc, 3, 25, 250);
     EXPECT_EQ(r.out, StatsLine(ComputeStats(doc)) + "\n");
     // Seventeen significant digits: the doubles read back exactly.
     const WorldStats stats = ComputeStats(doc);
-    EXPECT_EQ(std::strtod(m[2].str().c_str(), nullptr), stats.meanEnergy);
-    EXPECT_EQ(std::strtod(m[4].str().c_str(), nullptr), stats.homogenesis);
+    EXPECT_EQ(std::strtod(values[3].c_str(), nullptr), stats.meanEnergy);
+    EXPECT_EQ(std::strtod(values[5].c_str(), nullptr), stats.homogenesis);
 }
 
 TEST_F(SimRunnerTest, StatsOfAFreshWorld)

@@ -1,6 +1,8 @@
 // A cycle allocates nothing: every allocation in this program goes through
 // the counting operator new below, and the cycle is watched once it has
-// warmed up.
+// warmed up. The same operator new can also run out of memory on purpose,
+// for the population's out-of-memory paths.
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -11,11 +13,18 @@ namespace {
 
 bool g_counting = false;
 long g_allocations = 0;
+long g_budget = -1; // allocations left before memory runs out; -1 unlimited
 
 void* CountedAllocation(std::size_t size)
 {
     if (g_counting) {
         g_allocations++;
+    }
+    if (g_budget == 0) {
+        throw std::bad_alloc();
+    }
+    if (g_budget > 0) {
+        g_budget--;
     }
     void* p = std::malloc(size == 0 ? 1 : size);
     if (p == nullptr) {
@@ -34,6 +43,13 @@ public:
     }
     ~AllocationCounter() { g_counting = false; }
     long Count() const { return g_allocations; }
+};
+
+// Lets only so many allocations succeed while it lives.
+class MemoryBudget {
+public:
+    explicit MemoryBudget(long allocations) { g_budget = allocations; }
+    ~MemoryBudget() { g_budget = -1; }
 };
 
 } // namespace
@@ -166,4 +182,77 @@ TEST_F(CycleAllocationTest, SetPopulationWithTheCurrentCountAllocatesNothing)
     AllocationCounter counter;
     doc.SetPopulation(10);
     EXPECT_EQ(counter.Count(), 0);
+}
+
+TEST_F(CycleAllocationTest, AFailedArrayLeavesTheWorldAsItWas)
+{
+    Populate(4);
+    const std::vector<CAnimat*> before = Members();
+    bool grown = true;
+    {
+        MemoryBudget none(0);
+        grown = doc.SetPopulation(8);
+    }
+    EXPECT_FALSE(grown);
+    EXPECT_EQ(Members(), before);
+}
+
+// Running out part way through the members keeps those made so far, every
+// one of them whole; an empty world keeps no array.
+TEST_F(CycleAllocationTest, RunningOutOfMemoryWhileGrowingKeepsTheMembersMade)
+{
+    long perMember = 0;
+    {
+        AllocationCounter counter;
+        CQuorvelDoc probe;
+        probe.SetPopulation(1);
+        perMember = counter.Count();
+    }
+    ASSERT_GT(perMember, 0);
+    for (long budget = 1; budget <= 3 * perMember + 1; budget++) {
+        CQuorvelDoc world;
+        bool grown = true;
+        {
+            MemoryBudget limited(budget);
+            grown = world.SetPopulation(10);
+        }
+        ASSERT_FALSE(grown) << budget;
+        ASSERT_LE(world.m_count, 3) << budget;
+        EXPECT_EQ(world.m_animats == nullptr, world.m_count == 0) << budget;
+        for (int i = 0; i < world.m_count; i++) {
+            EXPECT_TRUE(world.m_animats[i]->IsBuilt()) << budget;
+        }
+        // The world goes on from there.
+        EXPECT_TRUE(world.SetPopulation(5));
+        EXPECT_EQ(world.m_count, 5);
+        world.RunCycle();
+    }
+}
+
+TEST_F(CycleAllocationTest, RunningOutOfMemoryWhileLoadingStillGivesASoundWorld)
+{
+    Populate(5);
+    std::string path = std::string(::testing::TempDir()) + "quorvel-oom.sim";
+    std::string error;
+    ASSERT_TRUE(doc.OnSaveDocument(path, error)) << error;
+    for (long budget : {0L, 1L, 3L, 10L, 40L, 100L, 200L, 1000L}) {
+        CQuorvelDoc world;
+        bool loaded = true;
+        {
+            MemoryBudget limited(budget);
+            loaded = world.OnOpenDocument(path, error);
+        }
+        // Either the members made are loaded, or the load failed and left
+        // the world empty; both leave a world the cycle can run.
+        EXPECT_EQ(world.m_animats == nullptr, world.m_count == 0) << budget;
+        EXPECT_LE(world.m_count, 5) << budget;
+        if (!loaded) {
+            EXPECT_EQ(world.m_count, 0) << budget;
+        }
+        for (int i = 0; i < world.m_count; i++) {
+            EXPECT_TRUE(world.m_animats[i]->IsBuilt()) << budget;
+        }
+        world.RunCycle();
+    }
+    std::remove(path.c_str());
 }
