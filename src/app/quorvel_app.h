@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "app/dialogs/qt_dialog_host.h"
+#include "dialogs/qt_dialog_host.h"
 #include "idle_driver.h"
 #include "world/quorvel_doc.h"
 

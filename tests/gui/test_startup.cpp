@@ -1,0 +1,126 @@
+// Start-up: the Welcome dialog before the main window, or the file named on
+// the command line; failures end the program without a window.
+#include <QPushButton>
+
+#include "gui_fixture.h"
+#include "quorvel_app.h"
+
+namespace {
+
+// Presses the button of a dialog whose text (without its mnemonic) is given.
+std::function<void(QWidget*)> PressButton(const QString& text, QString* caption = nullptr)
+{
+    return [text, caption](QWidget* dialog) {
+        if (caption != nullptr) {
+            *caption = dialog->windowTitle();
+        }
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (button->text().remove('&') == text) {
+                button->click();
+                return;
+            }
+        }
+        QFAIL(qPrintable("no button " + text));
+    };
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase()
+    {
+        UseTestSettings();
+        QVERIFY(m_dir.isValid());
+    }
+
+    void welcomeComesBeforeTheMainWindow()
+    {
+        SetRandomState(1);
+        CQuorvelApp app;
+        QString caption;
+        bool windowBeforeOk = true;
+        ModalAnswer ok([&](QWidget* dialog) {
+            windowBeforeOk = app.MainFrame() != nullptr;
+            PressButton(QStringLiteral("OK"), &caption)(dialog);
+        });
+        QVERIFY(app.InitInstance(QString()));
+        QVERIFY(ok.answered);
+        QCOMPARE(caption, QStringLiteral("Welcome to Quorvel"));
+        QVERIFY(!windowBeforeOk);
+        QVERIFY(app.MainFrame() != nullptr);
+        QVERIFY(app.MainFrame()->isVisible());
+        QCOMPARE(app.Document().m_count, std::int16_t(25));
+        QCOMPARE(app.Document().m_paused, std::int16_t(1)); // the first world starts paused
+        QVERIFY(app.Idle().IsRunning());
+        QTest::qWait(50);
+        QCOMPARE(app.Document().m_cycle, 0);
+    }
+
+    void cancellingTheWelcomeDialogEndsTheProgram()
+    {
+        CQuorvelApp app;
+        ModalAnswer cancel(PressButton(QStringLiteral("Cancel")));
+        QVERIFY(!app.InitInstance(QString()));
+        QVERIFY(cancel.answered);
+        QVERIFY(app.MainFrame() == nullptr);
+    }
+
+    void sameSettingsGiveTheSameWorld()
+    {
+        double x[2] = {0.0, 0.0};
+        for (double& first : x) {
+            SetRandomState(1);
+            CQuorvelApp app;
+            ModalAnswer ok(PressButton(QStringLiteral("OK")));
+            QVERIFY(app.InitInstance(QString()));
+            first = app.Document().m_animats[0]->m_x;
+        }
+        QCOMPARE(x[0], x[1]);
+    }
+
+    void fileOnTheCommandLineOpensWithoutTheWelcomeDialog()
+    {
+        const QString path = m_dir.filePath("start.sim");
+        {
+            CQuorvelDoc doc;
+            CQuorvelDoc::s_populationSize = 7;
+            doc.NewWorld();
+            CQuorvelDoc::s_populationSize = 25;
+            doc.m_cycle = 1234;
+            std::string error;
+            QVERIFY(doc.OnSaveDocument(path.toStdString(), error));
+        }
+        CountingHost host; // would count a Welcome dialog
+        CQuorvelApp app;
+        SetDialogHost(&host);
+        QVERIFY(app.InitInstance(path));
+        QCOMPARE(host.welcome, 0);
+        QCOMPARE(app.Document().m_count, std::int16_t(7));
+        QCOMPARE(app.Document().m_cycle, 1234);
+        QCOMPARE(app.MainFrame()->windowTitle(), QStringLiteral("start.sim[*] - Quorvel"));
+        QCOMPARE(app.MainFrame()->RecentFiles().At(0), path);
+    }
+
+    void badFileOnTheCommandLineShowsTheMessageAndEnds()
+    {
+        const QString path = m_dir.filePath("bad.sim");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("xx", 2);
+        file.close();
+        CQuorvelApp app;
+        QString message;
+        ModalAnswer ok(PressInMessageBox(QMessageBox::Ok, &message));
+        QVERIFY(!app.InitInstance(path));
+        QCOMPARE(message, QStringLiteral("Unexpected file format."));
+        QVERIFY(app.MainFrame() == nullptr);
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "test_startup.moc"
