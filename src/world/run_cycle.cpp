@@ -14,11 +14,11 @@ bool IsDead(const CGlidon& glidon)
     return !(glidon.m_energy > 0.0);
 }
 
-// A member whose construction failed has no genome or no brain and takes no
-// part in the cycle. (Its generation is not looked at: a file may hold any.)
+// A member whose construction failed (no genome, no brain) takes no part in
+// the cycle: it neither moves, meets, parents nor is bred into.
 bool TakesPart(const CAnimat& animat)
 {
-    return !animat.m_genome.empty() && !animat.m_brain.m_nodes.empty();
+    return animat.IsBuilt() && !animat.m_brain.m_nodes.empty();
 }
 
 } // namespace

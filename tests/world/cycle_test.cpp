@@ -271,3 +271,26 @@ TEST_P(MatingTest, AMatingPairBreedsIntoTheWeakestOnlyWithIntercourse)
 
 INSTANTIATE_TEST_SUITE_P(Cases, MatingTest,
                          ::testing::Values(MatingCase{0, false}, MatingCase{1, false}, MatingCase{1, true}));
+
+// A member whose construction failed (here: its genome is gone) is skipped
+// by every step of the cycle and never used as a parent or a child.
+TEST_F(CycleTest, AMemberThatWasNeverBuiltTakesNoPart)
+{
+    Populate(4);
+    doc.m_intercourse = 0;
+    CAnimat& broken = *doc.m_animats[1];
+    broken.m_genome.clear();
+    broken.m_genome.shrink_to_fit();
+    ASSERT_FALSE(broken.IsBuilt());
+    PlaceMember(broken, 0.0, 0.0, 0.0, 1.0, 5);
+    PlaceMember(*doc.m_animats[0], 0.001, 0.0, 0.0, 1.0, 5); // touching it
+    for (int cycle = 0; cycle < 50; cycle++) {
+        doc.m_animats[2]->m_energy = 0.0; // dies and is replaced every cycle
+        doc.RunCycle();
+        ASSERT_EQ(broken.m_age, 5);
+        ASSERT_EQ(broken.m_x, 0.0);
+        ASSERT_EQ(broken.m_energy, 1.0);
+        ASSERT_TRUE(broken.m_genome.empty());
+        ASSERT_EQ(broken.m_inputFlags[1], 0);
+    }
+}
