@@ -143,7 +143,8 @@ int RunSim(int argc, char** argv)
     if (options.stats) {
         std::printf("%s\n", StatsLine(ComputeStats(doc)).c_str());
     }
-    if (std::fflush(stdout) != 0) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        Complain(std::string("standard output: ") + std::strerror(errno != 0 ? errno : EIO));
         return kExitFileError;
     }
     return 0;

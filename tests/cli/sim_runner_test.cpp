@@ -2,6 +2,8 @@
 // reports, and long runs that must keep the world alive and sound.
 #include <cmath>
 #include <cstring>
+
+#include <sys/stat.h>
 #include <algorithm>
 #include <sstream>
 
@@ -329,4 +331,22 @@ TEST_F(SimRunnerTest, ALongRunWithIntercourseKeepsGoing)
     EXPECT_GT(StatValue(r.out, "max_generation"), 1.0) << "no pair ever bred: " << r.out;
     EXPECT_TRUE(std::isfinite(StatValue(r.out, "mean_energy"))) << r.out;
     ExpectSoundWorld(Path("long.sim"), 25);
+}
+
+TEST_F(SimRunnerTest, AReportThatCannotBeWrittenGivesStatus3)
+{
+    struct stat info {};
+    if (stat("/dev/full", &info) != 0 || !S_ISCHR(info.st_mode)) {
+        GTEST_SKIP() << "no /dev/full here";
+    }
+    const std::string command = std::string("'") + std::getenv("QUORVEL_SIM") + "' --stats > /dev/full 2> '"
+                                + Path("err.txt") + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_NE(ReadText(Path("err.txt")).find(std::strerror(ENOSPC)), std::string::npos);
+
+    const SimResult r = Sim({"--csv", "/dev/full", "--cycles", "200", "--every", "1"});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.err.find(std::strerror(ENOSPC)), std::string::npos) << r.err;
 }
