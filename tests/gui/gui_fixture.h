@@ -68,9 +68,13 @@ struct ShownWorld {
         frame = std::make_unique<CMainFrame>(doc);
         frame->resize(800, 600);
         frame->show();
-        QTest::qWaitForWindowExposed(frame.get());
+        if (!QTest::qWaitForWindowExposed(frame.get())) {
+            qWarning("the main window was not exposed");
+        }
         frame->activateWindow();
-        QTest::qWaitForWindowActive(frame.get());
+        if (!QTest::qWaitForWindowActive(frame.get())) {
+            qWarning("the main window did not become active");
+        }
     }
 
     CQuorvelView& View() const { return *frame->View(); }

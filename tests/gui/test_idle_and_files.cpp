@@ -195,6 +195,33 @@ private slots:
         QVERIFY(anyDrawn);
     }
 
+    void windowRemembersItsPlace()
+    {
+        {
+            ShownWorld w;
+            w.frame->resize(640, 480);
+            w.doc.SetModifiedFlag(false); // closes without the question
+            QVERIFY(w.frame->close());
+        }
+        ShownWorld again;
+        QSettings ini(SettingsFilePath(), QSettings::IniFormat);
+        QVERIFY(!ini.value("Window/Geometry").toByteArray().isEmpty());
+        CQuorvelDoc doc;
+        CMainFrame frame(doc);
+        QCOMPARE(frame.size(), QSize(640, 480));
+    }
+
+    void closingAModifiedWorldAsksFirst()
+    {
+        ShownWorld w;
+        w.doc.SetModifiedFlag(true);
+        ModalAnswer cancel(PressInMessageBox(QMessageBox::Cancel, nullptr));
+        QVERIFY(!w.frame->close());
+        QVERIFY(cancel.answered);
+        QVERIFY(w.frame->isVisible());
+        QCOMPARE(w.doc.m_count, std::int16_t(25));
+    }
+
     void previewPagesIsKept()
     {
         ShownWorld w;
