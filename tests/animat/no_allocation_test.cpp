@@ -8,54 +8,9 @@
 #include <vector>
 
 #include "animat/link_relevance.h"
+#include "common/counting_allocator.h"
 #include "animat_fixture.h"
 
-namespace {
-int g_counting = 0;
-long g_allocations = 0;
-
-void* Allocate(std::size_t size)
-{
-    if (g_counting != 0) {
-        ++g_allocations;
-    }
-    void* p = std::malloc(size == 0 ? 1 : size);
-    if (p == nullptr) {
-        throw std::bad_alloc();
-    }
-    return p;
-}
-
-class CountAllocations {
-public:
-    CountAllocations() { g_allocations = 0; ++g_counting; }
-    ~CountAllocations() { --g_counting; }
-    long Count() const { return g_allocations; }
-};
-} // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 TEST_F(AnimatWorld, ThinkAndMoveAndSensePairAllocateNothing)
 {
@@ -71,7 +26,7 @@ TEST_F(AnimatWorld, ThinkAndMoveAndSensePairAllocateNothing)
     long allocations = 0;
     int contacts = 0;
     {
-        CountAllocations count;
+        AllocationCounter count;
         for (int cycle = 0; cycle < 20; ++cycle) {
             for (auto& member : crowd) {
                 member->ThinkAndMove();
@@ -103,7 +58,7 @@ TEST_F(AnimatWorld, BreedingAllocatesNothing)
         long allocations = 0;
         bool bred = true;
         {
-            CountAllocations count;
+            AllocationCounter count;
             for (int i = 0; i < 5; ++i) {
                 bred = bred && child->Breed(*p1, *p2);
                 bred = bred && p1->Breed(*p1, *child);
@@ -118,7 +73,7 @@ TEST_F(AnimatWorld, BreedingAllocatesNothing)
 
 TEST(CountingAllocator, SeesAnAllocation)
 {
-    CountAllocations count;
+    AllocationCounter count;
     auto p = std::make_unique<int>(3);
     EXPECT_EQ(count.Count(), 1);
 }

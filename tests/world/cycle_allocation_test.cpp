@@ -1,83 +1,13 @@
-// A cycle allocates nothing: every allocation in this program goes through
-// the counting operator new below, and the cycle is watched once it has
-// warmed up. The same operator new can also run out of memory on purpose,
-// for the population's out-of-memory paths.
+// A cycle allocates nothing: every allocation of this test program is
+// counted, and the cycle is watched once it has warmed up. The same counter
+// can also run out of memory on purpose, for the population's out-of-memory
+// paths.
 #include <cstdio>
-#include <cstdlib>
 #include <new>
 
+#include "common/counting_allocator.h"
 #include "view/null_surface.h"
 #include "world_fixture.h"
-
-namespace {
-
-bool g_counting = false;
-long g_allocations = 0;
-long g_budget = -1; // allocations left before memory runs out; -1 unlimited
-
-void* CountedAllocation(std::size_t size)
-{
-    if (g_counting) {
-        g_allocations++;
-    }
-    if (g_budget == 0) {
-        throw std::bad_alloc();
-    }
-    if (g_budget > 0) {
-        g_budget--;
-    }
-    void* p = std::malloc(size == 0 ? 1 : size);
-    if (p == nullptr) {
-        throw std::bad_alloc();
-    }
-    return p;
-}
-
-// Counts the allocations made while it lives.
-class AllocationCounter {
-public:
-    AllocationCounter()
-    {
-        g_allocations = 0;
-        g_counting = true;
-    }
-    ~AllocationCounter() { g_counting = false; }
-    long Count() const { return g_allocations; }
-};
-
-// Lets only so many allocations succeed while it lives.
-class MemoryBudget {
-public:
-    explicit MemoryBudget(long allocations) { g_budget = allocations; }
-    ~MemoryBudget() { g_budget = -1; }
-};
-
-} // namespace
-
-void* operator new(std::size_t size) { return CountedAllocation(size); }
-void* operator new[](std::size_t size) { return CountedAllocation(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return CountedAllocation(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return CountedAllocation(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -146,13 +76,10 @@ TEST_F(CycleAllocationTest, ACycleWithBirthsOnContactAllocatesNothing)
     doc.m_intercourse = 1;
     doc.m_animatParams.breedingAge = 0;
     WarmUp(doc, 300);
-    const double generation = [&] {
-        double most = 0.0;
-        for (CAnimat* a : Members()) {
-            most = std::max(most, a->m_generation);
-        }
-        return most;
-    }();
+    double generation = 0.0;
+    for (int i = 0; i < doc.m_count; i++) {
+        generation = std::max(generation, doc.m_animats[i]->m_generation);
+    }
     ASSERT_GT(generation, 1.0) << "no birth during the warm-up";
     AllocationCounter counter;
     for (int i = 0; i < 1000; i++) {
