@@ -107,14 +107,18 @@ private:
     QTimer m_timer;
 };
 
-// Presses a button of a message box and keeps its text.
-inline std::function<void(QWidget*)> PressInMessageBox(QMessageBox::StandardButton button, QString* text)
+// Presses a button of a message box and keeps its text and caption.
+inline std::function<void(QWidget*)> PressInMessageBox(QMessageBox::StandardButton button, QString* text,
+                                                       QString* caption = nullptr)
 {
-    return [button, text](QWidget* modal) {
+    return [button, text, caption](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         QVERIFY2(box != nullptr, "a message box was expected");
         if (text != nullptr) {
             *text = box->text();
+        }
+        if (caption != nullptr) {
+            *caption = box->windowTitle();
         }
         box->button(button)->click();
     };

@@ -133,9 +133,11 @@ private slots:
         ShownWorld w;
         CountingHost host; // the Welcome dialog of the new world is cancelled
         QString message;
-        ModalAnswer ok(PressInMessageBox(QMessageBox::Ok, &message));
+        QString caption;
+        ModalAnswer ok(PressInMessageBox(QMessageBox::Ok, &message, &caption));
         QVERIFY(!w.frame->OpenDocumentFile(path));
         QCOMPARE(message, QStringLiteral("Unexpected file format."));
+        QCOMPARE(caption, QStringLiteral("QUORVEL Windows Application"));
         QCOMPARE(host.welcome, 1);
         QCOMPARE(w.doc.m_count, std::int16_t(0));
         QCOMPARE(w.frame->windowTitle(), QStringLiteral("Quorvel[*]"));

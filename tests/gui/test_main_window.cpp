@@ -279,6 +279,10 @@ private slots:
     {
         ShownWorld w;
         QCOMPARE(w.frame->statusBar()->currentMessage(), QStringLiteral("Ready"));
+        // Without a window system that reports the lock keys there are no key panes.
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+            QVERIFY(w.frame->statusBar()->findChild<QLabel*>(QStringLiteral("CAP")) == nullptr);
+        }
         const QList<QPair<int, QString>> prompts = {
             {ID_SIMULATION_PROPERTIES, "Population related parameters"},
             {ID_SIMULATION_RANDOMIZE, "Give the simulation unique random properties"},
