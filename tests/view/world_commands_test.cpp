@@ -195,6 +195,20 @@ TEST_F(WorldCommands, HumanOnPlacesItAtRandomAgainAndDrawsIt)
     EXPECT_FALSE(doc->IsModified());
 }
 
+TEST_F(WorldCommands, HumanOnAgainIsANewGlidon)
+{
+    doc->OnSimulationHuman();
+    const std::int32_t firstId = doc->m_human->m_id;
+    const double firstX = doc->m_human->m_x;
+    doc->m_human->m_energy = 0.25;
+    doc->OnSimulationHuman();
+    doc->OnSimulationHuman();
+    ASSERT_EQ(doc->m_humanOn, 1);
+    EXPECT_EQ(doc->m_human->m_id, firstId + 2);
+    EXPECT_NE(doc->m_human->m_x, firstX);
+    EXPECT_EQ(doc->m_human->m_energy, 1.0);
+}
+
 TEST_F(WorldCommands, HumanWithoutAViewStillWorks)
 {
     doc->SetView(nullptr);
