@@ -10,13 +10,32 @@ IdleDriver::IdleDriver(QObject* parent) : QObject(parent)
     connect(&m_timer, &QTimer::timeout, this, &IdleDriver::OnIdle);
 }
 
+namespace {
+
+// While nothing can advance (a paused world, a modal dialog) the passes come
+// this many milliseconds apart instead of back to back, so that a paused
+// program does not keep a processor busy.
+constexpr int kRestingInterval = 15;
+
+} // namespace
+
+void IdleDriver::Rest(bool resting)
+{
+    const int interval = resting ? kRestingInterval : 0;
+    if (m_timer.interval() != interval) {
+        m_timer.setInterval(interval);
+    }
+}
+
 bool IdleDriver::OnIdle()
 {
     if (QApplication::activeModalWidget() != nullptr) {
         m_modalWasOpen = true;
+        Rest(true);
         return false;
     }
     if (m_view == nullptr) {
+        Rest(true);
         return false;
     }
     if (m_modalWasOpen) {
@@ -24,7 +43,8 @@ bool IdleDriver::OnIdle()
         m_modalWasOpen = false;
         m_view->RedrawCanvas();
     }
-    m_view->IdleStep();
+    const bool ran = m_view->IdleStep() != 0;
+    Rest(!ran);
     emit Stepped();
     return true;
 }

@@ -8,7 +8,8 @@ class CQuorvelView;
 // Runs the world in the application's idle time: a zero-interval timer
 // that advances the world by one cycle per timeout, so every pending event is
 // handled between two cycles. While a modal dialog is open the world stands
-// still; when the last one closes the view is drawn whole again.
+// still; when the last one closes the view is drawn whole again. A paused
+// world is looked at every few milliseconds rather than continuously.
 class IdleDriver : public QObject {
     Q_OBJECT
 public:
@@ -18,6 +19,8 @@ public:
     void Start() { m_timer.start(); }
     void Stop() { m_timer.stop(); }
     bool IsRunning() const { return m_timer.isActive(); }
+    // Milliseconds between two passes: 0 while the world runs.
+    int Interval() const { return m_timer.interval(); }
 
     // One idle pass; false if a modal dialog kept the world still.
     bool OnIdle();
@@ -27,6 +30,8 @@ signals:
     void Stepped();
 
 private:
+    void Rest(bool resting);
+
     QTimer m_timer;
     QPointer<CQuorvelView> m_view;
     bool m_modalWasOpen = false;

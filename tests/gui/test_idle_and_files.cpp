@@ -33,10 +33,12 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(w.doc.m_cycle, 0); // the first world starts paused
         QVERIFY(!w.doc.IsModified());
+        QVERIFY2(idle.Interval() > 0, "a paused world does not keep a processor busy");
 
         const QImage before = w.View().Canvas().copy();
         w.doc.OnSimulationPause();
         QTRY_VERIFY(w.doc.m_cycle > 20);
+        QCOMPARE(idle.Interval(), 0); // running: one cycle per pass, back to back
         QVERIFY(w.doc.IsModified());
         QVERIFY2(w.View().Canvas() != before, "the idle steps draw on the canvas");
 
