@@ -3,12 +3,12 @@
 
 #include "animat/animat_params.h"
 #include "animat/neural_glidon.h"
+#include "glidon/angle.h"
 
 namespace {
 
 constexpr int kFirstBrainWord = 8;
 constexpr double kWordScale = 1.5259021896696422e-05; // 1 / 65535
-constexpr double kSenseAngle = 1.570796326795;         // a quarter turn
 
 // A sense gene of 0 reads as 1, so no sense is ever of zero size.
 double SenseWord(GeneWord word)
@@ -55,12 +55,12 @@ bool CNeuralGlidon::DecodeGenome()
 
     const double range = m_pAnimatParams->visualRange;
     const GeneWord* sense = SenseGenes();
-    m_centreWidth = (SenseWord(sense[0]) * kWordScale) * kSenseAngle;
-    m_peripheralWidth = (SenseWord(sense[1]) * kWordScale) * kSenseAngle;
+    m_centreWidth = (SenseWord(sense[0]) * kWordScale) * kQuarterTurn;
+    m_peripheralWidth = (SenseWord(sense[1]) * kWordScale) * kQuarterTurn;
     m_centreRange = (range * SenseWord(sense[2])) * kWordScale;
     m_peripheralRange = (range * SenseWord(sense[3])) * kWordScale;
-    m_peripheralOffset = (SenseWord(sense[4]) * kWordScale) * kSenseAngle;
-    m_rearHalfAngle = (SenseWord(sense[5]) * kWordScale) * kSenseAngle;
+    m_peripheralOffset = (SenseWord(sense[4]) * kWordScale) * kQuarterTurn;
+    m_rearHalfAngle = (SenseWord(sense[5]) * kWordScale) * kQuarterTurn;
     m_energyThreshold = (10.0 * SenseWord(sense[6])) * kWordScale;
     return true;
 }

@@ -2,12 +2,11 @@
 
 #include <cmath>
 
+#include "glidon/angle.h"
 #include "glidon/fixed_width.h"
 #include "glidon/glidon_params.h"
 
 namespace {
-
-constexpr double kQuarterTurn = 1.570796326795;
 
 std::uint32_t ClampByte(std::int64_t v)
 {
