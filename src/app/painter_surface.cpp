@@ -161,7 +161,14 @@ void PainterSurface::Arc(const WindowBox& box, WindowPoint start, WindowPoint en
 {
     const QRect rect = InscribedRect(box);
     if (start == end) {
-        Painter().drawArc(rect, 0, 360 * 16);
+        // The whole outline is the unfilled ellipse, on the very pixels of
+        // Ellipse's outline: a disc painted over a circle outline (erasing
+        // with trails, turning the outline solid) then leaves nothing of it.
+        QPainter& painter = Painter();
+        const QBrush brush = painter.brush();
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(rect);
+        painter.setBrush(brush);
         return;
     }
     const QRectF centreBox(box.left, box.top, box.right - box.left - 1, box.bottom - box.top - 1);

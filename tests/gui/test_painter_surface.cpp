@@ -104,6 +104,70 @@ private slots:
                  qPrintable(QStringLiteral("%1,%2 %3x%4").arg(q.x()).arg(q.y()).arg(q.width()).arg(q.height())));
     }
 
+    // A circle outline (drawn as a whole arc) is erased with a white disc when
+    // trails are on, and an outline turned solid is covered by the disc: the
+    // disc's outline must lie on the same pixels as the arc's.
+    void discCoversTheCircleOutlineOfItsBox()
+    {
+        QStringList left;
+        for (int w = 1; w <= 40; ++w) {
+            for (int h = w - 1; h <= w + 1; ++h) {
+                if (h < 1) {
+                    continue;
+                }
+                QImage image = Blank();
+                {
+                    PainterSurface surface(&image, 60, 40);
+                    const WindowBox box{5, 0, 5 + w, h};
+                    surface.SelectPen(PenStyle::Solid, kBlack);
+                    surface.Arc(box, WindowPoint{5, 0}, WindowPoint{5, 0});
+                    surface.RestorePen();
+                    surface.SelectPen(PenStyle::Solid, kWhite);
+                    surface.SelectBrush(kWhite);
+                    surface.Ellipse(box);
+                    surface.RestoreBrush();
+                    surface.RestorePen();
+                }
+                if (!Inked(image).isEmpty()) {
+                    left << QStringLiteral("%1x%2").arg(w).arg(h);
+                }
+            }
+        }
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
+    }
+
+    // A solid disc is filled up to its outline, with nothing of the
+    // background left between the two.
+    void discIsFilledUpToItsOutline()
+    {
+        for (int w = 3; w <= 30; ++w) {
+            QImage image = Blank();
+            {
+                PainterSurface surface(&image, 60, 40);
+                surface.SelectPen(PenStyle::Solid, kBlack);
+                surface.SelectBrush(MakeColour(0, 255, 0));
+                surface.Ellipse(WindowBox{5, 2, 5 + w, 2 + w});
+                surface.RestoreBrush();
+                surface.RestorePen();
+            }
+            // Along the middle row: outline, then fill only, then outline.
+            const int y = 2 + (w - 1) / 2;
+            int x = 0;
+            while (x < 60 && image.pixelColor(x, y) == QColor(Qt::white)) {
+                ++x;
+            }
+            while (x < 60 && image.pixelColor(x, y) == QColor(Qt::black)) {
+                ++x;
+            }
+            int inside = 0;
+            while (x < 60 && image.pixelColor(x, y) != QColor(Qt::white)) {
+                ++x;
+                ++inside;
+            }
+            QVERIFY2(inside >= w - 4 || w < 5, qPrintable(QStringLiteral("%1: %2").arg(w).arg(inside)));
+        }
+    }
+
     void clearFillsTheWholeDevice()
     {
         QImage image = Blank();
