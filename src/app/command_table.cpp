@@ -10,6 +10,18 @@ namespace {
 QKeySequence Key(QKeyCombination key) { return QKeySequence(key); }
 QKeySequence Key(Qt::Key key) { return QKeySequence(QKeyCombination(key)); }
 
+// A toolbar button's tip: the menu text without its mnemonic, its ellipsis
+// and the key shown after the tab.
+QString ButtonTip(const QString& menuText)
+{
+    QString tip = menuText.section(QLatin1Char('\t'), 0, 0);
+    tip.remove(QLatin1Char('&'));
+    if (tip.endsWith(QStringLiteral("..."))) {
+        tip.chop(3);
+    }
+    return tip;
+}
+
 struct Image {
     int id;
     ToolbarImage image;
@@ -41,6 +53,7 @@ QAction* CommandTable::Add(QObject* owner, int id, const char* text, const char*
                            const QList<QKeySequence>& keys, bool checkable)
 {
     auto* action = new QAction(QString::fromUtf8(text), owner);
+    action->setToolTip(ButtonTip(action->text()));
     action->setData(id);
     if (tip != nullptr) {
         action->setStatusTip(QString::fromUtf8(tip));

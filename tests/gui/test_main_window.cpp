@@ -260,6 +260,23 @@ private slots:
         QVERIFY(w.frame->Action(ID_STYLE_ARROW)->isChecked());
     }
 
+    // A button's tip names its command without the key the menu shows beside
+    // it (Zoom In's menu shows PgDn, which zooms out).
+    void toolbarTipsNameTheCommandOnly()
+    {
+        ShownWorld w;
+        for (QAction* action : w.frame->ToolBar()->actions()) {
+            if (!action->isSeparator()) {
+                QVERIFY2(!action->toolTip().contains(QLatin1Char('\t')), qPrintable(action->toolTip()));
+            }
+        }
+        QCOMPARE(w.frame->Action(ID_SCALE_ZOOMIN)->toolTip(), QStringLiteral("Zoom In"));
+        QCOMPARE(w.frame->Action(ID_FILE_OPEN)->toolTip(), QStringLiteral("Open"));
+        QCOMPARE(w.frame->Action(ID_SIMULATION_PLAY)->toolTip(), QStringLiteral("Play"));
+        // The menu keeps its text with the key.
+        QCOMPARE(w.frame->Action(ID_SCALE_ZOOMIN)->text(), QStringLiteral("Zoom &In\tPgDn"));
+    }
+
     void toolbarImagesDiffer()
     {
         ShownWorld w;
