@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -332,6 +333,24 @@ void CMainFrame::SaveSettings()
     m_recentFiles.Save(*settings);
     settings->setValue(QStringLiteral("%1/%2").arg(kSettingsSection, kPreviewPagesKey), m_previewPages);
     settings->setValue(QStringLiteral("%1/Geometry").arg(kWindowSection), saveGeometry());
+}
+
+// Keypad 0 is Slowest. X11 matches no shortcut that carries the keypad
+// modifier, so there the key arrives here, unclaimed, and is taken as the
+// shortcut would have been.
+void CMainFrame::keyPressEvent(QKeyEvent* event)
+{
+    const bool keypadZero = event->modifiers() == Qt::KeypadModifier
+        && (event->key() == Qt::Key_0 || event->key() == Qt::Key_Insert);
+    if (!keypadZero) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    QAction* slowest = Action(ID_SPEED_SLOWEST);
+    if (slowest->isEnabled()) {
+        slowest->trigger();
+    }
+    event->accept();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

@@ -103,6 +103,35 @@ private slots:
         QCOMPARE(w.doc.m_redrawEvery, std::int16_t(1));
     }
 
+    // On X11 Qt matches no shortcut that carries the keypad modifier: keypad
+    // 0 then reaches the view as a plain key press, and must still be Slowest
+    // (with Num Lock off the key reports itself as Insert).
+    void keypadZeroIsSlowestWhenNoShortcutTakesIt_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("keypad 0") << int(Qt::Key_0) << int(Qt::KeypadModifier) << 1;
+        QTest::newRow("keypad 0, Num Lock off") << int(Qt::Key_Insert) << int(Qt::KeypadModifier) << 1;
+        QTest::newRow("main keyboard 0") << int(Qt::Key_0) << int(Qt::NoModifier) << 16;
+        QTest::newRow("Ctrl and keypad 0") << int(Qt::Key_0) << int(Qt::KeypadModifier | Qt::ControlModifier) << 16;
+    }
+
+    void keypadZeroIsSlowestWhenNoShortcutTakesIt()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, expected);
+        ShownWorld w;
+        w.doc.m_redrawEvery = 16;
+        w.frame->UpdateCommandStates();
+        // As on X11: the shortcut map lets the keypad key through.
+        w.frame->Action(ID_SPEED_SLOWEST)->setShortcuts({});
+        QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
+        QApplication::sendEvent(&w.View(), &press);
+        QCOMPARE(int(w.doc.m_redrawEvery), expected);
+    }
+
     void letterKeysToggleTheStyle()
     {
         ShownWorld w;
