@@ -49,14 +49,32 @@ CQuorvelView::~CQuorvelView()
     }
 }
 
+QSize CQuorvelView::CanvasPixels() const
+{
+    return (QSizeF(size()) * devicePixelRatioF()).toSize().expandedTo(QSize(1, 1));
+}
+
+bool CQuorvelView::CanvasFits() const
+{
+    return m_canvas.size() == CanvasPixels() && m_canvas.devicePixelRatio() == devicePixelRatioF();
+}
+
 void CQuorvelView::EnsureCanvas()
 {
-    const qreal ratio = devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    if (m_canvas.size() != pixels || m_canvas.devicePixelRatio() != ratio) {
-        m_canvas = QImage(pixels.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-        m_canvas.setDevicePixelRatio(ratio);
+    if (!CanvasFits()) {
+        m_canvas = QImage(CanvasPixels(), QImage::Format_RGB32);
+        m_canvas.setDevicePixelRatio(devicePixelRatioF());
         m_canvas.fill(Qt::white);
+    }
+}
+
+// A canvas that no longer fits the window (its size or the screen's pixel
+// ratio changed without a resize) is made anew and drawn whole, as a repaint
+// of the window would, before anything is drawn on it incrementally.
+void CQuorvelView::PrepareClientSurface()
+{
+    if (m_openSurfaces == 0 && !CanvasFits()) {
+        RedrawCanvas();
     }
 }
 
@@ -100,9 +118,7 @@ void CQuorvelView::SurfaceClosed()
 
 void CQuorvelView::WithClientSurface(const std::function<void(DrawSurface&)>& draw)
 {
-    if (m_openSurfaces == 0) {
-        EnsureCanvas();
-    }
+    PrepareClientSurface();
     ++m_openSurfaces;
     {
         PainterSurface surface(&m_canvas, width(), height());
@@ -114,9 +130,7 @@ void CQuorvelView::WithClientSurface(const std::function<void(DrawSurface&)>& dr
 
 std::int16_t CQuorvelView::IdleStep()
 {
-    if (m_openSurfaces == 0) {
-        EnsureCanvas();
-    }
+    PrepareClientSurface();
     ++m_openSurfaces;
     bool ran = false;
     {

@@ -53,7 +53,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    QSize CanvasPixels() const;
+    bool CanvasFits() const;
     void EnsureCanvas();
+    void PrepareClientSurface();
     void SurfaceClosed();
     void ChangeThrust(int by);
     void OnLButtonDblClk(QPoint point);
