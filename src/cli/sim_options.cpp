@@ -9,6 +9,25 @@ const char* const kSimUsage =
     "                   [--initial-mutation M] [--load FILE] [--cycles N] [--save FILE]\n"
     "                   [--stats] [--csv FILE [--every K]]";
 
+const char* const kSimHelp =
+    "Runs a Quorvel world without a window.\n"
+    "\n"
+    "  --seed S              state of the random generator, 0..4294967295 (default 1)\n"
+    "  --population N        members of a new world, 3..1000 (default 25)\n"
+    "  --intercourse         touching animats breed; the dead are not replaced\n"
+    "  --nodes N             brain nodes of a new world's animats, 8..32 (default 8)\n"
+    "  --initial-mutation M  mutation gene of new animats, -1 (random) .. 65535\n"
+    "  --load FILE           open a saved world instead of making a new one\n"
+    "  --cycles N            cycles to run (default 0)\n"
+    "  --save FILE           save the world at the end\n"
+    "  --stats               print a summary line at the end\n"
+    "  --csv FILE            write a row of figures every K cycles\n"
+    "  --every K             the K of --csv (default 100)\n"
+    "  --help                show this text\n"
+    "\n"
+    "Exit status: 0 done, 2 bad arguments, 3 a file that cannot be read or written\n"
+    "or is not a world.";
+
 namespace {
 
 // An integer option and the inclusive range it accepts.
@@ -89,7 +108,9 @@ private:
 bool ReadOption(ArgumentReader& args, std::string_view name, SimOptions& options, std::string& error)
 {
     std::int64_t n = 0;
-    if (name == "--intercourse") {
+    if (name == "--help" || name == "-h") {
+        options.help = true;
+    } else if (name == "--intercourse") {
         options.intercourse = true;
     } else if (name == "--stats") {
         options.stats = true;

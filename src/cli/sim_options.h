@@ -4,6 +4,7 @@
 
 // What the headless runner was asked to do.
 struct SimOptions {
+    bool help = false;
     std::uint32_t seed = 1;
     std::int16_t population = 25;
     bool intercourse = false;
@@ -22,6 +23,8 @@ struct SimOptions {
 
 // The one-line summary of the options, for messages.
 extern const char* const kSimUsage;
+// What each option does, for --help.
+extern const char* const kSimHelp;
 
 // Reads the command line; false with a message for the user when an argument
 // is not understood or a value is out of range.

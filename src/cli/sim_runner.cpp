@@ -114,6 +114,10 @@ int RunSim(int argc, char** argv)
         std::fprintf(stderr, "%s\n", kSimUsage);
         return kExitBadArguments;
     }
+    if (options.help) {
+        std::printf("%s\n\n%s\n", kSimUsage, kSimHelp);
+        return 0;
+    }
     SetRandomState(options.seed);
 
     CQuorvelDoc doc;

@@ -121,6 +121,17 @@ TEST_F(SimRunnerTest, TheEndsOfTheRangesAreAccepted)
     }
 }
 
+TEST_F(SimRunnerTest, HelpDescribesTheOptionsAndRunsNothing)
+{
+    const std::string save = Path("help.sim");
+    const SimResult r = Sim({"--save", save, "--help"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("usage: quorvel-sim"), std::string::npos);
+    EXPECT_NE(r.out.find("--initial-mutation M"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(save));
+}
+
 TEST_F(SimRunnerTest, FileErrorsGiveStatus3WithTheSystemsMessage)
 {
     SimResult r = Sim({"--load", Path("missing.sim")});
