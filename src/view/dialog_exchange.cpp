@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 #include <system_error>
+#include <type_traits>
 
 const char* const kEnterInteger = "Please enter an integer.";
 const char* const kEnterNumber = "Please enter a number.";
@@ -257,7 +258,10 @@ void DataExchange::CheckNumberRange(const DialogField& field, double value)
     }
 }
 
-void DataExchange::Int16(int id, std::int16_t& value)
+// An integer field of the member's width: shown in decimal, read back as a
+// decimal integer that fits, then range-checked.
+template <typename T>
+void DataExchange::Integer(int id, T& value)
 {
     DialogField* field = Begin(id);
     if (!field) {
@@ -267,71 +271,41 @@ void DataExchange::Int16(int id, std::int16_t& value)
         field->text = FormatInteger(value);
         return;
     }
-    std::optional<std::int32_t> parsed = ParseInteger(field->text, 16);
+    const std::optional<std::int32_t> parsed = ParseInteger(field->text, 8 * static_cast<int>(sizeof(T)));
     if (!parsed) {
         Fail(id, kEnterInteger);
         return;
     }
-    value = static_cast<std::int16_t>(*parsed);
+    value = static_cast<T>(*parsed);
     CheckIntRange(*field, value);
 }
 
-void DataExchange::Int32(int id, std::int32_t& value)
+// A double or single-precision field: shown in the general format of its
+// precision, read back as a number the member can hold, then range-checked.
+template <typename T>
+void DataExchange::Number(int id, T& value)
 {
     DialogField* field = Begin(id);
     if (!field) {
         return;
     }
     if (!m_save) {
-        field->text = FormatInteger(value);
+        field->text = std::is_same_v<T, float> ? FormatFloat(value) : FormatDouble(value);
         return;
     }
-    std::optional<std::int32_t> parsed = ParseInteger(field->text, 32);
-    if (!parsed) {
-        Fail(id, kEnterInteger);
-        return;
-    }
-    value = *parsed;
-    CheckIntRange(*field, value);
-}
-
-void DataExchange::Double(int id, double& value)
-{
-    DialogField* field = Begin(id);
-    if (!field) {
-        return;
-    }
-    if (!m_save) {
-        field->text = FormatDouble(value);
-        return;
-    }
-    std::optional<double> parsed = ParseNumber(field->text);
-    if (!parsed) {
+    const std::optional<double> parsed = ParseNumber(field->text);
+    if (!parsed || std::fabs(*parsed) > std::numeric_limits<T>::max()) {
         Fail(id, kEnterNumber);
         return;
     }
-    value = *parsed;
+    value = static_cast<T>(*parsed);
     CheckNumberRange(*field, value);
 }
 
-void DataExchange::Float(int id, float& value)
-{
-    DialogField* field = Begin(id);
-    if (!field) {
-        return;
-    }
-    if (!m_save) {
-        field->text = FormatFloat(value);
-        return;
-    }
-    std::optional<double> parsed = ParseNumber(field->text);
-    if (!parsed || std::fabs(*parsed) > std::numeric_limits<float>::max()) {
-        Fail(id, kEnterNumber);
-        return;
-    }
-    value = static_cast<float>(*parsed);
-    CheckNumberRange(*field, value);
-}
+void DataExchange::Int16(int id, std::int16_t& value) { Integer(id, value); }
+void DataExchange::Int32(int id, std::int32_t& value) { Integer(id, value); }
+void DataExchange::Double(int id, double& value) { Number(id, value); }
+void DataExchange::Float(int id, float& value) { Number(id, value); }
 
 void DataExchange::Check(int id, std::int16_t& value)
 {

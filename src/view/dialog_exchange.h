@@ -78,6 +78,8 @@ private:
     void Fail(int id, std::string message);
     void CheckIntRange(const DialogField& field, std::int32_t value);
     void CheckNumberRange(const DialogField& field, double value);
+    template <typename T> void Integer(int id, T& value);
+    template <typename T> void Number(int id, T& value);
 
     DialogForm& m_form;
     bool m_save;
