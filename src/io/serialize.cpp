@@ -114,7 +114,7 @@ void SerializeAnimat(CArchive& ar, CAnimat& animat)
     const int nodeCount = animat.m_pAnimatParams->nodeCount;
     const int length = GenomeLength(nodeCount);
     // Whether the member was built is decided before its generation is read.
-    const bool built = !animat.m_genome.empty() && !animat.m_brain.m_nodes.empty();
+    const bool built = animat.IsBuilt();
     SerializeGlidon(ar, animat);
     Exchange(ar, animat.m_generation);
     ExchangeGenome(ar, animat, length > 0 ? length : 0);

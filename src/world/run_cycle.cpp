@@ -18,7 +18,7 @@ bool IsDead(const CGlidon& glidon)
 // the cycle: it neither moves, meets, parents nor is bred into.
 bool TakesPart(const CAnimat& animat)
 {
-    return animat.IsBuilt() && !animat.m_brain.m_nodes.empty();
+    return animat.IsBuilt();
 }
 
 } // namespace
