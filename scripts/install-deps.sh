@@ -1,7 +1,21 @@
 #!/usr/bin/env bash
-# Installs what building and testing Quorvel needs on a Debian machine, by package name.
+# Installs what Quorvel needs on a Debian machine, by package name.
+#   install-deps.sh          what building and running the programs needs
+#   install-deps.sh --tests  that, and the tools the test command uses
 set -euo pipefail
-packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libx11-dev xvfb xauth)
+
+program=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev
+         qt6-base-dev qt6-charts-dev libx11-dev)
+tests=(xvfb xauth)
+
+packages=("${program[@]}")
+for arg in "$@"; do
+  case "$arg" in
+    --tests) packages+=("${tests[@]}") ;;
+    *) echo "install-deps.sh: unknown option $arg" >&2; exit 2 ;;
+  esac
+done
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
