@@ -6,7 +6,8 @@ set -euo pipefail
 
 program=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev
          qt6-base-dev qt6-charts-dev libx11-dev)
-tests=(xvfb xauth)
+tests=(xvfb xauth parallel slurm-wlm munge clang libclang-rt-dev
+       desktop-file-utils appstream lintian shared-mime-info xdg-utils dpkg-dev ffmpeg)
 
 packages=("${program[@]}")
 for arg in "$@"; do
