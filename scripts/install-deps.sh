@@ -5,7 +5,7 @@
 set -euo pipefail
 
 program=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev
-         qt6-base-dev qt6-charts-dev libx11-dev)
+         qt6-base-dev qt6-charts-dev qt6-svg-dev libx11-dev)
 tests=(xvfb xauth parallel slurm-wlm munge clang libclang-rt-dev
        desktop-file-utils appstream lintian shared-mime-info xdg-utils dpkg-dev ffmpeg)
 
