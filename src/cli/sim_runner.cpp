@@ -8,9 +8,8 @@
 #include <string>
 
 #include "cli/sim_options.h"
+#include "cli/sim_world.h"
 #include "cli/world_stats.h"
-#include "glidon/random.h"
-#include "view/null_surface.h"
 #include "world/quorvel_doc.h"
 
 namespace {
@@ -26,17 +25,6 @@ void Complain(const std::string& message)
 void ComplainAboutFile(const std::string& path, const std::string& message)
 {
     Complain(path + ": " + message);
-}
-
-// The world as New makes it once the Welcome dialog is accepted with the
-// options given.
-void BuildNewWorld(CQuorvelDoc& doc, const SimOptions& options)
-{
-    CQuorvelDoc::s_populationSize = options.population;
-    doc.m_intercourse = options.intercourse ? 1 : 0;
-    doc.m_animatParams.nodeCount = options.nodes;
-    doc.m_animatParams.initialMutation = options.initialMutation;
-    doc.NewWorld();
 }
 
 // The CSV report, written while the world runs.
@@ -93,10 +81,9 @@ private:
 
 void Run(CQuorvelDoc& doc, const SimOptions& options, CsvReport& csv)
 {
-    NullSurface surface;
-    doc.m_paused = 0;
+    StartWorld(doc);
     for (std::int64_t t = 1; t <= options.cycles; t++) {
-        doc.Advance(surface);
+        AdvanceWorld(doc);
         if (csv.IsOpen() && t % options.every == 0) {
             csv.Row(doc);
         }
@@ -118,16 +105,10 @@ int RunSim(int argc, char** argv)
         std::printf("%s\n\n%s\n", kSimUsage, kSimHelp);
         return 0;
     }
-    SetRandomState(options.seed);
-
     CQuorvelDoc doc;
-    if (options.load) {
-        if (!doc.OnOpenDocument(options.loadPath, error)) {
-            ComplainAboutFile(options.loadPath, error);
-            return kExitFileError;
-        }
-    } else {
-        BuildNewWorld(doc, options);
+    if (!PrepareWorld(doc, options, WorldSettings{}, error)) {
+        ComplainAboutFile(options.loadPath, error);
+        return kExitFileError;
     }
 
     CsvReport csv;
