@@ -1,22 +1,22 @@
 // Open and Save: the world read from and written to a ".sim" file. A save
-// goes to a temporary file beside the target and replaces the target only
-// when everything was written, so a failed save leaves the old file alone.
-// Neither lets an error escape: each reports it in the message it returns.
+// makes the whole file in memory and hands it to the careful save, so a
+// failed save leaves the old file alone. Neither lets an error escape: each
+// reports it in the message it returns.
 #include "world/quorvel_doc.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "io/archive.h"
 #include "io/archive_error.h"
+#include "io/safe_save.h"
+#include "io/world_bytes.h"
 
 namespace {
 
@@ -76,133 +76,16 @@ int LoadWorld(CQuorvelDoc& doc, std::FILE* file)
     return 0;
 }
 
-// The permissions a saved file gets: those of the file it replaces, or the
-// usual ones for a new file.
-mode_t SavedFileMode(const char* path)
-{
-    struct stat info {};
-    if (stat(path, &info) == 0 && S_ISREG(info.st_mode)) {
-        return info.st_mode & 07777;
-    }
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
-// A new temporary file next to target, its name in the given buffer, opened
-// for writing.
-std::FILE* CreateTemporary(const char* target, std::vector<char>& name, int& error)
-{
-    const int fd = mkstemp(name.data());
-    if (fd < 0) {
-        error = errno;
-        return nullptr;
-    }
-    std::FILE* file = nullptr;
-    if (fchmod(fd, SavedFileMode(target)) != 0 || (file = fdopen(fd, "wb")) == nullptr) {
-        error = errno;
-        close(fd);
-        unlink(name.data());
-        return nullptr;
-    }
-    return file;
-}
-
-// Flushes the data to the disk and closes the file; 0 or the error.
-int FinishWriting(std::FILE* file)
-{
-    int error = 0;
-    if (std::fflush(file) != 0) {
-        error = errno;
-    } else if (fsync(fileno(file)) != 0 && errno != EINVAL) {
-        error = errno;
-    }
-    if (std::fclose(file) != 0 && error == 0) {
-        error = errno;
-    }
-    return error;
-}
-
-// Writes the world and closes the file; 0 or the first error.
-int StoreWorld(CQuorvelDoc& doc, std::FILE* file)
-{
-    int error = 0;
-    try {
-        CArchive ar(file, CArchive::store);
-        doc.Serialize(ar);
-    } catch (const FileError& e) {
-        error = e.Error();
-    } catch (const std::bad_alloc&) {
-        error = ENOMEM;
-    }
-    const int finishError = FinishWriting(file);
-    return error != 0 ? error : finishError;
-}
-
-// A device or a pipe is written to directly: it cannot be replaced by a
-// renamed file, and must not be.
-bool IsSpecialFile(const std::string& path)
-{
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
-}
-
-int WriteInPlace(CQuorvelDoc& doc, const std::string& path)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        return errno;
-    }
-    return StoreWorld(doc, file);
-}
-
-// The file a symbolic link leads to, so that the saved file replaces it and
-// the link stays; any other path as it is.
-std::string ResolveLinks(const std::string& path)
-{
-    struct stat info {};
-    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-        return path;
-    }
-    char* resolved = realpath(path.c_str(), nullptr);
-    if (resolved == nullptr) {
-        return path;
-    }
-    std::string target;
-    try {
-        target = resolved;
-    } catch (const std::bad_alloc&) {
-        std::free(resolved);
-        throw;
-    }
-    std::free(resolved);
-    return target;
-}
-
-int WriteThroughTemporary(CQuorvelDoc& doc, const std::string& path)
-{
-    const std::string target = ResolveLinks(path);
-    const std::string pattern = target + ".XXXXXX";
-    std::vector<char> name(pattern.c_str(), pattern.c_str() + pattern.size() + 1);
-    int error = 0;
-    std::FILE* file = CreateTemporary(target.c_str(), name, error);
-    if (file == nullptr) {
-        return error;
-    }
-    error = StoreWorld(doc, file);
-    if (error == 0 && std::rename(name.data(), target.c_str()) != 0) {
-        error = errno;
-    }
-    if (error != 0) {
-        unlink(name.data());
-    }
-    return error;
-}
-
+// The world in memory first, then the careful save of its bytes.
 int SaveWorld(CQuorvelDoc& doc, const std::string& path)
 {
+    std::vector<unsigned char> bytes;
+    const int error = WorldToBytes(doc, bytes);
+    if (error != 0) {
+        return error;
+    }
     try {
-        return IsSpecialFile(path) ? WriteInPlace(doc, path) : WriteThroughTemporary(doc, path);
+        return SaveFileSafely(path, bytes);
     } catch (const std::bad_alloc&) {
         return ENOMEM;
     }

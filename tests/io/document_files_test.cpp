@@ -9,6 +9,7 @@
 
 #include "glidon/human_glidon.h"
 #include "io_fixture.h"
+#include "unprivileged.h"
 
 namespace {
 
@@ -134,21 +135,27 @@ TEST_F(DocumentFilesTest, SavingIntoAMissingFolderFailsAndChangesNothing)
     EXPECT_EQ(Snapshot(doc), before);
 }
 
-TEST_F(DocumentFilesTest, SavingIntoAFolderWithoutWritePermissionFails)
+// A folder that takes no new file refuses a new world; an existing file
+// there is written in place (see the careful-save tests).
+TEST_F(DocumentFilesTest, SavingANewFileIntoAFolderWithoutWritePermissionFails)
 {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not stop the superuser; the full-disk tests cover the failure";
-    }
+    chmod(dir.c_str(), 0755);
     std::filesystem::create_directory(Path("locked"));
-    const Bytes old = Save(doc, "locked/w.sim");
+    GiveToChild(Path("locked"));
     chmod(Path("locked").c_str(), 0555);
     Run(doc, 5);
     const WorldSnapshot before = Snapshot(doc);
-    std::string error;
-    EXPECT_FALSE(doc.OnSaveDocument(Path("locked/w.sim"), error));
-    EXPECT_EQ(error, std::strerror(EACCES));
-    EXPECT_EQ(Snapshot(doc), before);
-    EXPECT_EQ(ReadFileBytes(Path("locked/w.sim")), old);
+    const ChildOutcome outcome = RunUnprivileged([&] {
+        std::string error;
+        const bool saved = doc.OnSaveDocument(Path("locked/w.sim"), error);
+        return (saved ? "saved" : error) + (Snapshot(doc) == before ? "" : " and the world changed");
+    });
+    chmod(Path("locked").c_str(), 0755);
+    if (!outcome.ran) {
+        GTEST_SKIP() << "cannot run as a user without privileges";
+    }
+    EXPECT_EQ(outcome.text, std::strerror(EACCES));
+    EXPECT_TRUE(std::filesystem::is_empty(Path("locked")));
 }
 
 TEST_F(DocumentFilesTest, AWriteFailurePartWayLeavesTheOldFileAndTheWorld)
