@@ -56,6 +56,10 @@ public:
 
     void OnAppAbout();
 
+    // After a world is opened: tells in the status bar how many of its values
+    // are not finite (NaN or infinite), and of which kinds, if any are.
+    void ReportNonFinite();
+
     // Puts a file first in the recent-file list and keeps the list.
     void AddToRecentFiles(const QString& path);
 

@@ -5,12 +5,14 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QStatusBar>
 
 #include "app_settings.h"
 #include "command_ids.h"
 #include "io/archive_error.h"
 #include "main_frame.h"
 #include "quorvel_view.h"
+#include "world/non_finite.h"
 #include "world/quorvel_doc.h"
 
 namespace {
@@ -84,6 +86,7 @@ bool CMainFrame::OpenDocumentFile(const QString& path)
     const bool opened = m_doc.OnOpenDocument(path.toStdString(), error);
     if (opened) {
         AddToRecentFiles(path);
+        ReportNonFinite();
     } else {
         ShowMessage(ReadFailureText(path, error));
         if (m_doc.IsModified()) {
@@ -134,6 +137,29 @@ bool CMainFrame::DoSave(const QString& path)
     AddToRecentFiles(path);
     UpdateCommandStates();
     return true;
+}
+
+void CMainFrame::ReportNonFinite()
+{
+    const NonFiniteCount count = CountNonFinite(m_doc);
+    if (count.Total() == 0) {
+        return;
+    }
+    QStringList kinds;
+    const auto add = [&kinds](int n, const QString& one, const QString& many) {
+        if (n > 0) {
+            kinds << (n == 1 ? one : many.arg(n));
+        }
+    };
+    add(count.settings, tr("1 setting"), tr("%1 settings"));
+    add(count.positions, tr("1 position"), tr("%1 positions"));
+    add(count.velocities, tr("1 velocity"), tr("%1 velocities"));
+    add(count.headings, tr("1 heading"), tr("%1 headings"));
+    add(count.energies, tr("1 energy"), tr("%1 energies"));
+    add(count.generations, tr("1 generation"), tr("%1 generations"));
+    const QString text = count.Total() == 1 ? tr("1 value of this world is not finite: %1")
+                                            : tr("%1 values of this world are not finite: %2").arg(count.Total());
+    statusBar()->showMessage(text.arg(kinds.join(tr(", "))));
 }
 
 void CMainFrame::AddToRecentFiles(const QString& path)

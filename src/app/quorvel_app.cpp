@@ -36,6 +36,7 @@ bool CQuorvelApp::InitInstance(const QString& fileName)
     CreateMainFrame();
     if (!fileName.isEmpty()) {
         m_frame->AddToRecentFiles(fileName);
+        m_frame->ReportNonFinite();
     }
     return true;
 }

@@ -59,8 +59,12 @@ bool ParseInteger(const IntegerOption& option, std::string_view text, std::int64
     std::int64_t parsed = 0;
     const char* first = text.data();
     const char* last = text.data() + text.size();
+    // One sign at most: "+5" is 5, "+-5" is no integer.
     if (!text.empty() && text.front() == '+') {
         ++first;
+        if (first != last && *first == '-') {
+            first = last;
+        }
     }
     const auto [end, code] = std::from_chars(first, last, parsed);
     const bool whole = first != last && end == last;

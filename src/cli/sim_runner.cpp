@@ -6,10 +6,13 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "cli/output_check.h"
 #include "cli/sim_options.h"
 #include "cli/sim_world.h"
 #include "cli/world_stats.h"
+#include "world/non_finite.h"
 #include "world/quorvel_doc.h"
 
 namespace {
@@ -90,6 +93,43 @@ void Run(CQuorvelDoc& doc, const SimOptions& options, CsvReport& csv)
     }
 }
 
+// Standard output is written and flushed; false with a complaint when not.
+bool FlushOutput()
+{
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        Complain(std::string("standard output: ") + std::strerror(errno != 0 ? errno : EIO));
+        return false;
+    }
+    return true;
+}
+
+// The outputs the options ask for, to be checked before the world is built.
+std::vector<std::string> Outputs(const SimOptions& options)
+{
+    std::vector<std::string> paths;
+    if (options.save) {
+        paths.push_back(options.savePath);
+    }
+    if (options.csv) {
+        paths.push_back(options.csvPath);
+    }
+    return paths;
+}
+
+// A loaded world that holds NaNs or infinities runs on with them; the user
+// is told how many there are and where.
+void WarnAboutNonFinite(const CQuorvelDoc& doc, const std::string& path)
+{
+    const NonFiniteCount count = CountNonFinite(doc);
+    if (count.Total() == 0) {
+        return;
+    }
+    Complain("warning: " + path + ": " + std::to_string(count.Total()) +
+             (count.Total() == 1 ? " value is" : " values are") + " not finite (" + DescribeNonFinite(count) +
+             ")");
+}
+
 } // namespace
 
 int RunSim(int argc, char** argv)
@@ -103,12 +143,19 @@ int RunSim(int argc, char** argv)
     }
     if (options.help) {
         std::printf("%s\n\n%s\n", kSimUsage, kSimHelp);
-        return 0;
+        return FlushOutput() ? 0 : kExitFileError;
+    }
+    if (!CheckOutputsCanBeCreated(Outputs(options), error)) {
+        Complain(error);
+        return kExitFileError;
     }
     CQuorvelDoc doc;
     if (!PrepareWorld(doc, options, WorldSettings{}, error)) {
         ComplainAboutFile(options.loadPath, error);
         return kExitFileError;
+    }
+    if (options.load) {
+        WarnAboutNonFinite(doc, options.loadPath);
     }
 
     CsvReport csv;
@@ -117,20 +164,22 @@ int RunSim(int argc, char** argv)
         return kExitFileError;
     }
     Run(doc, options, csv);
+    // A report that failed does not throw the run away: the world is still
+    // saved and summed up, and the exit status tells of the failure.
+    bool failed = false;
     if (csv.IsOpen() && !csv.Close(error)) {
         ComplainAboutFile(options.csvPath, error);
-        return kExitFileError;
+        failed = true;
     }
     if (options.save && !doc.OnSaveDocument(options.savePath, error)) {
         ComplainAboutFile(options.savePath, error);
-        return kExitFileError;
+        failed = true;
     }
     if (options.stats) {
         std::printf("%s\n", StatsLine(ComputeStats(doc)).c_str());
     }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        Complain(std::string("standard output: ") + std::strerror(errno != 0 ? errno : EIO));
-        return kExitFileError;
+    if (!FlushOutput()) {
+        failed = true;
     }
-    return 0;
+    return failed ? kExitFileError : 0;
 }

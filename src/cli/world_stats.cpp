@@ -1,19 +1,22 @@
 #include "cli/world_stats.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "animat/animat.h"
 #include "animat/homogenesis.h"
+#include "world/non_finite.h"
 #include "world/quorvel_doc.h"
 
 const char* const kCsvHeader =
-    "cycle,members,living,mean_energy,mean_generation,max_generation,homogenesis";
+    "cycle,members,living,mean_energy,mean_generation,max_generation,homogenesis,non_finite";
 
 WorldStats ComputeStats(const CQuorvelDoc& doc)
 {
     WorldStats stats;
     stats.cycle = doc.m_cycle;
     stats.members = doc.m_count;
+    stats.nonFinite = CountNonFinite(doc).Total();
     if (doc.m_count <= 0) {
         return stats;
     }
@@ -27,7 +30,8 @@ WorldStats ComputeStats(const CQuorvelDoc& doc)
         }
         energy += animat.m_energy;
         generation += animat.m_generation;
-        if (animat.m_generation > stats.maxGeneration) {
+        // A NaN anywhere makes the largest generation NaN: none is larger.
+        if (std::isnan(animat.m_generation) || animat.m_generation > stats.maxGeneration) {
             stats.maxGeneration = animat.m_generation;
         }
     }
@@ -41,17 +45,18 @@ std::string StatsLine(const WorldStats& stats)
 {
     char line[256];
     std::snprintf(line, sizeof line,
-                  "cycle=%ld members=%d living=%d mean_energy=%.17g max_generation=%.17g homogenesis=%.17g",
+                  "cycle=%ld members=%d living=%d mean_energy=%.17g max_generation=%.17g homogenesis=%.17g"
+                  " non_finite=%d",
                   static_cast<long>(stats.cycle), stats.members, stats.living, stats.meanEnergy,
-                  stats.maxGeneration, stats.homogenesis);
+                  stats.maxGeneration, stats.homogenesis, stats.nonFinite);
     return line;
 }
 
 std::string CsvRow(const WorldStats& stats)
 {
     char line[256];
-    std::snprintf(line, sizeof line, "%ld,%d,%d,%.17g,%.17g,%.17g,%.17g", static_cast<long>(stats.cycle),
+    std::snprintf(line, sizeof line, "%ld,%d,%d,%.17g,%.17g,%.17g,%.17g,%d", static_cast<long>(stats.cycle),
                   stats.members, stats.living, stats.meanEnergy, stats.meanGeneration,
-                  stats.maxGeneration, stats.homogenesis);
+                  stats.maxGeneration, stats.homogenesis, stats.nonFinite);
     return line;
 }

@@ -13,12 +13,13 @@ struct WorldStats {
     double meanGeneration = 0.0;
     double maxGeneration = 0.0;
     double homogenesis = 0.0;
+    int nonFinite = 0;         // doubles of the settings and members that are not finite
 };
 
 WorldStats ComputeStats(const CQuorvelDoc& doc);
 
-// cycle=C members=M living=L mean_energy=E max_generation=G homogenesis=H
+// cycle=C members=M living=L mean_energy=E max_generation=G homogenesis=H non_finite=N
 std::string StatsLine(const WorldStats& stats);
 extern const char* const kCsvHeader;
-// cycle,members,living,mean_energy,mean_generation,max_generation,homogenesis
+// cycle,members,living,mean_energy,mean_generation,max_generation,homogenesis,non_finite
 std::string CsvRow(const WorldStats& stats);

@@ -95,6 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArguments{{"--cycles", "12x"}, "--cycles needs an integer"},
                       BadArguments{{"--cycles", ""}, "--cycles needs an integer"},
                       BadArguments{{"--seed", "1.5"}, "--seed needs an integer"},
+                      BadArguments{{"--seed", "+-5"}, "--seed needs an integer, not '+-5'"},
+                      BadArguments{{"--cycles", "++5"}, "--cycles needs an integer"},
                       BadArguments{{"--population", "2"}, "between 3 and 1000"},
                       BadArguments{{"--population", "1001"}, "between 3 and 1000"},
                       BadArguments{{"--population", "99999999999999999999"}, "between 3 and 1000"},
@@ -201,9 +203,9 @@ TEST_F(SimRunnerTest, StatsGiveOneLineInTheirFormat)
 {
     const SimResult r = Sim({"--seed", "3", "--cycles", "250", "--stats"});
     ASSERT_EQ(r.status, 0) << r.err;
-    // Six fields, space-separated, each name=value, in this order.
-    const std::vector<std::string> names = {"cycle", "members", "living", "mean_energy", "max_generation",
-                                            "homogenesis"};
+    // Seven fields, space-separated, each name=value, in this order.
+    const std::vector<std::string> names = {"cycle",          "members",     "living",    "mean_energy",
+                                            "max_generation", "homogenesis", "non_finite"};
     ASSERT_EQ(r.out.back(), '\n');
     std::istringstream fields(r.out);
     std::vector<std::string> values;
@@ -217,6 +219,7 @@ TEST_F(SimRunnerTest, StatsGiveOneLineInTheirFormat)
     EXPECT_FALSE(fields >> rest) << r.out;
     EXPECT_EQ(values[0], "250");
     EXPECT_EQ(values[1], "25");
+    EXPECT_EQ(values[6], "0");
 
     CQuorvelDoc doc;
     BuildLikeTheRunner(doc, 3, 25, 250);
@@ -244,7 +247,7 @@ TEST_F(SimRunnerTest, StatsOfAnEmptyLoadedWorld)
     ASSERT_TRUE(doc.OnSaveDocument(Path("empty.sim"), error)) << error;
     const SimResult r = Sim({"--load", Path("empty.sim"), "--cycles", "2", "--stats"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "cycle=43 members=0 living=0 mean_energy=0 max_generation=0 homogenesis=0\n");
+    EXPECT_EQ(r.out, "cycle=43 members=0 living=0 mean_energy=0 max_generation=0 homogenesis=0 non_finite=0\n");
 }
 
 TEST_F(SimRunnerTest, ALoadedWorldRunsOnFromItsCounter)
@@ -272,11 +275,13 @@ TEST_F(SimRunnerTest, TheCsvReportHasAHeaderAndARowEveryKCycles)
         ASSERT_EQ(Sim(c.args).status, 0);
         const std::vector<std::string> lines = Lines(ReadText(Path("a.csv")));
         ASSERT_EQ(lines.size(), c.cycles.size() + 1);
-        EXPECT_EQ(lines[0], "cycle,members,living,mean_energy,mean_generation,max_generation,homogenesis");
+        EXPECT_EQ(lines[0],
+                  "cycle,members,living,mean_energy,mean_generation,max_generation,homogenesis,non_finite");
         for (std::size_t i = 0; i < c.cycles.size(); i++) {
             const std::string& row = lines[i + 1];
-            EXPECT_EQ(std::count(row.begin(), row.end(), ','), 6) << row;
+            EXPECT_EQ(std::count(row.begin(), row.end(), ','), 7) << row;
             EXPECT_EQ(row.rfind(std::to_string(c.cycles[i]) + ",25,", 0), 0u) << row;
+            EXPECT_TRUE(row.ends_with(",0")) << row;
         }
     }
 }

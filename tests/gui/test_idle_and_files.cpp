@@ -1,8 +1,12 @@
 // The idle-time driver, files through the main window, and printing.
+#include <cmath>
+#include <limits>
+
 #include <QDialog>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 #include "animat/animat.h"
@@ -156,6 +160,27 @@ private slots:
         QCOMPARE(host.welcome, 0);
         QCOMPARE(w.doc.m_count, std::int16_t(25));
         QVERIFY(!w.doc.IsModified());
+    }
+
+    void openingAWorldWithNansSaysSoInTheStatusBar()
+    {
+        const QString path = Path("nan.sim");
+        {
+            ShownWorld w;
+            QVERIFY(w.frame->DoSave(path));
+            QVERIFY(w.frame->OpenDocumentFile(path));
+            QCOMPARE(w.frame->statusBar()->currentMessage(), QStringLiteral("Ready"));
+            w.doc.m_animats[3]->m_x = std::numeric_limits<double>::quiet_NaN();
+            w.doc.m_animats[4]->m_x = std::numeric_limits<double>::infinity();
+            w.doc.m_animats[4]->m_energy = std::numeric_limits<double>::quiet_NaN();
+            QVERIFY(w.frame->DoSave(path));
+        }
+        ShownWorld w;
+        QVERIFY(w.frame->OpenDocumentFile(path));
+        QCOMPARE(w.doc.m_count, std::int16_t(25));
+        QVERIFY(std::isnan(w.doc.m_animats[3]->m_x));
+        QCOMPARE(w.frame->statusBar()->currentMessage(),
+                 QStringLiteral("3 values of this world are not finite: 2 positions, 1 energy"));
     }
 
     void failedSaveIsShownAndKeepsTheWorld()
