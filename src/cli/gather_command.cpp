@@ -1,0 +1,181 @@
+// Gathering: the one-row summaries of the runs in a folder joined into one
+// table, ordered by run (the manifest's order when it is given, else by the
+// runs' folder names), with the union of their columns.
+#include "cli/gather_command.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/csv_table.h"
+#include "cli/manifest.h"
+#include "cli/run_row.h"
+
+const char* const kGatherUsage = "usage: quorvel-sim gather DIR [--manifest FILE] > results.csv";
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kExitBadArguments = 2;
+constexpr int kExitFileError = 3;
+constexpr int kExitUnfinished = 4;
+
+void Complain(const std::string& message)
+{
+    std::fprintf(stderr, "quorvel-sim gather: %s\n", message.c_str());
+}
+
+struct Summary {
+    std::vector<std::string> header;
+    std::vector<std::string> values;
+};
+
+bool ReadSummary(const fs::path& path, Summary& summary, std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::vector<CsvRecord> records;
+    if (!ParseCsv(text.str(), records, error)) {
+        error = path.string() + ": " + error;
+        return false;
+    }
+    if (records.size() != 2 || records[0].fields.size() != records[1].fields.size()) {
+        error = path.string() + ": not a summary (a header and one row of the same length)";
+        return false;
+    }
+    summary.header = records[0].fields;
+    summary.values = records[1].fields;
+    return true;
+}
+
+} // namespace
+
+int GatherCommand(int argc, char** argv)
+{
+    std::string dir;
+    std::string manifestPath;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::printf("%s\n", kGatherUsage);
+            return 0;
+        }
+        if (arg == "--manifest") {
+            if (i + 1 >= argc) {
+                Complain("--manifest needs a value");
+                std::fprintf(stderr, "%s\n", kGatherUsage);
+                return kExitBadArguments;
+            }
+            manifestPath = argv[++i];
+        } else if (arg.starts_with("-") || !dir.empty()) {
+            Complain((arg.starts_with("-") ? "unknown option '" : "unexpected argument '") + std::string(arg) + "'");
+            std::fprintf(stderr, "%s\n", kGatherUsage);
+            return kExitBadArguments;
+        } else {
+            dir = arg;
+        }
+    }
+    if (dir.empty()) {
+        Complain("the folder of the runs is needed");
+        std::fprintf(stderr, "%s\n", kGatherUsage);
+        return kExitBadArguments;
+    }
+
+    // The runs to gather, in order.
+    std::vector<std::string> runs;
+    std::vector<std::string> missing;
+    if (!manifestPath.empty()) {
+        Manifest manifest;
+        std::vector<std::string> errors;
+        const ManifestStatus status = ReadManifest(manifestPath, manifest, errors);
+        if (status != ManifestStatus::Good) {
+            for (const std::string& e : errors) {
+                Complain(e);
+            }
+            return status == ManifestStatus::Unreadable ? kExitFileError : kExitBadArguments;
+        }
+        for (const ManifestRow& row : manifest.rows) {
+            if (RunIsDone(dir, row)) {
+                runs.push_back(row.runId);
+            } else {
+                missing.push_back(row.runId);
+            }
+        }
+    } else {
+        std::error_code ec;
+        fs::directory_iterator it(dir, ec);
+        if (ec) {
+            Complain(dir + ": " + ec.message());
+            return kExitFileError;
+        }
+        for (const fs::directory_entry& entry : it) {
+            std::error_code ignored;
+            if (entry.is_directory(ignored) && fs::is_regular_file(entry.path() / kSummaryFile, ignored)) {
+                runs.push_back(entry.path().filename().string());
+            }
+        }
+        std::sort(runs.begin(), runs.end());
+    }
+
+    std::vector<Summary> summaries;
+    std::vector<std::string> columns;
+    for (const std::string& run : runs) {
+        Summary summary;
+        std::string error;
+        if (!ReadSummary(fs::path(dir) / run / kSummaryFile, summary, error)) {
+            Complain(error);
+            return kExitFileError;
+        }
+        for (const std::string& column : summary.header) {
+            if (std::find(columns.begin(), columns.end(), column) == columns.end()) {
+                columns.push_back(column);
+            }
+        }
+        summaries.push_back(std::move(summary));
+    }
+    if (!summaries.empty()) {
+        std::string table = CsvLine(columns) + "\n";
+        for (const Summary& summary : summaries) {
+            std::vector<std::string> values;
+            for (const std::string& column : columns) {
+                const auto at = std::find(summary.header.begin(), summary.header.end(), column);
+                values.push_back(at == summary.header.end()
+                                     ? std::string()
+                                     : summary.values[static_cast<std::size_t>(at - summary.header.begin())]);
+            }
+            table += CsvLine(values) + "\n";
+        }
+        if (std::fwrite(table.data(), 1, table.size(), stdout) != table.size() || std::fflush(stdout) != 0) {
+            Complain(std::string("standard output: ") + std::strerror(errno != 0 ? errno : EIO));
+            return kExitFileError;
+        }
+    } else {
+        Complain("no finished runs in " + dir);
+    }
+    if (!missing.empty()) {
+        std::string list;
+        for (std::size_t i = 0; i < missing.size() && i < 20; ++i) {
+            list += (i > 0 ? ", " : "") + missing[i];
+        }
+        if (missing.size() > 20) {
+            list += ", ...";
+        }
+        Complain(std::to_string(missing.size()) + " of " + std::to_string(missing.size() + runs.size()) +
+                 " runs have not finished: " + list);
+        return kExitUnfinished;
+    }
+    return 0;
+}

@@ -1,0 +1,375 @@
+// Running the rows of a manifest: in this process one after the other, or on
+// several cores, one child process per row, so that every row runs in a
+// fresh program exactly as a single-world run, a GNU parallel job or a Slurm
+// array task would run it.
+#include "cli/run_command.h"
+
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include <sched.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "cli/manifest.h"
+#include "cli/run_row.h"
+
+const char* const kRunUsage =
+    "usage: quorvel-sim run --manifest FILE --out DIR [--row I [--rows K]] [--jobs N]\n"
+    "                       [--skip-done] [--checkpoint-every N]\n"
+    "       quorvel-sim run --manifest FILE --count-rows";
+
+namespace {
+
+constexpr int kExitBadArguments = 2;
+constexpr int kExitFileError = 3;
+
+struct RunOptions {
+    std::string manifest;
+    std::string out;
+    std::int64_t row = 0; // 0: every row
+    std::int64_t rows = 1;
+    bool rowsGiven = false;
+    std::int64_t jobs = 0; // 0: all cores
+    bool skipDone = false;
+    std::int64_t checkpointEvery = 0;
+    bool countRows = false;
+    bool help = false;
+};
+
+void Complain(const std::string& message)
+{
+    std::fprintf(stderr, "quorvel-sim run: %s\n", message.c_str());
+}
+
+bool PositiveInteger(std::string_view name, std::string_view text, std::int64_t& value, std::string& error)
+{
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() || value < 1) {
+        error = std::string(name) + " needs a whole number of 1 or more, not '" + std::string(text) + "'";
+        return false;
+    }
+    return true;
+}
+
+bool ParseRunOptions(int argc, char** argv, RunOptions& options, std::string& error)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view name = argv[i];
+        const auto value = [&](std::string& text) {
+            if (i + 1 >= argc) {
+                error = std::string(name) + " needs a value";
+                return false;
+            }
+            text = argv[++i];
+            return true;
+        };
+        const auto number = [&](std::int64_t& n) {
+            std::string text;
+            return value(text) && PositiveInteger(name, text, n, error);
+        };
+        if (name == "--help" || name == "-h") {
+            options.help = true;
+        } else if (name == "--manifest") {
+            if (!value(options.manifest)) return false;
+        } else if (name == "--out") {
+            if (!value(options.out)) return false;
+        } else if (name == "--row") {
+            if (!number(options.row)) return false;
+        } else if (name == "--rows") {
+            if (!number(options.rows)) return false;
+            options.rowsGiven = true;
+        } else if (name == "--jobs") {
+            if (!number(options.jobs)) return false;
+        } else if (name == "--checkpoint-every") {
+            if (!number(options.checkpointEvery)) return false;
+        } else if (name == "--skip-done") {
+            options.skipDone = true;
+        } else if (name == "--count-rows") {
+            options.countRows = true;
+        } else if (name.starts_with("-")) {
+            error = "unknown option '" + std::string(name) + "'";
+            return false;
+        } else {
+            error = "unexpected argument '" + std::string(name) + "'";
+            return false;
+        }
+    }
+    if (options.help) {
+        return true;
+    }
+    if (options.manifest.empty()) {
+        error = "--manifest is needed";
+        return false;
+    }
+    if (!options.countRows && options.out.empty()) {
+        error = "--out is needed";
+        return false;
+    }
+    if (options.rowsGiven && options.row == 0) {
+        error = "--rows needs --row";
+        return false;
+    }
+    return true;
+}
+
+int AllCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        return std::max(1, CPU_COUNT(&set));
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+std::string Clock(double seconds)
+{
+    const long s = static_cast<long>(seconds + 0.5);
+    char text[32];
+    if (s >= 3600) {
+        std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
+    } else {
+        std::snprintf(text, sizeof text, "%ld:%02ld", s / 60, s % 60);
+    }
+    return text;
+}
+
+// The line on a terminal that tells how far the sweep has come.
+class Progress {
+public:
+    Progress(std::size_t total, bool shown) : m_total(total), m_shown(shown) { Draw(); }
+
+    void RunEnded(bool skipped)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_done;
+        if (!skipped) {
+            ++m_ran;
+        } else {
+            ++m_skipped;
+        }
+        Draw();
+    }
+
+    void Finish()
+    {
+        if (m_shown) {
+            std::fprintf(stderr, "\n");
+        }
+    }
+
+    // A message on its own line, with the progress line drawn again below it.
+    void Message(const std::string& text)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_shown) {
+            std::fprintf(stderr, "\r\033[K");
+        }
+        std::fprintf(stderr, "quorvel-sim run: %s\n", text.c_str());
+        Draw();
+    }
+
+private:
+    void Draw()
+    {
+        if (!m_shown) {
+            return;
+        }
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+        std::string left = "--:--";
+        if (m_ran > 0 && m_done < m_total) {
+            left = Clock(elapsed / static_cast<double>(m_ran) * static_cast<double>(m_total - m_done));
+        } else if (m_done == m_total) {
+            left = "0:00";
+        }
+        std::fprintf(stderr, "\r\033[K%zu/%zu runs done, %s elapsed, about %s left", m_done, m_total,
+                     Clock(elapsed).c_str(), left.c_str());
+        std::fflush(stderr);
+    }
+
+    std::mutex m_mutex;
+    std::size_t m_total;
+    std::size_t m_done = 0;
+    std::size_t m_ran = 0;
+    std::size_t m_skipped = 0;
+    bool m_shown;
+    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+};
+
+// The program file of this process, for its child processes.
+std::string OwnProgram()
+{
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : self.string();
+}
+
+// Runs one row in a child process of this program; the outcome as a message,
+// empty when the row ran well.
+std::string RunInChild(const std::string& program, const RunOptions& options, const ManifestRow& row)
+{
+    std::vector<std::string> args = {program,        "run",   "--manifest", options.manifest,
+                                     "--out",        options.out, "--row", std::to_string(row.row),
+                                     "--jobs",       "1"};
+    if (options.checkpointEvery > 0) {
+        args.push_back("--checkpoint-every");
+        args.push_back(std::to_string(options.checkpointEvery));
+    }
+    std::vector<char*> argv;
+    for (std::string& a : args) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid < 0) {
+        return "cannot start a process for row " + std::to_string(row.row) + ": " + std::strerror(errno);
+    }
+    if (pid == 0) {
+        // A child does not outlive the sweep that started it.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) {
+            _exit(127);
+        }
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            return "row " + std::to_string(row.row) + ": " + std::strerror(errno);
+        }
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        return "";
+    }
+    if (WIFSIGNALED(status)) {
+        return "row " + std::to_string(row.row) + " (run " + row.runId + ") ended by signal " +
+               std::to_string(WTERMSIG(status));
+    }
+    // The child said what went wrong itself.
+    return "row " + std::to_string(row.row) + " (run " + row.runId + ") failed";
+}
+
+} // namespace
+
+int RunCommand(int argc, char** argv)
+{
+    RunOptions options;
+    std::string error;
+    if (!ParseRunOptions(argc, argv, options, error)) {
+        Complain(error);
+        std::fprintf(stderr, "%s\n", kRunUsage);
+        return kExitBadArguments;
+    }
+    if (options.help) {
+        std::printf("%s\n", kRunUsage);
+        return 0;
+    }
+    Manifest manifest;
+    std::vector<std::string> errors;
+    const ManifestStatus status = ReadManifest(options.manifest, manifest, errors);
+    if (status != ManifestStatus::Good) {
+        for (const std::string& e : errors) {
+            std::fprintf(stderr, "quorvel-sim run: %s\n", e.c_str());
+        }
+        return status == ManifestStatus::Unreadable ? kExitFileError : kExitBadArguments;
+    }
+    const std::int64_t count = static_cast<std::int64_t>(manifest.rows.size());
+    if (options.countRows) {
+        std::printf("%lld\n", static_cast<long long>(count));
+        return std::fflush(stdout) == 0 ? 0 : kExitFileError;
+    }
+    std::int64_t first = 1;
+    std::int64_t last = count;
+    if (options.row != 0) {
+        if (options.row > count) {
+            Complain("--row " + std::to_string(options.row) + " is beyond the manifest's " + std::to_string(count) +
+                     " rows");
+            return kExitBadArguments;
+        }
+        first = options.row;
+        // The last task of an array may ask for more rows than are left.
+        last = std::min(count, options.row + options.rows - 1);
+    }
+    std::vector<const ManifestRow*> selected;
+    for (std::int64_t r = first; r <= last; ++r) {
+        selected.push_back(&manifest.rows[static_cast<std::size_t>(r - 1)]);
+    }
+
+    std::error_code ec;
+    std::filesystem::create_directories(options.out, ec);
+    if (ec) {
+        Complain(options.out + ": " + ec.message());
+        return kExitFileError;
+    }
+    const std::size_t jobs = std::min<std::size_t>(
+        selected.size(), static_cast<std::size_t>(options.jobs > 0 ? options.jobs : AllCores()));
+    Progress progress(selected.size(), selected.size() > 1 && isatty(STDERR_FILENO) != 0);
+    std::atomic<bool> failed{false};
+    std::atomic<std::size_t> next{0};
+    RowRunSettings settings;
+    settings.outDir = options.out;
+    settings.checkpointEvery = options.checkpointEvery;
+
+    if (jobs <= 1) {
+        for (const ManifestRow* row : selected) {
+            if (options.skipDone && RunIsDone(options.out, *row)) {
+                progress.RunEnded(true);
+                continue;
+            }
+            std::string message;
+            if (!RunManifestRow(*row, settings, message)) {
+                progress.Message("row " + std::to_string(row->row) + " (run " + row->runId + "): " + message);
+                failed = true;
+            }
+            progress.RunEnded(false);
+        }
+    } else {
+        const std::string program = OwnProgram();
+        if (program.empty()) {
+            Complain("cannot find this program's own file to start its workers");
+            return kExitFileError;
+        }
+        std::vector<std::thread> workers;
+        for (std::size_t w = 0; w < jobs; ++w) {
+            workers.emplace_back([&] {
+                for (std::size_t i = next++; i < selected.size(); i = next++) {
+                    const ManifestRow& row = *selected[i];
+                    if (options.skipDone && RunIsDone(options.out, row)) {
+                        progress.RunEnded(true);
+                        continue;
+                    }
+                    const std::string message = RunInChild(program, options, row);
+                    if (!message.empty()) {
+                        progress.Message(message);
+                        failed = true;
+                    }
+                    progress.RunEnded(false);
+                }
+            });
+        }
+        for (std::thread& worker : workers) {
+            worker.join();
+        }
+    }
+    progress.Finish();
+    return failed ? kExitFileError : 0;
+}

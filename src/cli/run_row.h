@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "cli/manifest.h"
+
+// Running one row of a manifest into its own folder, DIR/<run_id>/:
+//   stats.csv    the figures every `every` cycles, as the single-world --csv
+//   world.sim    the world after the last cycle
+//   summary.csv  one row: the parameters, the final figures, the cycles, the
+//                wall time, the program's version, the host and the Slurm ids
+// Every file appears whole, through a temporary name, and summary.csv last:
+// a folder with a summary holds a finished run.
+//
+// With a checkpoint interval the world is also saved every N cycles, with
+// the generator's state and the length of the CSV so far; a run that finds a
+// checkpoint made for the same row carries on from it and ends with the same
+// bytes as a run that was never stopped.
+
+struct RowRunSettings {
+    std::string outDir;
+    std::int64_t checkpointEvery = 0; // 0: no checkpoints
+};
+
+// Called after every cycle with the number of cycles run; lets a test stop a
+// run where it wants by throwing.
+using CycleHook = std::function<void(std::int64_t cycles)>;
+
+// Runs the row. False with a message (naming the file) when a file cannot be
+// read or written.
+bool RunManifestRow(const ManifestRow& row, const RowRunSettings& settings, std::string& error,
+                    const CycleHook& afterCycle = nullptr);
+
+// The folder of a row's run, and whether that run has finished.
+std::string RunFolder(const std::string& outDir, const ManifestRow& row);
+bool RunIsDone(const std::string& outDir, const ManifestRow& row);
+
+// The names of the files in a run's folder.
+extern const char* const kWorldFile;
+extern const char* const kStatsFile;
+extern const char* const kSummaryFile;
+extern const char* const kCheckpointFile;

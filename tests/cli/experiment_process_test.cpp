@@ -1,0 +1,297 @@
+// Sweeps run as programs: one row per call, all rows on several cores, a
+// sweep killed mid-way and picked up again, and the gathered table.
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "cli/csv_table.h"
+#include "sim_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ExperimentTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(std::getenv("QUORVEL_SIM"), nullptr) << "QUORVEL_SIM names the runner to test";
+        std::string pattern = (fs::temp_directory_path() / "quorvel-exp-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+
+    SimResult Sim(const std::vector<std::string>& args) { return RunSimProcess(args, dir); }
+    std::string Path(const std::string& name) const { return dir + "/" + name; }
+
+    void Write(const std::string& name, const std::string& text)
+    {
+        std::ofstream(Path(name), std::ios::binary) << text;
+    }
+
+    std::string dir;
+};
+
+std::vector<std::string> RunsIn(const std::string& out)
+{
+    std::vector<std::string> runs;
+    for (const auto& entry : fs::directory_iterator(out)) {
+        runs.push_back(entry.path().filename().string());
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs;
+}
+
+// The summary with the columns that differ from one execution to the next
+// (wall time, host, Slurm ids) left out.
+std::map<std::string, std::string> StableSummary(const std::string& path)
+{
+    std::vector<CsvRecord> records;
+    std::string error;
+    EXPECT_TRUE(ParseCsv(ReadText(path), records, error)) << path << ": " << error;
+    std::map<std::string, std::string> values;
+    if (records.size() != 2) {
+        ADD_FAILURE() << path << " has " << records.size() << " records";
+        return values;
+    }
+    for (std::size_t i = 0; i < records[0].fields.size(); ++i) {
+        const std::string& name = records[0].fields[i];
+        if (name != "wall_seconds" && name != "host" && !name.starts_with("slurm_")) {
+            values[name] = records[1].fields[i];
+        }
+    }
+    return values;
+}
+
+// Two output folders hold the same runs with the same worlds and series.
+void ExpectSameRuns(const std::string& a, const std::string& b, std::size_t runs)
+{
+    const std::vector<std::string> names = RunsIn(a);
+    ASSERT_EQ(names.size(), runs);
+    ASSERT_EQ(RunsIn(b), names);
+    for (const std::string& run : names) {
+        for (const char* file : {"world.sim", "stats.csv"}) {
+            EXPECT_EQ(ReadText(a + "/" + run + "/" + file), ReadText(b + "/" + run + "/" + file)) << run << file;
+        }
+        EXPECT_EQ(StableSummary(a + "/" + run + "/summary.csv"), StableSummary(b + "/" + run + "/summary.csv"))
+            << run;
+        EXPECT_EQ(RunsIn(a + "/" + run), (std::vector<std::string>{"stats.csv", "summary.csv", "world.sim"}));
+    }
+}
+
+} // namespace
+
+TEST_F(ExperimentTest, OneJobAllCoresAndOneRowPerCallGiveTheSameFiles)
+{
+    ASSERT_EQ(Sim({"sweep", "--output", Path("runs.csv"), "--replicates", "3", "population=8,20", "intercourse=0,1",
+                   "cycles=300", "every=20"})
+                  .status,
+              0);
+    SimResult r = Sim({"run", "--manifest", Path("runs.csv"), "--out", Path("one"), "--jobs", "1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "") << "no progress line when standard error is not a terminal";
+    r = Sim({"run", "--manifest", Path("runs.csv"), "--out", Path("all")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ExpectSameRuns(Path("one"), Path("all"), 12);
+    // As GNU parallel or a Slurm array calls it: one row, or a block of rows,
+    // per call.
+    for (int row = 1; row <= 12; row += 5) {
+        r = Sim({"run", "--manifest", Path("runs.csv"), "--out", Path("calls"), "--row", std::to_string(row),
+                 "--rows", "5"});
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+    ExpectSameRuns(Path("one"), Path("calls"), 12);
+}
+
+TEST_F(ExperimentTest, ARefusedManifestWritesNothing)
+{
+    Write("runs.csv", "run_id,drag,population\na,0.1,25\nb,1.5,25\nc,0.1,2\na,0.2,25\n");
+    const SimResult r = Sim({"run", "--manifest", Path("runs.csv"), "--out", Path("out")});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("row 2 (line 3), column drag: Please enter a number between 0 and 1."), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("row 3 (line 4), column population: must be between 3 and 1000"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("row 4 (line 5), column run_id: 'a' is the run id of row 1 too"), std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(Path("out")));
+    EXPECT_EQ(Sim({"run", "--manifest", Path("missing.csv"), "--out", Path("out")}).status, 3);
+    EXPECT_FALSE(fs::exists(Path("out")));
+}
+
+TEST_F(ExperimentTest, RowSelectionAndItsErrors)
+{
+    Write("runs.csv", "run_id,cycles\na,5\nb,5\nc,5\n");
+    SimResult r = Sim({"run", "--manifest", Path("runs.csv"), "--count-rows"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "3\n");
+    // The last block of an array may reach past the end.
+    r = Sim({"run", "--manifest", Path("runs.csv"), "--out", Path("out"), "--row", "2", "--rows", "5"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(RunsIn(Path("out")), (std::vector<std::string>{"b", "c"}));
+    struct {
+        std::vector<std::string> args;
+        const char* mentions;
+    } bad[] = {
+        {{"--row", "4"}, "beyond the manifest's 3 rows"},
+        {{"--row", "0"}, "--row needs a whole number of 1 or more"},
+        {{"--rows", "2"}, "--rows needs --row"},
+        {{"--jobs", "x"}, "--jobs needs a whole number"},
+        {{"--checkpoint-every", "-3"}, "--checkpoint-every needs a whole number"},
+        {{"--frobnicate"}, "unknown option '--frobnicate'"},
+    };
+    for (const auto& c : bad) {
+        std::vector<std::string> args = {"run", "--manifest", Path("runs.csv"), "--out", Path("bad")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        r = Sim(args);
+        EXPECT_EQ(r.status, 2) << c.mentions;
+        EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(Path("bad"))) << c.mentions;
+    }
+    r = Sim({"run", "--manifest", Path("runs.csv")});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--out is needed"), std::string::npos) << r.err;
+}
+
+namespace {
+
+struct Started {
+    pid_t pid = -1;
+};
+
+// Starts the runner in a process group of its own, so that the whole sweep,
+// workers included, can be killed at once.
+Started StartSweep(const std::vector<std::string>& args, const std::string& folder)
+{
+    const char* program = std::getenv("QUORVEL_SIM");
+    std::vector<char*> argv = {const_cast<char*>(program)};
+    for (const std::string& a : args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    const std::string log = folder + "/killed-stderr.txt";
+    Started s;
+    s.pid = fork();
+    if (s.pid == 0) {
+        setpgid(0, 0);
+        const int err = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(err, 2);
+        execv(program, argv.data());
+        _exit(127);
+    }
+    setpgid(s.pid, s.pid);
+    return s;
+}
+
+std::size_t Summaries(const std::string& out)
+{
+    std::size_t n = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(out, ec)) {
+        n += fs::exists(entry.path() / "summary.csv") ? 1 : 0;
+    }
+    return n;
+}
+
+} // namespace
+
+// A sweep killed mid-way (workers and all) picks up with --skip-done: the
+// finished runs are left as they are, the others are run, and the folder
+// ends as an uninterrupted sweep leaves it.
+TEST_F(ExperimentTest, AKilledSweepPicksUpWithSkipDone)
+{
+    // The runs must last long enough to be caught half-way; on a machine too
+    // fast for that they are made longer.
+    for (int cycles = 1500; cycles <= 96000; cycles *= 4) {
+        const std::string out = Path("killed-" + std::to_string(cycles));
+        const std::string whole = Path("whole-" + std::to_string(cycles));
+        const std::string manifest = Path("runs-" + std::to_string(cycles) + ".csv");
+        ASSERT_EQ(Sim({"sweep", "--output", manifest, "--replicates", "8", "population=60",
+                       "cycles=" + std::to_string(cycles), "every=50"})
+                      .status,
+                  0);
+        const Started sweep = StartSweep({"run", "--manifest", manifest, "--out", out, "--jobs", "2",
+                                          "--checkpoint-every", "300"},
+                                         dir);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (Summaries(out) < 2 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        kill(-sweep.pid, SIGKILL);
+        int status = 0;
+        waitpid(sweep.pid, &status, 0);
+        // The workers die with the group; wait until none writes any more.
+        while (kill(-sweep.pid, 0) == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        const std::size_t finished = Summaries(out);
+        if (finished == 8) {
+            continue; // it ended before it could be killed
+        }
+        ASSERT_GE(finished, 2u);
+        std::map<std::string, ino_t> before;
+        for (const std::string& run : RunsIn(out)) {
+            struct stat info {};
+            if (stat((out + "/" + run + "/summary.csv").c_str(), &info) == 0) {
+                before[run] = info.st_ino;
+            }
+        }
+        const SimResult r = Sim({"run", "--manifest", manifest, "--out", out, "--jobs", "3", "--skip-done",
+                                 "--checkpoint-every", "300"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        for (const auto& [run, inode] : before) {
+            struct stat info {};
+            ASSERT_EQ(stat((out + "/" + run + "/summary.csv").c_str(), &info), 0);
+            EXPECT_EQ(info.st_ino, inode) << run << " was run again";
+        }
+        ASSERT_EQ(Sim({"run", "--manifest", manifest, "--out", whole, "--jobs", "3"}).status, 0);
+        ExpectSameRuns(whole, out, 8);
+        return;
+    }
+    FAIL() << "every sweep ended before it could be killed";
+}
+
+TEST_F(ExperimentTest, GatherJoinsTheSummariesInOneTable)
+{
+    ASSERT_EQ(Sim({"sweep", "--output", Path("runs.csv"), "drag=0.1,0.2,0.3", "cycles=40"}).status, 0);
+    ASSERT_EQ(Sim({"run", "--manifest", Path("runs.csv"), "--out", Path("out"), "--row", "1", "--rows", "2"}).status,
+              0);
+    fs::create_directories(Path("out/unfinished"));
+    SimResult r = Sim({"gather", Path("out")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<CsvRecord> records;
+    std::string error;
+    ASSERT_TRUE(ParseCsv(r.out, records, error)) << error;
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].fields[0], "run_id");
+    EXPECT_EQ(records[1].fields[0], "r0001");
+    EXPECT_EQ(records[2].fields[0], "r0002");
+    // Header and rows are the summaries' own lines.
+    const std::string summary = ReadText(Path("out/r0002/summary.csv"));
+    EXPECT_EQ(r.out.substr(0, summary.find('\n') + 1), summary.substr(0, summary.find('\n') + 1));
+    EXPECT_NE(r.out.find(summary.substr(summary.find('\n') + 1)), std::string::npos);
+
+    // Against the manifest: the unfinished run is named and the status says so.
+    r = Sim({"gather", Path("out"), "--manifest", Path("runs.csv")});
+    EXPECT_EQ(r.status, 4);
+    EXPECT_NE(r.err.find("1 of 3 runs have not finished: r0003"), std::string::npos) << r.err;
+    ASSERT_TRUE(ParseCsv(r.out, records, error));
+    EXPECT_EQ(records.size(), 3u);
+
+    EXPECT_EQ(Sim({"gather", Path("nowhere")}).status, 3);
+    EXPECT_EQ(Sim({"gather"}).status, 2);
+}
