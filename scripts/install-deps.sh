@@ -7,7 +7,8 @@ set -euo pipefail
 program=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev
          qt6-base-dev qt6-charts-dev qt6-svg-dev libx11-dev)
 tests=(xvfb xauth parallel slurm-wlm munge clang libclang-rt-dev
-       desktop-file-utils appstream lintian shared-mime-info xdg-utils dpkg-dev ffmpeg)
+       desktop-file-utils appstream lintian shared-mime-info xdg-utils dpkg-dev ffmpeg
+       libglib2.0-bin libfile-mimeinfo-perl)
 
 packages=("${program[@]}")
 for arg in "$@"; do

@@ -17,6 +17,10 @@ void DescribeProgram()
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
 }
 
+// The desktop entry the windows belong to, so that the desktop shows them
+// with the installed icon and name.
+void NameDesktopEntry() { QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvel.Quorvel")); }
+
 // --help and --version answer on the terminal without a display.
 bool AsksForHelpOrVersion(int argc, char* argv[])
 {
@@ -68,6 +72,7 @@ int main(int argc, char* argv[])
 
     QApplication application(argc, argv);
     DescribeProgram();
+    NameDesktopEntry();
     QApplication::setWindowIcon(ProgramIcon());
     QCommandLineParser parser;
     SetUpParser(parser, screenshot, screenshotCycles);
