@@ -26,8 +26,7 @@ struct ShownWorld {
     ShownWorld()
     {
         SetRandomState(1);
-        CQuorvelDoc::s_populationSize = 1000;
-        doc->NewWorld();
+        doc->NewWorld(1000);
         doc->m_glidonParams.FitToWindow(WindowRect{0, 0, kWidth, kHeight});
         canvas.fill(Qt::white);
         Draw(1);

@@ -10,9 +10,8 @@ namespace {
 void BM_RunCycle(benchmark::State& state)
 {
     SetRandomState(1);
-    CQuorvelDoc::s_populationSize = static_cast<std::int16_t>(state.range(0));
     CQuorvelDoc doc;
-    doc.NewWorld();
+    doc.NewWorld(static_cast<int>(state.range(0)));
     for (int i = 0; i < 300; i++) {
         doc.RunCycle();
     }
@@ -21,7 +20,6 @@ void BM_RunCycle(benchmark::State& state)
     }
     state.counters["cycles_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    CQuorvelDoc::s_populationSize = 25;
 }
 
 } // namespace

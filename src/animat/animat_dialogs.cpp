@@ -29,7 +29,7 @@ std::int16_t OutputCheck(const CBrain& brain, int i)
 
 AnimatPropertiesData::AnimatPropertiesData()
     : DialogData({
-          WithRange(IntField32(IDC_FIXED_MUTATION), -1, 65535),
+          WithRange(IntField32(IDC_FIXED_MUTATION), kRandomMutation, kMostGeneWord),
           WithRange(NumberField(IDC_VISUAL_RANGE), 0.0, 10.0),
           CheckField(IDC_RANDOM_MUTATION),
           WithRange(IntField16(IDC_HIDDEN_NODES), kMinHiddenNodes, kMaxHiddenNodes),
@@ -109,7 +109,7 @@ void EditAnimatData::OnGlidon()
 float MutationFraction(std::uint16_t gene)
 {
     unsigned g = gene == 0 ? 1u : gene;
-    return static_cast<float>(g * 1.5259021896696422e-05);
+    return static_cast<float>(g * kGeneWordScale);
 }
 
 std::uint16_t MutationGeneFromFraction(float fraction)
@@ -121,7 +121,7 @@ std::uint16_t MutationGeneFromFraction(float fraction)
     if (x < 0.0f) {
         x = 0.0f;
     }
-    return static_cast<std::uint16_t>(x * 65535.0);
+    return static_cast<std::uint16_t>(x * static_cast<double>(kMostGeneWord));
 }
 
 std::int16_t EditAnimatParams(AnimatParams& params, std::int16_t lockNodeCount)
@@ -130,7 +130,7 @@ std::int16_t EditAnimatParams(AnimatParams& params, std::int16_t lockNodeCount)
     dlg.m_fixedMutation = params.initialMutation;
     dlg.m_visualRange = params.visualRange;
     dlg.m_randomMutation = params.initialMutation == -1 ? 1 : 0;
-    dlg.m_hiddenNodes = static_cast<std::int16_t>(params.nodeCount - 8);
+    dlg.m_hiddenNodes = static_cast<std::int16_t>(params.nodeCount - kFixedNodes);
     dlg.m_breedingAge = params.breedingAge;
     dlg.m_brainDrain = params.brainDrain;
     dlg.Show();
@@ -141,7 +141,7 @@ std::int16_t EditAnimatParams(AnimatParams& params, std::int16_t lockNodeCount)
     params.visualRange = dlg.m_visualRange;
     params.initialMutation = dlg.m_randomMutation != 0 ? -1 : dlg.m_fixedMutation;
     if (lockNodeCount == 0) {
-        params.nodeCount = static_cast<std::int16_t>(dlg.m_hiddenNodes + 8);
+        params.nodeCount = static_cast<std::int16_t>(dlg.m_hiddenNodes + kFixedNodes);
     }
     params.breedingAge = dlg.m_breedingAge;
     params.brainDrain = dlg.m_brainDrain;

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "animat/brain.h"
+#include "base/world_limits.h"
 #include "view/dialog_exchange.h"
 
 struct AnimatParams;
@@ -37,8 +38,8 @@ enum : int {
 };
 
 // The hidden-node counts Animat Properties accepts.
-constexpr std::int16_t kMinHiddenNodes = 0;
-constexpr std::int16_t kMaxHiddenNodes = 24;
+constexpr std::int16_t kMinHiddenNodes = kLeastHiddenNodes;
+constexpr std::int16_t kMaxHiddenNodes = kMostHiddenNodes;
 
 // "Animat Properties": the world's animat settings.
 struct AnimatPropertiesData : DialogData {

@@ -1,14 +1,10 @@
 // Reading the brain and the senses from the genome.
-#include <algorithm>
-
 #include "animat/animat_params.h"
 #include "animat/neural_glidon.h"
+#include "base/world_limits.h"
 #include "glidon/angle.h"
 
 namespace {
-
-constexpr int kFirstBrainWord = 8;
-constexpr double kWordScale = 1.5259021896696422e-05; // 1 / 65535
 
 // A sense gene of 0 reads as 1, so no sense is ever of zero size.
 double SenseWord(GeneWord word)
@@ -16,10 +12,11 @@ double SenseWord(GeneWord word)
     return word == 0 ? 1.0 : static_cast<double>(word);
 }
 
-// Words the genome needs for a brain of n nodes.
+// Words the genome needs for a brain of n nodes: the genome length, or for a
+// brain too small to have links (under 4 nodes) the thresholds alone.
 std::size_t WordsNeeded(int n)
 {
-    return static_cast<std::size_t>(kFirstBrainWord + n + std::max(0, n - 4) * n);
+    return static_cast<std::size_t>(n >= kInputNodes ? GenomeWords(n) : kFirstBrainWord + n);
 }
 
 } // namespace
@@ -55,12 +52,12 @@ bool CNeuralGlidon::DecodeGenome()
 
     const double range = m_pAnimatParams->visualRange;
     const GeneWord* sense = SenseGenes();
-    m_centreWidth = (SenseWord(sense[0]) * kWordScale) * kQuarterTurn;
-    m_peripheralWidth = (SenseWord(sense[1]) * kWordScale) * kQuarterTurn;
-    m_centreRange = (range * SenseWord(sense[2])) * kWordScale;
-    m_peripheralRange = (range * SenseWord(sense[3])) * kWordScale;
-    m_peripheralOffset = (SenseWord(sense[4]) * kWordScale) * kQuarterTurn;
-    m_rearHalfAngle = (SenseWord(sense[5]) * kWordScale) * kQuarterTurn;
-    m_energyThreshold = (10.0 * SenseWord(sense[6])) * kWordScale;
+    m_centreWidth = (SenseWord(sense[0]) * kGeneWordScale) * kQuarterTurn;
+    m_peripheralWidth = (SenseWord(sense[1]) * kGeneWordScale) * kQuarterTurn;
+    m_centreRange = (range * SenseWord(sense[2])) * kGeneWordScale;
+    m_peripheralRange = (range * SenseWord(sense[3])) * kGeneWordScale;
+    m_peripheralOffset = (SenseWord(sense[4]) * kGeneWordScale) * kQuarterTurn;
+    m_rearHalfAngle = (SenseWord(sense[5]) * kGeneWordScale) * kQuarterTurn;
+    m_energyThreshold = (10.0 * SenseWord(sense[6])) * kGeneWordScale;
     return true;
 }

@@ -2,12 +2,12 @@
 // the program's one generator, in the order written here.
 #include "animat/genome.h"
 
+#include "base/world_limits.h"
 #include "glidon/random.h"
 
 std::int16_t GenomeLength(std::int32_t nodeCount)
 {
-    const std::int64_t n = nodeCount;
-    const std::int64_t words = n * (n - 3) + 8;
+    const std::int64_t words = GenomeWords(nodeCount);
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint64_t>(words)));
 }
 

@@ -3,8 +3,8 @@
 
 using GeneWord = std::uint16_t;
 
-// Gene words of a genome for a brain of n nodes: n * (n - 3) + 8, as a
-// signed 16-bit count.
+// Gene words of a genome for a brain of n nodes (GenomeWords in
+// base/world_limits.h), as a signed 16-bit count.
 std::int16_t GenomeLength(std::int32_t nodeCount);
 // Bit 15 is the sign, bits 0..14 the magnitude; 0x8000 gives -32768.
 std::int16_t DecodeGeneValue(GeneWord word);

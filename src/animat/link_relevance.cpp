@@ -32,8 +32,10 @@ constexpr int kInPlace = 64;
 // Bits for every sum of kInPlace weights of at most 32768 in size.
 constexpr std::size_t kInPlaceTableWords = (static_cast<std::size_t>(kInPlace) * 32768 + 1 + 63) / 64;
 
-int g_searchBudget = 1 << 14;
-Word g_table[kInPlaceTableWords];
+// Each thread has its own budget and table, so that worlds may breed on
+// several threads at once.
+thread_local int t_searchBudget = 1 << 14;
+thread_local Word t_table[kInPlaceTableWords];
 
 struct Interval {
     Sum lo;
@@ -82,7 +84,7 @@ private:
     Interval m_target;
     Sum m_lowest[kInPlace + 1];  // sum of the negative weights from i on
     Sum m_highest[kInPlace + 1]; // sum of the positive weights from i on
-    int m_budget = g_searchBudget;
+    int m_budget = t_searchBudget;
 };
 
 // Reachable subset sums as a bit set over [lowest, highest], in storage the
@@ -185,7 +187,7 @@ bool AnySubsetSumInPlace(Sum* weights, int count, Interval target)
     if (found >= 0) {
         return found == 1;
     }
-    return SumTable(weights, count, g_table).AnyIn(target);
+    return SumTable(weights, count, t_table).AnyIn(target);
 }
 
 // Nodes with more links than fit in place (never in an animat's brain).
@@ -201,12 +203,12 @@ bool AnySubsetSumAllocating(std::vector<Sum>& weights, Interval target)
 
 int LinkSearchBudget()
 {
-    return g_searchBudget;
+    return t_searchBudget;
 }
 
 void SetLinkSearchBudget(int budget)
 {
-    g_searchBudget = budget;
+    t_searchBudget = budget;
 }
 
 bool BrainNode::IsLinkRelevant(int a) const

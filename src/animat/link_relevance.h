@@ -2,6 +2,7 @@
 
 // Steps the depth-first relevance search may take for one link before the
 // table of reachable sums decides instead. Both answers are exact; the limit
-// only bounds the time. Exposed so the table can be exercised on its own.
+// only bounds the time. Exposed so the table can be exercised on its own;
+// each thread has its own.
 int LinkSearchBudget();
 void SetLinkSearchBudget(int budget);

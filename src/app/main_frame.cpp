@@ -50,8 +50,8 @@ QLabel* KeyPane(const QString& text, QWidget* parent)
 
 } // namespace
 
-CMainFrame::CMainFrame(CQuorvelDoc& doc, QWidget* parent)
-    : QMainWindow(parent), m_doc(doc), m_commands(this)
+CMainFrame::CMainFrame(CQuorvelDoc& doc, std::int16_t populationSize, QWidget* parent)
+    : QMainWindow(parent), m_doc(doc), m_populationSize(populationSize), m_commands(this)
 {
     setWindowIcon(ProgramIcon());
     m_view = new CQuorvelView(doc, this);
@@ -220,7 +220,10 @@ void CMainFrame::ConnectWorldCommand(int id, void (CQuorvelDoc::*command)())
 
 void CMainFrame::ConnectCommands()
 {
-    ConnectWorldCommand(ID_SIMULATION_PROPERTIES, &CQuorvelDoc::OnSimulationProperties);
+    connect(m_commands.Get(ID_SIMULATION_PROPERTIES), &QAction::triggered, this, [this] {
+        m_doc.OnSimulationProperties(m_populationSize);
+        UpdateCommandStates();
+    });
     ConnectWorldCommand(ID_SIMULATION_RANDOMIZE, &CQuorvelDoc::OnSimulationRandomize);
     ConnectWorldCommand(ID_SIMULATION_HUMAN, &CQuorvelDoc::OnSimulationHuman);
     ConnectWorldCommand(ID_SIMULATION_PAUSE, &CQuorvelDoc::OnSimulationPause);

@@ -1,10 +1,12 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include <QMainWindow>
 #include <QPrinter>
 #include <QTimer>
 
+#include "base/world_limits.h"
 #include "command_table.h"
 #include "lock_keys.h"
 #include "recent_files.h"
@@ -21,10 +23,14 @@ class QToolBar;
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    explicit CMainFrame(CQuorvelDoc& doc, QWidget* parent = nullptr);
+    // populationSize: the size the next New starts from (the Welcome
+    // dialog's setting), kept by the window from then on.
+    explicit CMainFrame(CQuorvelDoc& doc, std::int16_t populationSize = kDefaultMembers,
+                        QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     CQuorvelDoc& Document() const { return m_doc; }
+    std::int16_t PopulationSize() const { return m_populationSize; }
     CQuorvelView* View() const { return m_view; }
     QAction* Action(int id) const { return m_commands.Get(id); }
     QToolBar* ToolBar() const { return m_toolBar; }
@@ -84,6 +90,7 @@ private:
     QString DocumentTitle() const;
 
     CQuorvelDoc& m_doc;
+    std::int16_t m_populationSize;
     CQuorvelView* m_view = nullptr;
     CommandTable m_commands;
     QMenu* m_fileMenu = nullptr;

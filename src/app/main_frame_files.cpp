@@ -57,7 +57,7 @@ void CMainFrame::OnFileNew()
         return;
     }
     // Cancelling the Welcome dialog leaves an empty world in the window.
-    m_doc.OnNewDocument();
+    m_doc.OnNewDocument(m_populationSize);
     m_view->RedrawCanvas();
     UpdateCommandStates();
 }
@@ -91,7 +91,7 @@ bool CMainFrame::OpenDocumentFile(const QString& path)
         ShowMessage(ReadFailureText(path, error));
         if (m_doc.IsModified()) {
             // The load got as far as emptying the world: start a new one.
-            m_doc.OnNewDocument();
+            m_doc.OnNewDocument(m_populationSize);
         } else {
             m_doc.SetModifiedFlag(wasModified); // the file could not be opened at all
         }

@@ -20,7 +20,7 @@ bool CQuorvelApp::InitInstance(const QString& fileName)
 {
     if (fileName.isEmpty()) {
         // The Welcome dialog comes before the main window; Cancel ends the program.
-        if (!m_doc.OnNewDocument()) {
+        if (!m_doc.OnNewDocument(m_populationSize)) {
             return false;
         }
     } else {
@@ -43,13 +43,13 @@ bool CQuorvelApp::InitInstance(const QString& fileName)
 
 void CQuorvelApp::InitWithoutDialog()
 {
-    m_doc.NewWorld();
+    m_doc.NewWorld(m_populationSize);
     CreateMainFrame();
 }
 
 void CQuorvelApp::CreateMainFrame()
 {
-    m_frame = std::make_unique<CMainFrame>(m_doc);
+    m_frame = std::make_unique<CMainFrame>(m_doc, m_populationSize);
     m_dialogHost.SetParent(m_frame.get());
     m_frame->show();
     m_idle.SetView(m_frame->View());

@@ -1,8 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include <QString>
 
+#include "base/world_limits.h"
 #include "dialogs/qt_dialog_host.h"
 #include "idle_driver.h"
 #include "world/quorvel_doc.h"
@@ -34,6 +36,8 @@ private:
 
     QtDialogHost m_dialogHost;
     CQuorvelDoc m_doc;
+    // The Welcome dialog's population size until the main window takes it.
+    std::int16_t m_populationSize = kDefaultMembers;
     std::unique_ptr<CMainFrame> m_frame;
     IdleDriver m_idle;
 };

@@ -1,8 +1,11 @@
 // The runner's command line: every option, its value and its range.
 #include "cli/sim_options.h"
 
-#include <charconv>
+#include <string>
 #include <string_view>
+
+#include "base/parse_integer.h"
+#include "base/world_limits.h"
 
 const char* const kSimUsage =
     "usage: quorvel-sim [--seed S] [--population N] [--intercourse] [--nodes N]\n"
@@ -38,9 +41,9 @@ struct IntegerOption {
 };
 
 constexpr IntegerOption kSeed{"--seed", 0, 4294967295LL};
-constexpr IntegerOption kPopulation{"--population", 3, 1000};
-constexpr IntegerOption kNodes{"--nodes", 8, 32};
-constexpr IntegerOption kInitialMutation{"--initial-mutation", -1, 65535};
+constexpr IntegerOption kPopulation{"--population", kLeastMembers, kMostMembers};
+constexpr IntegerOption kNodes{"--nodes", kLeastNodes, kMostNodes};
+constexpr IntegerOption kInitialMutation{"--initial-mutation", kRandomMutation, kMostGeneWord};
 constexpr IntegerOption kCycles{"--cycles", 0, INT64_MAX};
 constexpr IntegerOption kEvery{"--every", 1, INT64_MAX};
 
@@ -53,30 +56,18 @@ std::string RangeText(const IntegerOption& option)
 }
 
 // Reads the whole text as a decimal integer within the option's range.
-bool ParseInteger(const IntegerOption& option, std::string_view text, std::int64_t& value,
-                  std::string& error)
+bool ReadInteger(const IntegerOption& option, std::string_view text, std::int64_t& value, std::string& error)
 {
-    std::int64_t parsed = 0;
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    // One sign at most: "+5" is 5, "+-5" is no integer.
-    if (!text.empty() && text.front() == '+') {
-        ++first;
-        if (first != last && *first == '-') {
-            first = last;
-        }
-    }
-    const auto [end, code] = std::from_chars(first, last, parsed);
-    const bool whole = first != last && end == last;
-    if (!whole || (code != std::errc() && code != std::errc::result_out_of_range)) {
+    const ParsedInteger parsed = ParseInteger(text, option.least, option.most);
+    if (parsed.status == ParsedInteger::kNotAnInteger) {
         error = std::string(option.name) + " needs an integer, not '" + std::string(text) + "'";
         return false;
     }
-    if (code == std::errc::result_out_of_range || parsed < option.least || parsed > option.most) {
+    if (parsed.status == ParsedInteger::kOutOfRange) {
         error = std::string(option.name) + " must be " + RangeText(option) + ", not " + std::string(text);
         return false;
     }
-    value = parsed;
+    value = parsed.value;
     return true;
 }
 
@@ -100,7 +91,7 @@ public:
     bool Integer(const IntegerOption& option, std::int64_t& value, std::string& error)
     {
         std::string text;
-        return Value(option.name, text, error) && ParseInteger(option, text, value, error);
+        return Value(option.name, text, error) && ReadInteger(option, text, value, error);
     }
 
 private:

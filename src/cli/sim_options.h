@@ -2,14 +2,16 @@
 #include <cstdint>
 #include <string>
 
+#include "base/world_limits.h"
+
 // What the headless runner was asked to do.
 struct SimOptions {
     bool help = false;
     std::uint32_t seed = 1;
-    std::int16_t population = 25;
+    std::int16_t population = kDefaultMembers;
     bool intercourse = false;
-    std::int16_t nodes = 8;
-    std::int32_t initialMutation = -1;
+    std::int16_t nodes = kLeastNodes;
+    std::int32_t initialMutation = kRandomMutation;
     bool load = false;
     std::string loadPath;
     std::int64_t cycles = 0;

@@ -11,8 +11,8 @@
 #include "cli/output_check.h"
 #include "cli/sim_options.h"
 #include "cli/sim_world.h"
-#include "cli/world_stats.h"
 #include "world/non_finite.h"
+#include "world/world_stats.h"
 #include "world/quorvel_doc.h"
 
 namespace {

@@ -30,11 +30,10 @@ void ApplySettings(CQuorvelDoc& doc, const WorldSettings& s)
 // options given.
 void BuildNewWorld(CQuorvelDoc& doc, const SimOptions& options)
 {
-    CQuorvelDoc::s_populationSize = options.population;
     doc.m_intercourse = options.intercourse ? 1 : 0;
     doc.m_animatParams.nodeCount = options.nodes;
     doc.m_animatParams.initialMutation = options.initialMutation;
-    doc.NewWorld();
+    doc.NewWorld(options.population);
 }
 
 } // namespace

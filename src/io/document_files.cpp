@@ -112,8 +112,11 @@ bool CQuorvelDoc::OnOpenDocument(const std::string& path, std::string& error)
     SetModifiedFlag(true);
     const int loadError = LoadWorld(*this, file);
     std::fclose(file);
+    // The observers see the world read whole (or emptied again), settings too.
+    NotifySettingsChanged();
     if (loadError != 0) {
         DeleteContents();
+        NotifyMembersReplaced();
         if (loadError == kNotAWorld) {
             Report(error, kUnexpectedFileFormat);
         } else {
@@ -121,8 +124,10 @@ bool CQuorvelDoc::OnOpenDocument(const std::string& path, std::string& error)
         }
         return false;
     }
-    SetModifiedFlag(false);
+    NotifyMembersReplaced();
+    // The path first, so that whoever watches the flag reads the new title.
     SetPathName(std::move(newPath));
+    SetModifiedFlag(false);
     return true;
 }
 
@@ -140,7 +145,8 @@ bool CQuorvelDoc::OnSaveDocument(const std::string& path, std::string& error)
         ReportSystemError(error, failure);
         return false;
     }
-    SetModifiedFlag(false);
+    // The path first, so that whoever watches the flag reads the new title.
     SetPathName(std::move(newPath));
+    SetModifiedFlag(false);
     return true;
 }

@@ -6,18 +6,13 @@
 #include <cstdint>
 
 #include "animat/animat.h"
+#include "base/world_limits.h"
 #include "animat/genome.h"
 #include "io/archive.h"
 #include "io/archive_error.h"
 #include "world/quorvel_doc.h"
 
 namespace {
-
-// The node counts and member counts a world can be built with.
-constexpr std::int16_t kLeastNodes = 8;
-constexpr std::int16_t kMostNodes = 32;
-constexpr std::int16_t kLeastMembers = 3;
-constexpr std::int16_t kMostMembers = 1000;
 
 bool NodeCountAllowed(std::int16_t n)
 {

@@ -7,6 +7,8 @@
 #include <system_error>
 #include <type_traits>
 
+#include "base/parse_integer.h"
+
 const char* const kEnterInteger = "Please enter an integer.";
 const char* const kEnterNumber = "Please enter a number.";
 
@@ -162,29 +164,17 @@ std::string FormatInteger(std::int32_t value)
 
 std::optional<std::int32_t> ParseInteger(std::string_view text, int bits)
 {
-    std::size_t i = SkipBlanks(text, 0);
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    std::size_t end = SkipDigits(text, i);
-    if (end == i || SkipBlanks(text, end) != text.size()) {
-        return std::nullopt;
+    const std::size_t first = SkipBlanks(text, 0);
+    std::size_t last = text.size();
+    while (last > first && IsBlank(text[last - 1])) {
+        --last;
     }
     const std::int64_t limit = std::int64_t{1} << (bits - 1);
-    std::int64_t magnitude = 0;
-    for (std::size_t k = i; k < end; ++k) {
-        magnitude = magnitude * 10 + (text[k] - '0');
-        if (magnitude > limit) {
-            return std::nullopt;
-        }
-    }
-    std::int64_t value = negative ? -magnitude : magnitude;
-    if (value >= limit) {
+    const ParsedInteger parsed = ParseInteger(text.substr(first, last - first), -limit, limit - 1);
+    if (parsed.status != ParsedInteger::kOk) {
         return std::nullopt;
     }
-    return static_cast<std::int32_t>(value);
+    return static_cast<std::int32_t>(parsed.value);
 }
 
 std::optional<double> ParseNumber(std::string_view text)

@@ -32,6 +32,7 @@ bool CQuorvelDoc::Advance(DrawSurface& surface)
     }
     const std::int32_t cycle = m_cycle;
     m_cycle = WrapAdd32(m_cycle, 1);
+    Notify([cycle](WorldObserver& o) { o.OnCycleDone(cycle); });
     if (cycle % RedrawInterval(m_redrawEvery) == 0) {
         DrawAll(surface, 0);
     }

@@ -4,11 +4,11 @@
 #include "world/welcome_data.h"
 
 // The Welcome dialog on this world. It never resizes the population: the
-// callers do, from s_populationSize.
-bool CQuorvelDoc::EditPopulation(bool running)
+// callers do, from the size it leaves in populationSize.
+bool CQuorvelDoc::EditPopulation(bool running, std::int16_t& populationSize)
 {
     WelcomeData dlg;
-    dlg.m_population = s_populationSize;
+    dlg.m_population = populationSize;
     dlg.m_intercourseCheck = m_intercourse;
     dlg.m_homogenesis = (m_count > 0 && m_animats) ? ToSingle(Homogenesis(m_animats, m_count)) : 0.0f;
     dlg.m_cycleShown = m_cycle;
@@ -21,7 +21,8 @@ bool CQuorvelDoc::EditPopulation(bool running)
         return false;
     }
     m_intercourse = dlg.m_intercourseCheck;
-    s_populationSize = dlg.m_population;
+    populationSize = dlg.m_population;
     SetModifiedFlag();
+    NotifySettingsChanged();
     return true;
 }

@@ -25,6 +25,7 @@ void CQuorvelDoc::OnSimulationHuman()
         delete m_human;
         m_human = nullptr;
         m_humanOn = 0;
+        NotifyRunStateChanged();
         return;
     }
     CHumanGlidon* human = nullptr;
@@ -40,4 +41,5 @@ void CQuorvelDoc::OnSimulationHuman()
     m_human = human;
     OnClientSurface(*this, [human](DrawSurface& surface) { human->Redraw(surface, 0); });
     m_humanOn = 1;
+    NotifyRunStateChanged();
 }

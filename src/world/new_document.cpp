@@ -21,20 +21,20 @@ void RestartCounters(CQuorvelDoc& doc)
 
 } // namespace
 
-bool CQuorvelDoc::OnNewDocument()
+bool CQuorvelDoc::OnNewDocument(std::int16_t& populationSize)
 {
     ResetDocument(*this);
     RestartCounters(*this);
-    if (!EditPopulation(false)) {
+    if (!EditPopulation(false, populationSize)) {
         return false;
     }
-    SetPopulation(s_populationSize);
+    SetPopulation(populationSize);
     return true;
 }
 
-void CQuorvelDoc::NewWorld()
+void CQuorvelDoc::NewWorld(int populationSize)
 {
     ResetDocument(*this);
     RestartCounters(*this);
-    SetPopulation(s_populationSize);
+    SetPopulation(populationSize);
 }

@@ -7,8 +7,6 @@
 #include "animat/animat.h"
 #include "glidon/human_glidon.h"
 
-std::int16_t CQuorvelDoc::s_populationSize = 25;
-
 CQuorvelDoc::CQuorvelDoc()
 {
     m_animatParams.SetDefaults();
@@ -28,6 +26,7 @@ CQuorvelDoc::CQuorvelDoc()
 // is left behind either way.
 CQuorvelDoc::~CQuorvelDoc()
 {
+    m_observers.clear(); // those watching may be gone already
     DeleteContents();
 }
 
@@ -38,6 +37,7 @@ void CQuorvelDoc::DeleteContents()
         delete m_human;
         m_human = nullptr;
         m_humanOn = 0;
+        NotifyRunStateChanged();
     }
 }
 
@@ -69,11 +69,20 @@ void CopyPointers(CAnimat** from, CAnimat** to, int count)
 
 } // namespace
 
+// Resizes and tells the observers, who see the population as it ended up
+// even when memory ran out on the way.
 bool CQuorvelDoc::SetPopulation(int n)
 {
     if (n == m_count) {
         return true;
     }
+    const bool resized = ResizePopulation(n);
+    NotifyMembersReplaced();
+    return resized;
+}
+
+bool CQuorvelDoc::ResizePopulation(int n)
+{
     if (n < 0) {
         n = 0;
     }

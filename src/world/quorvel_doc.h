@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "animat/animat_params.h"
 #include "glidon/glidon_params.h"
 #include "view/window_geometry.h"
 #include "world/document.h"
+#include "world/world_observer.h"
 
 class CAnimat;
 class CArchive;
@@ -27,13 +29,19 @@ public:
     AnimatParams m_animatParams;
     GlidonParams m_glidonParams;
 
-    // The population size the Welcome dialog sets; 25 at program start.
-    static std::int16_t s_populationSize;
-
     CQuorvelDoc();
     ~CQuorvelDoc() override;
     CQuorvelDoc(const CQuorvelDoc&) = delete;
     CQuorvelDoc& operator=(const CQuorvelDoc&) = delete;
+
+    // Observers, not owned: each is told of changes until it is removed.
+    void AddObserver(WorldObserver* observer);
+    void RemoveObserver(WorldObserver* observer);
+    // For the layers above, which change the world through its members.
+    void NotifyMembersReplaced() const;
+    void NotifyMemberEdited(int index) const;
+    void NotifySettingsChanged() const;
+    void NotifyRunStateChanged() const;
 
     // Population.
     void DeleteContents();
@@ -42,11 +50,13 @@ public:
     int FindNearest(WindowPoint point, double& distance) const;
 
     // New: empties the world, runs the Welcome dialog, builds the population.
-    bool OnNewDocument();
-    bool EditPopulation(bool running);
-    // New without the dialog: the population is built at s_populationSize
+    // populationSize is the caller's setting for the next New: the dialog
+    // shows it and on OK stores the size chosen there.
+    bool OnNewDocument(std::int16_t& populationSize);
+    bool EditPopulation(bool running, std::int16_t& populationSize);
+    // New without the dialog: the population is built at populationSize
     // with the options and settings as they stand.
-    void NewWorld();
+    void NewWorld(int populationSize);
 
     // Files. On failure the message for the user is stored in error.
     bool OnOpenDocument(const std::string& path, std::string& error);
@@ -59,6 +69,9 @@ public:
     // The cycle and the idle-time step.
     void RunCycle();
     void ReplaceDead(int dead, int count);
+    // Breeds member child from the two parents; when it took, the observers
+    // are told of the birth. Both cycles breed through here.
+    bool BreedMember(int child, int parent1, int parent2, bool mating);
     bool Advance(DrawSurface& surface);
 
     // Drawing.
@@ -69,7 +82,7 @@ public:
 
     // ---- Commands of the menus, keys and toolbar, with their states ----
     // Simulation.
-    void OnSimulationProperties();
+    void OnSimulationProperties(std::int16_t& populationSize);
     void OnSimulationRandomize();
     static void RandomizeFrom(std::int64_t seconds); // seeds with the low 16 bits
     void OnSimulationHuman();
@@ -103,4 +116,20 @@ public:
     void OnAnimatProperties();
     void OnGlidonProperties();
     // ---- end of commands ----
+
+protected:
+    void ModifiedChanged(bool modified) override;
+
+private:
+    template <typename Call>
+    void Notify(Call call) const
+    {
+        for (WorldObserver* observer : m_observers) {
+            call(*observer);
+        }
+    }
+
+    bool ResizePopulation(int n);
+
+    std::vector<WorldObserver*> m_observers;
 };

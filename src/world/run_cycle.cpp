@@ -57,7 +57,7 @@ void CQuorvelDoc::RunCycle()
             if (SensePair(first, second) && m_intercourse) {
                 const int w = FindWeakest();
                 if (TakesPart(*m_animats[w])) {
-                    m_animats[w]->Breed(second, first);
+                    BreedMember(w, j, k, true);
                 }
             }
         }
@@ -81,6 +81,16 @@ void CQuorvelDoc::ReplaceDead(int dead, int count)
     CAnimat& parent1 = *m_animats[p1];
     CAnimat& parent2 = *m_animats[p2];
     if (TakesPart(parent1) && TakesPart(parent2)) {
-        m_animats[dead]->Breed(parent1, parent2);
+        BreedMember(dead, p1, p2, false);
     }
+}
+
+bool CQuorvelDoc::BreedMember(int child, int parent1, int parent2, bool mating)
+{
+    if (!m_animats[child]->Breed(*m_animats[parent1], *m_animats[parent2])) {
+        return false;
+    }
+    const Birth birth{child, parent1, parent2, m_cycle, mating};
+    Notify([&birth](WorldObserver& o) { o.OnBirth(birth); });
+    return true;
 }

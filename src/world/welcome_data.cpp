@@ -1,11 +1,12 @@
 #include "world/welcome_data.h"
 
 #include "animat/animat_dialogs.h"
+#include "base/world_limits.h"
 #include "glidon/glidon_dialogs.h"
 
 WelcomeData::WelcomeData()
     : DialogData({
-          WithRange(IntField16(IDC_POPULATION), 3, 1000),
+          WithRange(IntField16(IDC_POPULATION), kLeastMembers, kMostMembers),
           Disabled(FloatField(IDC_HOMOGENESIS)),
           Disabled(IntField32(IDC_CYCLE_SHOWN)),
           CheckField(IDC_INTERCOURSE),

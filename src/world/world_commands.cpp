@@ -10,11 +10,11 @@
 #include "view/view_mapping.h"
 #include "world/quorvel_doc.h"
 
-void CQuorvelDoc::OnSimulationProperties()
+void CQuorvelDoc::OnSimulationProperties(std::int16_t& populationSize)
 {
-    EditPopulation(true);
+    EditPopulation(true, populationSize);
     // Cancel too brings the population to the last accepted size.
-    SetPopulation(s_populationSize);
+    SetPopulation(populationSize);
     RedrawAll(1);
 }
 
@@ -25,7 +25,11 @@ void CQuorvelDoc::RandomizeFrom(std::int64_t seconds)
 
 void CQuorvelDoc::OnSimulationRandomize() { RandomizeFrom(static_cast<std::int64_t>(std::time(nullptr))); }
 
-void CQuorvelDoc::OnSimulationPause() { m_paused = m_paused ? 0 : 1; }
+void CQuorvelDoc::OnSimulationPause()
+{
+    m_paused = m_paused ? 0 : 1;
+    NotifyRunStateChanged();
+}
 
 void CQuorvelDoc::OnSimulationPlay() { OnSimulationPause(); }
 
@@ -33,20 +37,27 @@ void CQuorvelDoc::OnSpeedFaster()
 {
     const int n = m_redrawEvery;
     m_redrawEvery = static_cast<std::int16_t>(n < 4 ? n + 1 : std::min(2 * n, 32));
+    NotifyRunStateChanged();
 }
 
 void CQuorvelDoc::OnSpeedSlower()
 {
     const int n = m_redrawEvery;
     m_redrawEvery = static_cast<std::int16_t>(n > 4 ? n / 2 : std::max(n - 1, 1));
+    NotifyRunStateChanged();
 }
 
-void CQuorvelDoc::OnSpeedSlowest() { m_redrawEvery = 1; }
+void CQuorvelDoc::OnSpeedSlowest()
+{
+    m_redrawEvery = 1;
+    NotifyRunStateChanged();
+}
 
 void CQuorvelDoc::OnScaleZoomIn()
 {
     if (CanZoomIn(m_glidonParams)) {
         ZoomIn(m_glidonParams);
+        NotifySettingsChanged();
         RedrawAll(1);
     }
 }
@@ -55,6 +66,7 @@ void CQuorvelDoc::OnScaleZoomOut()
 {
     if (CanZoomOut(m_glidonParams)) {
         ZoomOut(m_glidonParams);
+        NotifySettingsChanged();
         RedrawAll(1);
     }
 }
@@ -62,6 +74,7 @@ void CQuorvelDoc::OnScaleZoomOut()
 void CQuorvelDoc::OnScaleReset()
 {
     if (ZoomReset(m_glidonParams)) {
+        NotifySettingsChanged();
         RedrawAll(1);
     }
 }
@@ -75,18 +88,21 @@ void Flip(GlidonParams& params, std::int16_t bit) { params.style = static_cast<s
 void CQuorvelDoc::OnStyleArrow()
 {
     Flip(m_glidonParams, STYLE_ARROW);
+    NotifySettingsChanged();
     RedrawAll(1);
 }
 
 void CQuorvelDoc::OnStyleCircle()
 {
     Flip(m_glidonParams, STYLE_CIRCLE);
+    NotifySettingsChanged();
     RedrawAll(1);
 }
 
 void CQuorvelDoc::OnStyleSolid()
 {
     Flip(m_glidonParams, STYLE_SOLID);
+    NotifySettingsChanged();
     // Solid shapes without arrows cover the old outlines; anything else clears.
     const bool coversOld = IsStyleChecked(STYLE_SOLID) && !IsStyleChecked(STYLE_ARROW);
     RedrawAll(coversOld ? 0 : 1);
@@ -95,6 +111,7 @@ void CQuorvelDoc::OnStyleSolid()
 void CQuorvelDoc::OnColourEnergy()
 {
     Flip(m_glidonParams, STYLE_COLOUR_ENERGY);
+    NotifySettingsChanged();
     if (m_paused) {
         RedrawAll(0);
     }
@@ -103,6 +120,7 @@ void CQuorvelDoc::OnColourEnergy()
 void CQuorvelDoc::OnColourAge()
 {
     Flip(m_glidonParams, STYLE_COLOUR_AGE);
+    NotifySettingsChanged();
     if (m_paused) {
         RedrawAll(0);
     }
@@ -111,6 +129,7 @@ void CQuorvelDoc::OnColourAge()
 void CQuorvelDoc::OnEffectsTrails()
 {
     Flip(m_glidonParams, STYLE_TRAILS);
+    NotifySettingsChanged();
     RedrawAll(1);
 }
 
@@ -123,6 +142,7 @@ void CQuorvelDoc::OnEffectsVision()
     for (int i = 0; i < m_count; ++i) {
         m_animats[i]->m_showVision = anyShown ? 0 : 1;
     }
+    NotifySettingsChanged();
     RedrawAll(0);
 }
 
@@ -130,6 +150,7 @@ void CQuorvelDoc::OnAnimatProperties()
 {
     if (EditAnimatParams(m_animatParams, 1)) {
         SetModifiedFlag();
+        NotifySettingsChanged();
     }
 }
 
@@ -137,6 +158,7 @@ void CQuorvelDoc::OnGlidonProperties()
 {
     if (EditGlidonParams(m_glidonParams)) {
         SetModifiedFlag();
+        NotifySettingsChanged();
     }
     RedrawAll(0);
 }

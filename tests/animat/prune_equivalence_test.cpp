@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "animat/brain.h"
@@ -179,4 +180,18 @@ TEST(PruneEquivalence, NoSubsetHitsANarrowGap)
     reference.links[19].weight = 1;
     EXPECT_EQ(reference.PruneNode(), 1);
     EXPECT_EQ(reference.linkCount, 19);
+}
+
+TEST(PruneEquivalence, ThreadsPruneAtOnceEachWithItsOwnBudgetAndTable)
+{
+    // Half the threads decide by the table alone, half by the search: each
+    // thread's budget and table are its own, so every one still agrees with
+    // the reference while the others run.
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < 4; ++t) {
+        threads.emplace_back([t] { ExpectSameAsReference(t % 2 == 0 ? 0 : LinkSearchBudget(), 4242u + t, 4000); });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
 }

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "animat/animat.h"
-#include "cli/world_stats.h"
+#include "world/world_stats.h"
 #include "glidon/random.h"
 #include "sim_process.h"
 #include "view/null_surface.h"
@@ -31,7 +31,6 @@ protected:
     {
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
-        CQuorvelDoc::s_populationSize = 25;
     }
 
     SimResult Sim(const std::vector<std::string>& args) { return RunSimProcess(args, dir); }
@@ -45,9 +44,8 @@ void BuildLikeTheRunner(CQuorvelDoc& doc, std::uint32_t seed, int population, in
                         bool intercourse = false)
 {
     SetRandomState(seed);
-    CQuorvelDoc::s_populationSize = static_cast<std::int16_t>(population);
     doc.m_intercourse = intercourse ? 1 : 0;
-    doc.NewWorld();
+    doc.NewWorld(population);
     doc.m_paused = 0;
     NullSurface surface;
     for (int i = 0; i < cycles; i++) {

@@ -11,18 +11,16 @@ namespace {
 
 class WelcomeTest : public ::testing::Test {
 protected:
-    WelcomeTest() : savedSize(CQuorvelDoc::s_populationSize) { CQuorvelDoc::s_populationSize = 25; }
-    ~WelcomeTest() override { CQuorvelDoc::s_populationSize = savedSize; }
-
-    std::int16_t savedSize;
+    // The size the next New starts from, as the program keeps it.
+    std::int16_t populationSize = 25;
     CQuorvelDoc doc;
 };
 
 TEST_F(WelcomeTest, NoHostCountsAsCancelled)
 {
     SetDialogHost(nullptr);
-    EXPECT_FALSE(doc.EditPopulation(false));
-    EXPECT_FALSE(doc.OnNewDocument());
+    EXPECT_FALSE(doc.EditPopulation(false, populationSize));
+    EXPECT_FALSE(doc.OnNewDocument(populationSize));
     EXPECT_EQ(doc.m_count, 0);
 }
 
@@ -31,7 +29,7 @@ TEST_F(WelcomeTest, EmptyWorldShowsSizeOptionAndZeroStatistics)
     FakeDialogHost host;
     doc.m_intercourse = 1;
     host.Expect<WelcomeData>([](WelcomeData&) { return false; });
-    EXPECT_FALSE(doc.EditPopulation(false));
+    EXPECT_FALSE(doc.EditPopulation(false, populationSize));
     const DialogForm& shown = host.opened.at(0).form;
     EXPECT_EQ(TextOf(shown, IDC_POPULATION), "25");
     EXPECT_TRUE(shown.Field(IDC_INTERCOURSE).checked);
@@ -48,7 +46,7 @@ TEST_F(WelcomeTest, RunningWorldShowsItsHomogenesisAndCycle)
     float expected = static_cast<float>(Homogenesis(doc.m_animats, doc.m_count));
     FakeDialogHost host;
     host.Expect<WelcomeData>([](WelcomeData&) { return false; });
-    EXPECT_FALSE(doc.EditPopulation(true));
+    EXPECT_FALSE(doc.EditPopulation(true, populationSize));
     const DialogForm& shown = host.opened.at(0).form;
     EXPECT_EQ(TextOf(shown, IDC_HOMOGENESIS), FormatFloat(expected));
     EXPECT_NE(TextOf(shown, IDC_HOMOGENESIS), "0");
@@ -75,16 +73,16 @@ TEST_P(WelcomePopulation, AcceptsThreeToAThousand)
         EXPECT_EQ(host.PressOk(d), c.accepted);
         return c.accepted;
     });
-    EXPECT_EQ(doc.EditPopulation(false), c.accepted);
+    EXPECT_EQ(doc.EditPopulation(false, populationSize), c.accepted);
     if (c.accepted) {
-        EXPECT_EQ(CQuorvelDoc::s_populationSize, *ParseInteger(c.text, 16));
+        EXPECT_EQ(populationSize, *ParseInteger(c.text, 16));
         EXPECT_EQ(doc.m_intercourse, 1);
         EXPECT_TRUE(doc.IsModified());
     } else {
         ASSERT_EQ(host.failures.size(), 1u);
         EXPECT_EQ(host.failures[0].id, IDC_POPULATION);
         EXPECT_EQ(host.failures[0].message, c.message);
-        EXPECT_EQ(CQuorvelDoc::s_populationSize, 25);
+        EXPECT_EQ(populationSize, 25);
         EXPECT_EQ(doc.m_intercourse, 0);
         EXPECT_FALSE(doc.IsModified());
     }
@@ -121,9 +119,9 @@ TEST_F(WelcomeTest, CancelKeepsSizeAndOptionButNotTheNestedChanges)
         Type(d, IDC_BREEDING_AGE, "30");
         return host.PressOk(d);
     });
-    EXPECT_FALSE(doc.EditPopulation(false));
+    EXPECT_FALSE(doc.EditPopulation(false, populationSize));
     EXPECT_TRUE(host.AllScriptsRun());
-    EXPECT_EQ(CQuorvelDoc::s_populationSize, 25);
+    EXPECT_EQ(populationSize, 25);
     EXPECT_EQ(doc.m_intercourse, 0);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.m_glidonParams.drag, 0.5);
@@ -141,7 +139,7 @@ TEST_F(WelcomeTest, NestedCancelChangesNothing)
         Type(d, IDC_DRAG, "0.5");
         return false;
     });
-    EXPECT_TRUE(doc.EditPopulation(false));
+    EXPECT_TRUE(doc.EditPopulation(false, populationSize));
     EXPECT_EQ(doc.m_glidonParams.drag, 0.1);
 }
 
@@ -158,7 +156,7 @@ TEST_F(WelcomeTest, AnimatButtonLocksTheHiddenNodesOnARunningWorld)
             Type(d, IDC_HIDDEN_NODES, "3");
             return host.PressOk(d);
         });
-        doc.EditPopulation(running);
+        doc.EditPopulation(running, populationSize);
         EXPECT_EQ(doc.m_animatParams.nodeCount, running ? 8 : 11) << "running " << running;
     }
 }
@@ -170,9 +168,9 @@ TEST_F(WelcomeTest, NewDocumentBuildsThePopulationTheDialogAccepted)
         Type(d, IDC_POPULATION, "7");
         return host.PressOk(d);
     });
-    EXPECT_TRUE(doc.OnNewDocument());
+    EXPECT_TRUE(doc.OnNewDocument(populationSize));
     EXPECT_EQ(doc.m_count, 7);
-    EXPECT_EQ(CQuorvelDoc::s_populationSize, 7);
+    EXPECT_EQ(populationSize, 7);
 }
 
 TEST_F(WelcomeTest, CancelledNewDocumentLeavesAnEmptyWorld)
@@ -185,7 +183,7 @@ TEST_F(WelcomeTest, CancelledNewDocumentLeavesAnEmptyWorld)
         EXPECT_EQ(d.form.Field(IDC_HOMOGENESIS).text, "0");
         return false;
     });
-    EXPECT_FALSE(doc.OnNewDocument());
+    EXPECT_FALSE(doc.OnNewDocument(populationSize));
     EXPECT_EQ(doc.m_count, 0);
     EXPECT_EQ(doc.m_cycle, 0);
 }

@@ -63,8 +63,7 @@ struct ShownWorld {
     ShownWorld()
     {
         SetRandomState(1);
-        CQuorvelDoc::s_populationSize = 25;
-        doc.NewWorld();
+        doc.NewWorld(25);
         frame = std::make_unique<CMainFrame>(doc);
         frame->resize(800, 600);
         frame->show();

@@ -335,8 +335,7 @@ private slots:
 
     void welcomeCancelKeepsANestedGlidonPropertiesChange()
     {
-        const std::int16_t savedSize = CQuorvelDoc::s_populationSize;
-        CQuorvelDoc::s_populationSize = 25;
+        std::int16_t size = 25;
         CQuorvelDoc doc;
         WhenModal<CWelcomeDlg>([](CWelcomeDlg& dlg) {
             QCOMPARE(Edit(dlg, IDC_POPULATION)->text(), QString("25"));
@@ -353,9 +352,7 @@ private slots:
             Press(dlg.CancelButton());
         });
         Watchdog watchdog;
-        const bool accepted = doc.EditPopulation(false);
-        const std::int16_t size = CQuorvelDoc::s_populationSize;
-        CQuorvelDoc::s_populationSize = savedSize;
+        const bool accepted = doc.EditPopulation(false, size);
         QVERIFY(!watchdog.fired);
         QVERIFY(!accepted);
         QCOMPARE(size, std::int16_t(25));
@@ -365,7 +362,7 @@ private slots:
 
     void welcomeRefusesAPopulationOfTwo()
     {
-        const std::int16_t savedSize = CQuorvelDoc::s_populationSize;
+        std::int16_t size = 25;
         CQuorvelDoc doc;
         WhenModal<CWelcomeDlg>([this](CWelcomeDlg& dlg) {
             TypeInto(Edit(dlg, IDC_POPULATION), "2");
@@ -378,9 +375,7 @@ private slots:
             Press(dlg.OkButton());
         });
         Watchdog watchdog;
-        const bool accepted = doc.EditPopulation(false);
-        const std::int16_t size = CQuorvelDoc::s_populationSize;
-        CQuorvelDoc::s_populationSize = savedSize;
+        const bool accepted = doc.EditPopulation(false, size);
         QVERIFY(!watchdog.fired);
         QVERIFY(accepted);
         QCOMPARE(size, std::int16_t(1000));

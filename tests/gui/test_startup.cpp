@@ -88,9 +88,7 @@ private slots:
         const QString path = m_dir.filePath("start.sim");
         {
             CQuorvelDoc doc;
-            CQuorvelDoc::s_populationSize = 7;
-            doc.NewWorld();
-            CQuorvelDoc::s_populationSize = 25;
+            doc.NewWorld(7);
             doc.m_cycle = 1234;
             std::string error;
             QVERIFY(doc.OnSaveDocument(path.toStdString(), error));

@@ -31,7 +31,7 @@ private slots:
     {
         SetRandomState(1);
         CQuorvelDoc doc;
-        doc.NewWorld();
+        doc.NewWorld(25);
         CQuorvelView view(doc);
         view.resize(400, 300);
         view.RedrawCanvas();

@@ -139,8 +139,7 @@ TEST_F(FileFormatTest, AWorldWithoutMembersIsTheFixedPartAlone)
 // takes them shows.
 void MakeUnusualWorld(CQuorvelDoc& doc, int members)
 {
-    CQuorvelDoc::s_populationSize = static_cast<std::int16_t>(members);
-    doc.NewWorld();
+    doc.NewWorld(members);
     doc.m_animatParams.brainDrain = 0.00002;
     doc.m_animatParams.visualRange = 0.4;
     doc.m_animatParams.breedingAge = 20;
@@ -299,7 +298,6 @@ TEST_F(FileFormatTest, WhatTheFileDoesNotHoldSurvivesALoad)
     p.repulsion = 0.25;
     doc.m_animatParams.initialMutation = 300;
     doc.m_paused = 0;
-    CQuorvelDoc::s_populationSize = 40;
 
     std::string error;
     ASSERT_TRUE(Load(doc, b, error)) << error;
@@ -315,7 +313,6 @@ TEST_F(FileFormatTest, WhatTheFileDoesNotHoldSurvivesALoad)
     EXPECT_EQ(p.repulsion, 0.25);
     EXPECT_EQ(doc.m_animatParams.initialMutation, 300);
     EXPECT_EQ(doc.m_paused, 0);
-    EXPECT_EQ(CQuorvelDoc::s_populationSize, 40);
 }
 
 TEST_F(FileFormatTest, FiveMembersLoadedIntoThirtyGiveFiveWithNewIdentities)

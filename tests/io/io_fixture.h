@@ -74,14 +74,12 @@ protected:
     void SetUp() override
     {
         SetRandomState(1);
-        CQuorvelDoc::s_populationSize = 25;
         std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-io-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
     }
     void TearDown() override
     {
-        CQuorvelDoc::s_populationSize = 25;
         std::error_code ignored;
         std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ignored);
         std::filesystem::remove_all(dir, ignored);
@@ -91,8 +89,7 @@ protected:
 
     static void NewWorld(CQuorvelDoc& doc, int population)
     {
-        CQuorvelDoc::s_populationSize = static_cast<std::int16_t>(population);
-        doc.NewWorld();
+        doc.NewWorld(population);
     }
 
     static void Run(CQuorvelDoc& doc, int cycles)

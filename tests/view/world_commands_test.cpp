@@ -221,19 +221,18 @@ TEST_F(WorldCommands, HumanWithoutAViewStillWorks)
 TEST_F(WorldCommands, PropertiesCancelStillResizesThePopulation)
 {
     ScriptedHost host;
-    CQuorvelDoc::s_populationSize = 3;
+    std::int16_t populationSize = 3;
     host.answer = false;
-    doc->OnSimulationProperties();
+    doc->OnSimulationProperties(populationSize);
     EXPECT_EQ(host.opened, 1);
     EXPECT_EQ(doc->m_count, 3);
     EXPECT_TRUE(view.LastDrawCleared());
     EXPECT_FALSE(doc->IsModified());
 
     host.answer = true;
-    doc->OnSimulationProperties();
+    doc->OnSimulationProperties(populationSize);
     EXPECT_EQ(doc->m_count, 3);
     EXPECT_TRUE(doc->IsModified());
-    CQuorvelDoc::s_populationSize = 25;
 }
 
 TEST_F(WorldCommands, GlidonPropertiesRedrawsWithoutClearingEitherWay)

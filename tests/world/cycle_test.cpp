@@ -160,8 +160,7 @@ namespace {
 void BuildCrowd(CQuorvelDoc& doc)
 {
     SetRandomState(5);
-    CQuorvelDoc::s_populationSize = 2;
-    doc.NewWorld();
+    doc.NewWorld(2);
     doc.m_human = new CHumanGlidon(&doc.m_glidonParams);
     doc.m_humanOn = 1;
     MakeQuiet(*doc.m_animats[0]);

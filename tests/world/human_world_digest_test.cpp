@@ -49,10 +49,8 @@ TEST(HumanWorldDigest, AWorldWithTheHumanGlidonKeepsItsBytes)
     for (const HumanCase& c : cases) {
         SetRandomState(c.seed);
         CQuorvelDoc doc;
-        CQuorvelDoc::s_populationSize = static_cast<std::int16_t>(c.population);
         doc.m_intercourse = c.intercourse ? 1 : 0;
-        doc.NewWorld();
-        CQuorvelDoc::s_populationSize = 25;
+        doc.NewWorld(c.population);
         doc.OnSimulationHuman();
         ASSERT_TRUE(doc.m_humanOn);
         doc.m_paused = 0;

@@ -49,12 +49,12 @@ TEST_F(NewDocumentTest, AcceptedWelcomeBuildsThePopulationItChose)
     Populate(4);
     doc.m_cycle = 40;
     WelcomeAnswer answer(true, 7, 1);
-    EXPECT_TRUE(doc.OnNewDocument());
+    EXPECT_TRUE(doc.OnNewDocument(populationSize));
     EXPECT_EQ(answer.shownPopulation, 4);
     EXPECT_EQ(answer.shownCycle, 0); // the world was emptied and restarted first
     EXPECT_EQ(doc.m_count, 7);
     EXPECT_EQ(doc.m_intercourse, 1);
-    EXPECT_EQ(CQuorvelDoc::s_populationSize, 7);
+    EXPECT_EQ(populationSize, 7);
     EXPECT_EQ(doc.m_cycle, 0);
 }
 
@@ -65,12 +65,12 @@ TEST_F(NewDocumentTest, CancelledWelcomeLeavesAnEmptyWorld)
     doc.m_cycle = 40;
     doc.SetPathName("x.sim");
     WelcomeAnswer answer(false, 7, 1);
-    EXPECT_FALSE(doc.OnNewDocument());
+    EXPECT_FALSE(doc.OnNewDocument(populationSize));
     EXPECT_EQ(doc.m_count, 0);
     EXPECT_EQ(doc.m_animats, nullptr);
     EXPECT_EQ(doc.m_humanOn, 0);
     EXPECT_EQ(doc.m_cycle, 0);
     EXPECT_EQ(doc.GetPathName(), "");
     EXPECT_EQ(doc.m_intercourse, 0);
-    EXPECT_EQ(CQuorvelDoc::s_populationSize, 4);
+    EXPECT_EQ(populationSize, 4);
 }

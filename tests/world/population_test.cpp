@@ -190,8 +190,7 @@ TEST_F(PopulationTest, NewWorldKeepsTheSettingsAndRestartsTheCounter)
     doc.m_glidonParams.maxAge = 70;
     doc.SetPathName("old.sim");
     doc.SetModifiedFlag();
-    CQuorvelDoc::s_populationSize = 6;
-    doc.NewWorld();
+    doc.NewWorld(6);
     EXPECT_EQ(doc.m_count, 6);
     EXPECT_EQ(doc.m_humanOn, 0);
     EXPECT_EQ(doc.m_cycle, 0);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "animat/animat.h"
+#include "base/world_limits.h"
 #include "glidon/human_glidon.h"
 #include "glidon/random.h"
 #include "world/quorvel_doc.h"
@@ -17,14 +18,13 @@ protected:
     void SetUp() override
     {
         SetRandomState(1);
-        CQuorvelDoc::s_populationSize = 25;
     }
-    void TearDown() override { CQuorvelDoc::s_populationSize = 25; }
 
+    // Builds the world at count members, the size the next New starts from.
     void Populate(int count)
     {
-        CQuorvelDoc::s_populationSize = static_cast<std::int16_t>(count);
-        doc.NewWorld();
+        populationSize = static_cast<std::int16_t>(count);
+        doc.NewWorld(count);
         ASSERT_EQ(doc.m_count, count);
     }
 
@@ -49,6 +49,7 @@ protected:
         return std::vector<CAnimat*>(doc.m_animats, doc.m_animats + doc.m_count);
     }
 
+    std::int16_t populationSize = kDefaultMembers;
     CQuorvelDoc doc;
 };
 

@@ -1,4 +1,4 @@
-#include "cli/world_stats.h"
+#include "world/world_stats.h"
 
 #include <cmath>
 #include <cstdio>

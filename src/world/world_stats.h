@@ -4,7 +4,7 @@
 
 class CQuorvelDoc;
 
-// Figures of a world for the runner's reports.
+// Figures of a world, for the runner's reports and the desktop program's charts.
 struct WorldStats {
     std::int32_t cycle = 0;
     int members = 0;
