@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/world_stats.h"
+#include "world/world_stats.h"
 #include "glidon/random.h"
 #include "sim_process.h"
 #include "view/null_surface.h"
@@ -30,7 +30,6 @@ protected:
     {
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
-        CQuorvelDoc::s_populationSize = 25;
     }
 
     SimResult Sim(const std::vector<std::string>& args) { return RunSimProcess(args, dir); }
