@@ -16,7 +16,7 @@
 #include "cli/atomic_file.h"
 #include "cli/csv_table.h"
 #include "cli/sim_world.h"
-#include "cli/world_stats.h"
+#include "world/world_stats.h"
 #include "glidon/random.h"
 #include "world/quorvel_doc.h"
 

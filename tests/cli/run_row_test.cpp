@@ -33,7 +33,6 @@ protected:
     {
         std::error_code ignored;
         fs::remove_all(dir, ignored);
-        CQuorvelDoc::s_populationSize = 25;
     }
 
     ManifestRow Row(const std::string& text)
