@@ -143,8 +143,10 @@ std::string FormatDouble(double value)
 {
     std::string text = ToChars(value, 15);
     for (int precision = 16; precision <= 17; ++precision) {
+        // A text that reads back as no double (near the largest, fifteen
+        // digits round past it) needs more digits as well.
         std::optional<double> back = ParseNumber(text);
-        if (!back || *back == value || !std::isfinite(value)) {
+        if ((back && *back == value) || !std::isfinite(value)) {
             break;
         }
         text = ToChars(value, precision);

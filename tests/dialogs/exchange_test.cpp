@@ -85,7 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FormatDouble, ValuesFifteenDigitsDoNotHoldReadBackExactly)
 {
-    for (double value : {1.0 / 3.0, 0.1 + 0.2, 0.7346219834756123, 2.0 / 3.0 * 1e-7, 5e-324}) {
+    // Near the largest double, fifteen digits round up past it, to a text
+    // that is no double at all.
+    for (double value : {1.0 / 3.0, 0.1 + 0.2, 0.7346219834756123, 2.0 / 3.0 * 1e-7, 5e-324,
+                         std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+                         std::nextafter(std::numeric_limits<double>::max(), 0.0)}) {
         std::optional<double> back = ParseNumber(FormatDouble(value));
         ASSERT_TRUE(back) << FormatDouble(value);
         EXPECT_EQ(*back, value) << FormatDouble(value);
