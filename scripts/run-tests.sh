@@ -14,3 +14,15 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_SANITIZ
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+# The fuzz targets, built with clang in their own folder and run for a
+# bounded time on the seed corpus in the tree (about a minute in all); a
+# crash fails the run and leaves its input in build-fuzz/fuzz-artifacts/.
+if command -v clang++ > /dev/null 2>&1; then
+  cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DQUORVEL_FUZZ=ON
+  cmake --build build-fuzz -j "$jobs"
+  ctest --test-dir build-fuzz --output-on-failure -j "$jobs"
+else
+  echo "run-tests.sh: SKIPPED the fuzz targets: clang++ is not installed" \
+       "(scripts/install-deps.sh --tests installs clang and libclang-rt-dev)"
+fi
