@@ -14,6 +14,7 @@
 #include "fuzz_check.h"
 #include "glidon/glidon.h"
 #include "glidon/glidon_params.h"
+#include "glidon/human_glidon.h"
 #include "glidon/random.h"
 #include "io/archive_error.h"
 #include "io/world_bytes.h"
@@ -108,6 +109,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(doc.m_count >= 0 && doc.m_count <= 1000);
 
+    // Inputs of odd length (a whole world is of even length: they have a
+    // byte beyond it) get the human glidon, as the user may switch it on.
+    if (size % 2 == 1) {
+        doc.m_human = new CHumanGlidon(&doc.m_glidonParams);
+        doc.m_humanOn = 1;
+    }
     CheckingSurface surface(kWidth, kHeight);
     DrawInEveryStyle(doc, surface);
     doc.m_paused = 0;

@@ -91,8 +91,32 @@ f=$(craft outputs-and-flags.sim)
 put "$f" $((m0 + 156)) 05 00 ff ff ff 7f 00 80   # node outputs 5, -1, 32767, -32768
 put "$f" $((m0 + 164)) 07 00 fd ff 01 00 00 80   # input flags
 
+# (A byte beyond a whole world makes its length odd: the target adds the
+# human glidon to such inputs.)
+
+# Two members touching back to back, old enough to mate, with Intercourse on.
+f=$(craft mating.sim)
+put "$f" 102 01 00
+zero=(00 00 00 00 00 00 00 00)
+for m in $m0 $m1; do
+  put "$f" $((m + 0)) "${zero[@]}"         # x
+  put "$f" $((m + 16)) "${zero[@]}"        # vx
+  put "$f" $((m + 24)) "${zero[@]}"        # vy
+  put "$f" $((m + 48)) 64 00 00 00         # age 100
+done
+put "$f" $((m0 + 8)) "${zero[@]}"                      # y 0, heading 0
+put "$f" $((m0 + 32)) "${zero[@]}"
+put "$f" $((m1 + 8)) 7b 14 ae 47 e1 7a 84 bf           # y -0.01
+put "$f" $((m1 + 32)) 18 2d 44 54 fb 21 09 40          # heading pi
+
+# Every member about to die, so the dead are replaced in the first cycle.
+f=$(craft dying.sim)
+for m in $m0 $m1 $m2; do
+  put "$f" $((m + 40)) "${tiny[@]}"
+done
+
 cat "$base" > "$reader/trailing-bytes.sim"
-head -c 50 /dev/zero | tr '\0' 'Q' >> "$reader/trailing-bytes.sim"
+head -c 51 /dev/zero | tr '\0' 'Q' >> "$reader/trailing-bytes.sim"
 head -c $((m1 + 100)) "$base" > "$reader/short.sim"
 
 f=$(craft nodes-7.sim); put "$f" 0 07 00
