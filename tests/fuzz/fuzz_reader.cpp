@@ -56,7 +56,6 @@ void FreshProgram()
 {
     SetRandomState(1);
     CGlidon::s_nextId = 0;
-    CQuorvelDoc::s_populationSize = 25;
 }
 
 void ExpectEmpty(const CQuorvelDoc& doc)
