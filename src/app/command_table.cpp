@@ -1,8 +1,10 @@
 #include "command_table.h"
 
 #include <QAction>
+#include <QCoreApplication>
 
 #include "command_ids.h"
+#include "observe_icons.h"
 #include "toolbar_icons.h"
 
 namespace {
@@ -52,11 +54,11 @@ const Image kImages[] = {
 QAction* CommandTable::Add(QObject* owner, int id, const char* text, const char* tip,
                            const QList<QKeySequence>& keys, bool checkable)
 {
-    auto* action = new QAction(QString::fromUtf8(text), owner);
+    auto* action = new QAction(QCoreApplication::translate("CommandTable", text), owner);
     action->setToolTip(ButtonTip(action->text()));
     action->setData(id);
     if (tip != nullptr) {
-        action->setStatusTip(QString::fromUtf8(tip));
+        action->setStatusTip(QCoreApplication::translate("CommandTable", tip));
     }
     action->setShortcuts(keys);
     action->setShortcutContext(Qt::WindowShortcut);
@@ -126,8 +128,41 @@ CommandTable::CommandTable(QObject* owner)
     Add(owner, ID_HELP_TO, "To", nullptr);
     Add(owner, ID_HELP_IT, "It", nullptr);
     Add(owner, ID_HELP_EVENTUALLY, "Eventually!", nullptr);
+    // Observe: the watching and recording commands, on keys the commands
+    // above leave free.
+    Add(owner, ID_OBSERVE_STATISTICS, QT_TRANSLATE_NOOP("CommandTable", "&Statistics\tF2"), QT_TRANSLATE_NOOP("CommandTable", "Show or hide the charts of the run"),
+        {Key(Qt::Key_F2)}, true);
+    Add(owner, ID_OBSERVE_BRAIN, QT_TRANSLATE_NOOP("CommandTable", "&Brain\tF3"), QT_TRANSLATE_NOOP("CommandTable", "Show or hide the selected animat's brain"),
+        {Key(Qt::Key_F3)}, true);
+    Add(owner, ID_OBSERVE_STEP, QT_TRANSLATE_NOOP("CommandTable", "S&tep\tN"), QT_TRANSLATE_NOOP("CommandTable", "Run one cycle of the paused world"),
+        {Key(Qt::Key_N)});
+    Add(owner, ID_OBSERVE_DRAW_NOTHING, QT_TRANSLATE_NOOP("CommandTable", "Draw &Nothing\tF8"),
+        QT_TRANSLATE_NOOP("CommandTable", "Run at full speed, drawing the world only once a second"), {Key(Qt::Key_F8)}, true);
+    Add(owner, ID_OBSERVE_FOLLOW, QT_TRANSLATE_NOOP("CommandTable", "&Follow Selected\tF"),
+        QT_TRANSLATE_NOOP("CommandTable", "Keep the selected animat in the centre of the view"), {Key(Qt::Key_F)}, true);
+    Add(owner, ID_OBSERVE_SELECT_FITTEST, QT_TRANSLATE_NOOP("CommandTable", "Select F&ittest\tK"),
+        QT_TRANSLATE_NOOP("CommandTable", "Select the living animat with the most energy"), {Key(Qt::Key_K)});
+    Add(owner, ID_OBSERVE_SELECT_OLDEST, QT_TRANSLATE_NOOP("CommandTable", "Select &Oldest\tO"), QT_TRANSLATE_NOOP("CommandTable", "Select the oldest animat"),
+        {Key(Qt::Key_O)});
+    Add(owner, ID_OBSERVE_COLOUR_FAMILY, QT_TRANSLATE_NOOP("CommandTable", "Colour by Fa&mily\tY"),
+        QT_TRANSLATE_NOOP("CommandTable", "Colour the descendants of each founder alike"), {Key(Qt::Key_Y)}, true);
+    Add(owner, ID_OBSERVE_EXPORT_PICTURE, QT_TRANSLATE_NOOP("CommandTable", "Export &Picture...\tCtrl+E"),
+        QT_TRANSLATE_NOOP("CommandTable", "Save the view as a PNG or SVG picture"), {Key(Qt::CTRL | Qt::Key_E)});
+    Add(owner, ID_OBSERVE_EXPORT_STATISTICS, QT_TRANSLATE_NOOP("CommandTable", "Export Statisti&cs..."),
+        QT_TRANSLATE_NOOP("CommandTable", "Save the run's figures as CSV, or its charts as PNG or SVG"));
+    Add(owner, ID_OBSERVE_RECORD, QT_TRANSLATE_NOOP("CommandTable", "&Record Frames...\tCtrl+R"),
+        QT_TRANSLATE_NOOP("CommandTable", "Save every Kth drawn cycle as a numbered PNG frame; choose again to stop"),
+        {Key(Qt::CTRL | Qt::Key_R)}, true);
 
     for (const Image& image : kImages) {
         m_actions.value(image.id)->setIcon(ToolbarIcon(image.image));
+    }
+    const std::pair<int, ObserveImage> observeImages[] = {
+        {ID_OBSERVE_STATISTICS, ObserveImage::Statistics}, {ID_OBSERVE_BRAIN, ObserveImage::Brain},
+        {ID_OBSERVE_STEP, ObserveImage::Step},             {ID_OBSERVE_DRAW_NOTHING, ObserveImage::DrawNothing},
+        {ID_OBSERVE_FOLLOW, ObserveImage::Follow},         {ID_OBSERVE_RECORD, ObserveImage::Record},
+    };
+    for (const auto& [id, image] : observeImages) {
+        m_actions.value(id)->setIcon(ObserveIcon(image));
     }
 }

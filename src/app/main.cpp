@@ -1,4 +1,6 @@
 // Quorvel, the desktop program.
+#include <cstdio>
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTimer>
@@ -6,6 +8,7 @@
 #include "main_frame.h"
 #include "quorvel_app.h"
 #include "quorvel_view.h"
+#include "record_mode.h"
 #include "screenshot_mode.h"
 #include "toolbar_icons.h"
 
@@ -34,6 +37,46 @@ bool AsksForHelpOrVersion(int argc, char* argv[])
     return false;
 }
 
+// The options beside the file name; every one is added to the parser.
+struct ExtraOptions {
+    QCommandLineOption record{QStringLiteral("record"),
+                              QStringLiteral("Without a window, on the offscreen platform: run a new world (or "
+                                             "the file) for --cycles cycles and write every --every-th drawn "
+                                             "cycle into <dir> as numbered PNG frames, then quit."),
+                              QStringLiteral("dir")};
+    QCommandLineOption every{QStringLiteral("every"), QStringLiteral("The K of --record (default 1)."),
+                             QStringLiteral("k"), QStringLiteral("1")};
+    QCommandLineOption cycles{QStringLiteral("cycles"), QStringLiteral("The cycles of --record (default 1000)."),
+                              QStringLiteral("n"), QStringLiteral("1000")};
+    QCommandLineOption screenshotPopulation{
+        QStringLiteral("screenshot-population"),
+        QStringLiteral("The population of the --screenshot world (default 25)."), QStringLiteral("n"),
+        QStringLiteral("25")};
+    QCommandLineOption screenshotObserve{
+        QStringLiteral("screenshot-observe"),
+        QStringLiteral("Show the statistics and brain windows in the --screenshot picture, with the fittest "
+                       "animat selected.")};
+};
+
+ExtraOptions& Extra()
+{
+    static ExtraOptions options;
+    return options;
+}
+
+// --record runs without a window: the offscreen platform is chosen before
+// the application starts, unless the caller chose a platform.
+bool AsksToRecord(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--record" || arg.startsWith("--record=")) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void SetUpParser(QCommandLineParser& parser, const QCommandLineOption& screenshot,
                  const QCommandLineOption& screenshotCycles)
 {
@@ -46,6 +89,11 @@ void SetUpParser(QCommandLineParser& parser, const QCommandLineOption& screensho
                                  QStringLiteral("[file]"));
     parser.addOption(screenshot);
     parser.addOption(screenshotCycles);
+    parser.addOption(Extra().screenshotPopulation);
+    parser.addOption(Extra().screenshotObserve);
+    parser.addOption(Extra().record);
+    parser.addOption(Extra().every);
+    parser.addOption(Extra().cycles);
 }
 
 } // namespace
@@ -70,6 +118,9 @@ int main(int argc, char* argv[])
         return 0;
     }
 
+    if (AsksToRecord(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication application(argc, argv);
     DescribeProgram();
     NameDesktopEntry();
@@ -83,9 +134,25 @@ int main(int argc, char* argv[])
         parser.showHelp(2);
     }
 
+    if (parser.isSet(Extra().record)) {
+        bool everyOk = false;
+        bool cyclesOk = false;
+        const int every = parser.value(Extra().every).toInt(&everyOk);
+        const long long cycles = parser.value(Extra().cycles).toLongLong(&cyclesOk);
+        if (!everyOk || !cyclesOk) {
+            std::fprintf(stderr, "quorvel: --every and --cycles take whole numbers\n");
+            return 2;
+        }
+        return RunRecordMode(parser.value(Extra().record), every, cycles,
+                             files.isEmpty() ? QString() : files.first());
+    }
+
     CQuorvelApp app;
     if (parser.isSet(screenshot)) {
-        return RunScreenshotMode(app, parser.value(screenshot), parser.value(screenshotCycles).toInt());
+        ScreenshotOptions options;
+        options.population = parser.value(Extra().screenshotPopulation).toInt();
+        options.observe = parser.isSet(Extra().screenshotObserve);
+        return RunScreenshotMode(app, parser.value(screenshot), parser.value(screenshotCycles).toInt(), options);
     }
     if (!app.InitInstance(files.isEmpty() ? QString() : files.first())) {
         return 0;

@@ -14,6 +14,7 @@
 #include "about_dialog.h"
 #include "app_settings.h"
 #include "command_ids.h"
+#include "observe_controller.h"
 #include "quorvel_view.h"
 #include "toolbar_icons.h"
 #include "world/quorvel_doc.h"
@@ -64,6 +65,7 @@ CMainFrame::CMainFrame(CQuorvelDoc& doc, std::int16_t populationSize, QWidget* p
     CreateToolBar();
     CreateStatusBar();
     ConnectCommands();
+    m_observe = new ObserveController(*this);
     LoadSettings();
     RebuildRecentFileMenu();
 

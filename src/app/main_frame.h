@@ -13,6 +13,7 @@
 
 class CQuorvelDoc;
 class CQuorvelView;
+class ObserveController;
 class QLabel;
 class QMenu;
 class QToolBar;
@@ -37,6 +38,7 @@ public:
     QMenu* FileMenu() const { return m_fileMenu; }
     RecentFileList& RecentFiles() { return m_recentFiles; }
     QPrinter& Printer() { return m_printer; }
+    ObserveController& Observe() const { return *m_observe; }
 
     // The enabled states and check marks from the document, and the title.
     void UpdateCommandStates();
@@ -105,4 +107,5 @@ private:
     QPrinter m_printer{QPrinter::ScreenResolution};
     int m_previewPages = 1;
     QTimer m_stateTimer;
+    ObserveController* m_observe = nullptr;
 };

@@ -1,5 +1,9 @@
 #include "quorvel_view.h"
 
+#include <cmath>
+
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -7,6 +11,7 @@
 #include "glidon/fixed_width.h"
 #include "glidon/human_glidon.h"
 #include "painter_surface.h"
+#include "view/null_surface.h"
 #include "view/view_mapping.h"
 #include "world/quorvel_doc.h"
 
@@ -29,6 +34,12 @@ std::int16_t ClampThrust(int thrust)
 WindowPoint ToWindowPoint(QPoint p)
 {
     return WindowPoint{SaturateToInt16(p.x()), SaturateToInt16(p.y())};
+}
+
+// A window coordinate of the world's centre, within the 16-bit range.
+std::int16_t CentreCoordinate(std::int64_t v)
+{
+    return static_cast<std::int16_t>(v < -32768 ? -32768 : (v > 32767 ? 32767 : v));
 }
 
 } // namespace
@@ -130,16 +141,97 @@ void CQuorvelView::WithClientSurface(const std::function<void(DrawSurface&)>& dr
 
 std::int16_t CQuorvelView::IdleStep()
 {
+    if (m_drawNothing) {
+        // Cycles back to back for a few milliseconds, drawing nothing; events
+        // are handled between two such passes.
+        NullSurface nothing;
+        QElapsedTimer pass;
+        pass.start();
+        bool ran = false;
+        while (m_doc.Advance(nothing)) {
+            ran = true;
+            emit CycleRan();
+            if (!m_drawNothing || pass.elapsed() >= 10) {
+                break;
+            }
+        }
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        if (ran && m_drawNothing && m_heartbeatMs > 0 && now - m_lastHeartbeat >= m_heartbeatMs) {
+            m_lastHeartbeat = now;
+            RedrawCanvas();
+            emit CycleDrawn();
+        }
+        return ran ? 1 : 0;
+    }
+    return AdvanceOnCanvas() ? 1 : 0;
+}
+
+bool CQuorvelView::AdvanceOnCanvas()
+{
     PrepareClientSurface();
     ++m_openSurfaces;
     bool ran = false;
+    bool drawn = false;
     {
         PainterSurface surface(&m_canvas, width(), height());
         surface.SetOnFirstPaint(&ScheduleRepaint, this);
         ran = m_doc.Advance(surface);
+        drawn = surface.Painted();
     }
     SurfaceClosed();
-    return ran ? 1 : 0;
+    if (ran) {
+        emit CycleRan();
+    }
+    if (drawn) {
+        emit CycleDrawn();
+    }
+    return ran;
+}
+
+bool CQuorvelView::StepOnce()
+{
+    if (!m_doc.m_paused) {
+        return false;
+    }
+    m_doc.m_paused = 0;
+    bool ran = false;
+    if (m_drawNothing) {
+        NullSurface nothing;
+        ran = m_doc.Advance(nothing);
+        if (ran) {
+            emit CycleRan();
+        }
+    } else {
+        ran = AdvanceOnCanvas();
+    }
+    m_doc.m_paused = 1;
+    return ran;
+}
+
+void CQuorvelView::SetDrawNothing(bool on)
+{
+    if (m_drawNothing == on) {
+        return;
+    }
+    m_drawNothing = on;
+    m_lastHeartbeat = QDateTime::currentMSecsSinceEpoch();
+    if (!on) {
+        // What was run unseen is shown whole.
+        RedrawCanvas();
+    }
+}
+
+void CQuorvelView::CentreOn(double x, double y)
+{
+    GlidonParams& p = m_doc.m_glidonParams;
+    const double px = x * p.scale;
+    const double py = y * p.scale;
+    if (!std::isfinite(px) || !std::isfinite(py)) {
+        return;
+    }
+    p.centreX = CentreCoordinate(static_cast<std::int64_t>(width() / 2) - TruncToInt32(px));
+    p.centreY = CentreCoordinate(static_cast<std::int64_t>(height() / 2) + TruncToInt32(py));
+    WithClientSurface([this](DrawSurface& surface) { m_doc.DrawAll(surface, 1); });
 }
 
 void CQuorvelView::paintEvent(QPaintEvent* event)
@@ -187,6 +279,7 @@ void CQuorvelView::ChangeThrust(int by)
 void CQuorvelView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
+        emit LeftPressed(event->position().toPoint());
         ChangeThrust(+1);
     } else if (event->button() == Qt::RightButton) {
         ChangeThrust(-1);
@@ -220,6 +313,7 @@ void CQuorvelView::OnLButtonDblClk(QPoint point)
     if (!mayPick) {
         return;
     }
+    emit Picking(point);
     const WindowPoint p = ToWindowPoint(point);
     WithClientSurface([this, p](DrawSurface& surface) { m_doc.PickAndEdit(p, surface); });
     RedrawCanvas();

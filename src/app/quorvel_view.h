@@ -38,10 +38,35 @@ public:
     // One idle-time step of the world through the canvas; 0 when paused.
     std::int16_t IdleStep();
 
+    // Step: one cycle of a paused world, drawn as the idle-time step would
+    // draw it; the world stays paused. False if it was not paused.
+    bool StepOnce();
+
+    // Draw Nothing: the world runs at full speed through a surface that shows
+    // nothing, several cycles to an idle pass, and the canvas is drawn whole
+    // only as a heartbeat (every heartbeatMs, 0 for never) and when it is
+    // switched off again.
+    void SetDrawNothing(bool on);
+    bool DrawNothing() const { return m_drawNothing; }
+    void SetHeartbeatInterval(int ms) { m_heartbeatMs = ms; }
+    // Puts the world point at the centre of the view and draws the whole
+    // world there; the next full draw fits the mapping to the window again.
+    void CentreOn(double x, double y);
+
     // DocumentView: a drawing surface on the canvas for one call.
     void WithClientSurface(const std::function<void(DrawSurface&)>& draw) override;
 
     QSize sizeHint() const override { return QSize(800, 600); }
+
+signals:
+    // After every cycle that the idle-time step ran, and after those of them
+    // that drew on the canvas.
+    void CycleRan();
+    void CycleDrawn();
+    // A press of the left button (before anything else is done with it), and
+    // the double-click that picks the glidon to edit (before the dialog opens).
+    void LeftPressed(QPoint point);
+    void Picking(QPoint point);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -59,6 +84,7 @@ private:
     void PrepareClientSurface();
     void SurfaceClosed();
     void ChangeThrust(int by);
+    bool AdvanceOnCanvas();
     void OnLButtonDblClk(QPoint point);
 
     CQuorvelDoc& m_doc;
@@ -67,4 +93,7 @@ private:
     // canvas is not replaced under them, a resize then redraws afterwards.
     int m_openSurfaces = 0;
     bool m_redrawPending = false;
+    bool m_drawNothing = false;
+    int m_heartbeatMs = 1000;
+    qint64 m_lastHeartbeat = 0;
 };

@@ -6,15 +6,28 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include "brain_dock.h"
 #include "main_frame.h"
+#include "observe_controller.h"
+#include "selection.h"
+#include "stats_dock.h"
 #include "quorvel_app.h"
 #include "quorvel_view.h"
 
-int RunScreenshotMode(CQuorvelApp& app, const QString& pngPath, int cycles)
+int RunScreenshotMode(CQuorvelApp& app, const QString& pngPath, int cycles, const ScreenshotOptions& options)
 {
+    if (options.population >= 3 && options.population <= 1000) {
+        CQuorvelDoc::s_populationSize = static_cast<std::int16_t>(options.population);
+    }
     app.InitWithoutDialog();
     CQuorvelDoc& doc = app.Document();
     CMainFrame* frame = app.MainFrame();
+    if (options.observe) {
+        frame->Observe().SetRememberDocks(false);
+        frame->resize(1180, 760);
+        frame->Observe().Statistics()->show();
+        frame->Observe().Brain()->show();
+    }
     doc.OnSimulationPause(); // the first world starts paused: run it
     int status = 1;
     QObject::connect(&app.Idle(), &IdleDriver::Stepped, frame, [&] {
@@ -23,6 +36,10 @@ int RunScreenshotMode(CQuorvelApp& app, const QString& pngPath, int cycles)
         }
         app.Idle().Stop();
         // Let the last picture reach the screen, then take it.
+        if (options.observe) {
+            frame->Observe().GetSelection().SelectFittest();
+            frame->Observe().Statistics()->Rebuild();
+        }
         QTimer::singleShot(200, frame, [&] {
             frame->UpdateCommandStates();
             status = frame->grab().save(pngPath, "PNG") ? 0 : 1;

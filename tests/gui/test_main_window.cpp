@@ -70,7 +70,8 @@ private slots:
         for (QAction* action : w.frame->menuBar()->actions()) {
             titles << action->text();
         }
-        QCOMPARE(titles, (QStringList{"&File", "&Edit", "&Simulation", "&View", "&Help"}));
+        // The Observe menu stands between View and Help, beside the specified ones.
+        QCOMPARE(titles, (QStringList{"&File", "&Edit", "&Simulation", "&View", "&Observe", "&Help"}));
     }
 
     void menuItems_data()
@@ -242,16 +243,20 @@ private slots:
                                      ID_SCALE_ZOOMIN, ID_SCALE_ZOOMOUT, 0, ID_STYLE_ARROW, ID_STYLE_CIRCLE,
                                      ID_STYLE_SOLID, 0, ID_COLOUR_ENERGY, ID_COLOUR_AGE, 0, ID_EFFECTS_TRAILS,
                                      ID_EFFECTS_VISION, 0, ID_SIMULATION_HUMAN};
+        // The Observe buttons follow the specified ones.
+        const QList<int> observe = {0, ID_OBSERVE_STATISTICS, ID_OBSERVE_BRAIN, 0, ID_OBSERVE_STEP,
+                                    ID_OBSERVE_DRAW_NOTHING, ID_OBSERVE_FOLLOW, ID_OBSERVE_RECORD};
         QList<int> got;
         int icons = 0;
         for (QAction* action : w.frame->ToolBar()->actions()) {
             got << (action->isSeparator() ? 0 : action->data().toInt());
-            if (!action->isSeparator() && !action->icon().isNull()) {
+            if (got.size() <= 23 && !action->isSeparator() && !action->icon().isNull()) {
                 ++icons;
             }
         }
-        QCOMPARE(got.size(), 23);
-        QCOMPARE(got, expected);
+        QCOMPARE(got.size(), 23 + observe.size());
+        QCOMPARE(got.mid(0, 23), expected);
+        QCOMPARE(got.mid(23), observe);
         QCOMPARE(icons, 17);
         // The buttons are the menu's own actions.
         QVERIFY(w.frame->ToolBar()->actions().contains(w.frame->Action(ID_SIMULATION_PAUSE)));
@@ -289,7 +294,7 @@ private slots:
             QVERIFY2(!images.contains(image), qPrintable(action->text()));
             images << image;
         }
-        QCOMPARE(images.size(), 17);
+        QCOMPARE(images.size(), 17 + 6); // the specified buttons and the Observe ones
     }
 
     void statusPromptsAndReady()

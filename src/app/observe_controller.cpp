@@ -1,0 +1,353 @@
+#include "observe_controller.h"
+
+#include <cstdio>
+
+#include <QAction>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "animat/animat.h"
+#include "app_settings.h"
+#include "brain_dock.h"
+#include "command_ids.h"
+#include "glidon/human_glidon.h"
+#include "main_frame.h"
+#include "picture_export.h"
+#include "quorvel_view.h"
+#include "selection.h"
+#include "stats_dock.h"
+#include "world/quorvel_doc.h"
+
+namespace {
+
+const char* const kObserveSection = "Observe";
+const char* const kStatisticsShownKey = "StatisticsShown";
+const char* const kBrainShownKey = "BrainShown";
+
+// The Observe commands on the toolbar, after the others; 0 is a separator.
+const int kObserveButtons[] = {
+    0, ID_OBSERVE_STATISTICS, ID_OBSERVE_BRAIN, 0, ID_OBSERVE_STEP, ID_OBSERVE_DRAW_NOTHING,
+    ID_OBSERVE_FOLLOW, ID_OBSERVE_RECORD,
+};
+
+WindowPoint ToWindowPoint(QPoint p)
+{
+    auto clamp = [](int v) { return static_cast<std::int16_t>(v < -32768 ? -32768 : (v > 32767 ? 32767 : v)); };
+    return WindowPoint{clamp(p.x()), clamp(p.y())};
+}
+
+} // namespace
+
+ObserveController::ObserveController(CMainFrame& frame)
+    : QObject(&frame), m_frame(frame), m_doc(frame.Document())
+{
+    for (int id = ID_OBSERVE_STATISTICS; id <= ID_OBSERVE_RECORD; ++id) {
+        m_actions.insert(id, m_frame.Action(id));
+    }
+    m_selection = new Selection(m_doc, this);
+    CreateMenu();
+    CreateDocks();
+    ConnectCommands();
+
+    m_pacePane = new QLabel(m_frame.statusBar());
+    m_pacePane->setObjectName(QStringLiteral("pacePane"));
+    m_pacePane->setFrameShape(QFrame::Panel);
+    m_pacePane->setFrameShadow(QFrame::Sunken);
+    m_frame.statusBar()->insertPermanentWidget(0, m_pacePane);
+    m_paceClock.start();
+    m_paceTimer.setInterval(500);
+    connect(&m_paceTimer, &QTimer::timeout, this, &ObserveController::UpdatePacePane);
+    m_paceTimer.start();
+    m_recorder.Reset(m_doc);
+    UpdatePacePane();
+    UpdateStates();
+}
+
+ObserveController::~ObserveController() = default;
+
+void ObserveController::CreateMenu()
+{
+    m_menu = new QMenu(tr("&Observe"), &m_frame);
+    auto item = [this](int id) { m_menu->addAction(Act(id)); };
+    item(ID_OBSERVE_STATISTICS);
+    item(ID_OBSERVE_BRAIN);
+    m_menu->addSeparator();
+    item(ID_OBSERVE_STEP);
+    item(ID_OBSERVE_DRAW_NOTHING);
+    m_menu->addSeparator();
+    item(ID_OBSERVE_SELECT_FITTEST);
+    item(ID_OBSERVE_SELECT_OLDEST);
+    item(ID_OBSERVE_FOLLOW);
+    item(ID_OBSERVE_COLOUR_FAMILY);
+    m_menu->addSeparator();
+    item(ID_OBSERVE_EXPORT_PICTURE);
+    item(ID_OBSERVE_EXPORT_STATISTICS);
+    item(ID_OBSERVE_RECORD);
+    // Between View and Help: Help is the last menu of the bar.
+    const QList<QAction*> menus = m_frame.menuBar()->actions();
+    m_frame.menuBar()->insertMenu(menus.isEmpty() ? nullptr : menus.last(), m_menu);
+    connect(m_menu, &QMenu::aboutToShow, this, &ObserveController::UpdateStates);
+
+    QToolBar* bar = m_frame.ToolBar();
+    for (int id : kObserveButtons) {
+        if (id == 0) {
+            bar->addSeparator();
+        } else {
+            bar->addAction(Act(id));
+        }
+    }
+}
+
+void ObserveController::CreateDocks()
+{
+    m_statsDock = new StatsDock(m_recorder, &m_frame);
+    m_brainDock = new BrainDock(m_doc, *m_selection, &m_frame);
+    m_frame.addDockWidget(Qt::RightDockWidgetArea, m_statsDock);
+    m_frame.addDockWidget(Qt::BottomDockWidgetArea, m_brainDock);
+    m_frame.setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
+    std::unique_ptr<QSettings> settings = OpenSettings();
+    m_restoring = true;
+    m_statsDock->setVisible(settings->value(QStringLiteral("%1/%2").arg(kObserveSection, kStatisticsShownKey), false).toBool());
+    m_brainDock->setVisible(settings->value(QStringLiteral("%1/%2").arg(kObserveSection, kBrainShownKey), false).toBool());
+    m_restoring = false;
+    for (QDockWidget* dock : {static_cast<QDockWidget*>(m_statsDock), static_cast<QDockWidget*>(m_brainDock)}) {
+        connect(dock, &QDockWidget::visibilityChanged, this, [this] {
+            UpdateStates();
+            RememberDocks();
+        });
+    }
+    connect(m_statsDock, &QDockWidget::visibilityChanged, m_statsDock, [this](bool shown) {
+        if (shown) {
+            m_statsDock->Rebuild();
+        }
+    });
+    connect(m_brainDock, &QDockWidget::visibilityChanged, m_brainDock, [this](bool shown) {
+        if (shown) {
+            m_brainDock->Refresh();
+        }
+    });
+}
+
+void ObserveController::RememberDocks()
+{
+    // A window being closed hides its docks too; that is not the user's choice.
+    if (m_restoring || !m_remember || !m_frame.isVisible()) {
+        return;
+    }
+    std::unique_ptr<QSettings> settings = OpenSettings();
+    settings->setValue(QStringLiteral("%1/%2").arg(kObserveSection, kStatisticsShownKey), !m_statsDock->isHidden());
+    settings->setValue(QStringLiteral("%1/%2").arg(kObserveSection, kBrainShownKey), !m_brainDock->isHidden());
+}
+
+void ObserveController::ConnectCommands()
+{
+    CQuorvelView* view = m_frame.View();
+    connect(Act(ID_OBSERVE_STATISTICS), &QAction::triggered, this, [this](bool on) {
+        m_statsDock->setVisible(on);
+    });
+    connect(Act(ID_OBSERVE_BRAIN), &QAction::triggered, this, [this](bool on) {
+        m_brainDock->setVisible(on);
+    });
+    connect(Act(ID_OBSERVE_STEP), &QAction::triggered, this, &ObserveController::OnStep);
+    connect(Act(ID_OBSERVE_DRAW_NOTHING), &QAction::triggered, this, [this, view](bool on) {
+        view->SetDrawNothing(on);
+        UpdateStates();
+    });
+    connect(Act(ID_OBSERVE_FOLLOW), &QAction::triggered, this, [this](bool on) {
+        m_follow = on;
+        if (!on) {
+            m_frame.View()->RedrawCanvas();
+        }
+    });
+    connect(Act(ID_OBSERVE_SELECT_FITTEST), &QAction::triggered, m_selection, &Selection::SelectFittest);
+    connect(Act(ID_OBSERVE_SELECT_OLDEST), &QAction::triggered, m_selection, &Selection::SelectOldest);
+    connect(Act(ID_OBSERVE_EXPORT_PICTURE), &QAction::triggered, this, &ObserveController::OnExportPicture);
+    connect(Act(ID_OBSERVE_EXPORT_STATISTICS), &QAction::triggered, this,
+            &ObserveController::OnExportStatistics);
+    connect(Act(ID_OBSERVE_RECORD), &QAction::triggered, this, &ObserveController::OnRecord);
+
+    connect(view, &CQuorvelView::CycleRan, this, &ObserveController::CycleDone);
+    connect(view, &CQuorvelView::CycleDrawn, this, &ObserveController::CycleDrawn);
+    connect(view, &CQuorvelView::LeftPressed, this, [this](QPoint p) {
+        if (m_doc.m_paused) {
+            SelectAt(p);
+        }
+    });
+    connect(view, &CQuorvelView::Picking, this, &ObserveController::SelectAt);
+    connect(m_selection, &Selection::Changed, this, [this] {
+        if (m_follow && m_selection->Animat() != nullptr) {
+            m_frame.View()->CentreOn(m_selection->Animat()->m_x, m_selection->Animat()->m_y);
+        }
+    });
+}
+
+void ObserveController::SelectAt(QPoint point)
+{
+    const WindowPoint p = ToWindowPoint(point);
+    double distance = 0.0;
+    const int nearest = m_doc.FindNearest(p, distance);
+    // The human glidon is no animat: a pick nearer to it selects nothing new.
+    const bool humanNearer = m_doc.m_humanOn && m_doc.m_human != nullptr
+        && (nearest < 0 || m_doc.m_human->WindowDistance(p) < distance);
+    if (nearest >= 0 && !humanNearer) {
+        m_selection->Select(nearest);
+    }
+}
+
+void ObserveController::OnStep()
+{
+    if (!m_doc.m_paused) {
+        return;
+    }
+    m_frame.View()->StepOnce();
+    m_frame.UpdateCommandStates();
+}
+
+void ObserveController::CycleDone()
+{
+    m_cyclesRun++;
+    m_recorder.CycleDone(m_doc);
+    if (m_recorder.SampleCount() != m_samplesShown) {
+        m_samplesShown = m_recorder.SampleCount();
+        m_statsDock->RebuildSoon();
+    }
+}
+
+void ObserveController::Birth(int child)
+{
+    m_recorder.Birth();
+    m_selection->NoteBirth(child, m_doc.m_cycle);
+}
+
+void ObserveController::PopulationReplaced()
+{
+    m_recorder.Reset(m_doc);
+    m_samplesShown = m_recorder.SampleCount();
+    m_selection->NotePopulationReplaced();
+    m_statsDock->RebuildSoon();
+}
+
+void ObserveController::CycleDrawn()
+{
+    if (m_follow) {
+        if (const CAnimat* animat = m_selection->Animat()) {
+            m_frame.View()->CentreOn(animat->m_x, animat->m_y);
+        }
+    }
+    m_brainDock->RefreshSoon();
+    QString error;
+    if (!m_frames.CycleDrawn(m_frame.View()->Canvas(), error)) {
+        UpdateStates();
+        if (m_quiet) {
+            std::fprintf(stderr, "quorvel: %s\n", qPrintable(error));
+        } else {
+            m_frame.ShowMessage(error);
+        }
+    }
+}
+
+void ObserveController::UpdateStates()
+{
+    if (!m_frame.isVisible()) {
+        return; // closing: the states are shown again when it opens
+    }
+    Act(ID_OBSERVE_STATISTICS)->setChecked(!m_statsDock->isHidden());
+    Act(ID_OBSERVE_BRAIN)->setChecked(!m_brainDock->isHidden());
+    Act(ID_OBSERVE_STEP)->setEnabled(m_doc.m_paused != 0);
+    Act(ID_OBSERVE_DRAW_NOTHING)->setChecked(m_frame.View()->DrawNothing());
+    Act(ID_OBSERVE_FOLLOW)->setChecked(m_follow);
+    Act(ID_OBSERVE_RECORD)->setChecked(m_frames.Recording());
+}
+
+void ObserveController::UpdatePacePane()
+{
+    const qint64 ms = m_paceClock.elapsed();
+    if (ms >= 400) {
+        m_cyclesPerSecond = static_cast<double>(m_cyclesRun - m_paceCycles) * 1000.0 / static_cast<double>(ms);
+        m_paceCycles = m_cyclesRun;
+        m_paceClock.restart();
+    }
+    int living = 0;
+    for (int i = 0; i < m_doc.m_count; ++i) {
+        living += m_doc.m_animats[i]->m_energy > 0.0 ? 1 : 0;
+    }
+    m_pacePane->setText(tr("Cycle %1  |  %2 living  |  %3 cycles/s")
+                            .arg(m_doc.m_cycle)
+                            .arg(living)
+                            .arg(m_cyclesPerSecond, 0, 'f', m_cyclesPerSecond < 10 ? 1 : 0));
+    UpdateStates();
+}
+
+void ObserveController::OnExportPicture()
+{
+    const QString path = QFileDialog::getSaveFileName(&m_frame, tr("Export Picture"), QString(),
+                                                      tr("PNG picture (*.png);;SVG picture (*.svg)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    QString error;
+    if (!ExportViewPicture(*m_frame.View(), path, error)) {
+        m_frame.ShowMessage(error);
+    }
+}
+
+void ObserveController::OnExportStatistics()
+{
+    QString filter;
+    const QString path = QFileDialog::getSaveFileName(
+        &m_frame, tr("Export Statistics"), QString(),
+        tr("Figures as CSV (*.csv);;Charts as PNG (*.png);;Charts as SVG (*.svg)"), &filter);
+    if (path.isEmpty()) {
+        return;
+    }
+    QString error;
+    const bool csv = path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive);
+    const bool done = csv ? m_statsDock->ExportCsv(path, error) : m_statsDock->ExportPicture(path, error);
+    if (!done) {
+        m_frame.ShowMessage(error);
+    }
+}
+
+bool ObserveController::StartRecording(const QString& folder, int every, QString& error)
+{
+    const bool started = m_frames.Start(folder, every, error);
+    UpdateStates();
+    return started;
+}
+
+void ObserveController::StopRecording()
+{
+    m_frames.Stop();
+    UpdateStates();
+}
+
+void ObserveController::OnRecord(bool start)
+{
+    if (!start) {
+        const int written = m_frames.FramesWritten();
+        const QString folder = m_frames.Folder();
+        StopRecording();
+        m_frame.statusBar()->showMessage(tr("%n frame(s) written to %1", nullptr, written).arg(folder), 5000);
+        return;
+    }
+    UpdateStates(); // unchecked until recording starts
+    const QString folder = QFileDialog::getExistingDirectory(&m_frame, tr("Record Frames Into"));
+    if (folder.isEmpty()) {
+        return;
+    }
+    bool ok = false;
+    const int every = QInputDialog::getInt(&m_frame, tr("Record Frames"), tr("Keep every Kth drawn cycle, K:"), 1, 1,
+                                           100000, 1, &ok);
+    if (!ok) {
+        return;
+    }
+    QString error;
+    if (!StartRecording(folder, every, error)) {
+        m_frame.ShowMessage(error);
+    }
+}

@@ -1,0 +1,93 @@
+#pragma once
+#include <QElapsedTimer>
+#include <QHash>
+#include <QObject>
+#include <QTimer>
+
+#include "frame_recorder.h"
+#include "world/stats_recorder.h"
+
+class BrainDock;
+class CMainFrame;
+class CQuorvelDoc;
+class QAction;
+class QLabel;
+class QMenu;
+class Selection;
+class StatsDock;
+
+// Everything the Observe menu adds to the main window: the statistics and
+// brain windows, the selection they follow, Step, Draw Nothing, Follow
+// Selected, the picture and film exports, and the status-bar pane with the
+// cycle number, the living count and the cycles per second.
+class ObserveController : public QObject {
+    Q_OBJECT
+public:
+    explicit ObserveController(CMainFrame& frame);
+    ~ObserveController() override;
+
+    Selection& GetSelection() const { return *m_selection; }
+    StatsRecorder& Recorder() { return m_recorder; }
+    StatsDock* Statistics() const { return m_statsDock; }
+    BrainDock* Brain() const { return m_brainDock; }
+    FrameRecorder& Frames() { return m_frames; }
+    QMenu* Menu() const { return m_menu; }
+    QLabel* PacePane() const { return m_pacePane; }
+
+    // Step: one cycle of a paused world, drawn as a running one would be.
+    void OnStep();
+    // Record Frames with the folder and K given, or stop when folder is empty.
+    bool StartRecording(const QString& folder, int every, QString& error);
+    void StopRecording();
+
+    // The world's events, told by the world as they happen.
+    void CycleDone();
+    void Birth(int child);
+    void PopulationReplaced();
+
+    // Failures while recording go to the standard error instead of a
+    // message box (for runs without a window).
+    void SetQuiet(bool quiet) { m_quiet = quiet; }
+    // Whether showing and hiding the windows is kept in the settings; runs
+    // without a user (screenshots, recording) leave the settings alone.
+    void SetRememberDocks(bool remember) { m_remember = remember; }
+
+    // The command states of the Observe menu.
+    void UpdateStates();
+    void UpdatePacePane();
+
+private:
+    // The frame's action of a command, looked up once: the window's own
+    // table is gone while the closing window hides its docks.
+    QAction* Act(int id) const { return m_actions.value(id, nullptr); }
+    void CreateMenu();
+    void CreateDocks();
+    void ConnectCommands();
+    void CycleDrawn();
+    void SelectAt(QPoint point);
+    void OnExportPicture();
+    void OnExportStatistics();
+    void OnRecord(bool start);
+    void RememberDocks();
+
+    CMainFrame& m_frame;
+    CQuorvelDoc& m_doc;
+    QHash<int, QAction*> m_actions;
+    Selection* m_selection = nullptr;
+    StatsRecorder m_recorder;
+    std::uint64_t m_samplesShown = 0;
+    StatsDock* m_statsDock = nullptr;
+    BrainDock* m_brainDock = nullptr;
+    FrameRecorder m_frames;
+    QMenu* m_menu = nullptr;
+    QLabel* m_pacePane = nullptr;
+    QTimer m_paceTimer;
+    QElapsedTimer m_paceClock;
+    std::int64_t m_paceCycles = 0;
+    std::int64_t m_cyclesRun = 0;
+    double m_cyclesPerSecond = 0.0;
+    bool m_follow = false;
+    bool m_restoring = false;
+    bool m_quiet = false;
+    bool m_remember = true;
+};

@@ -1,0 +1,66 @@
+#include "record_mode.h"
+
+#include <cstdio>
+
+#include <QApplication>
+
+#include "frame_recorder.h"
+#include "main_frame.h"
+#include "observe_controller.h"
+#include "quorvel_view.h"
+#include "brain_dock.h"
+#include "stats_dock.h"
+#include "world/quorvel_doc.h"
+
+int RunRecordMode(const QString& folder, int every, long long cycles, const QString& file)
+{
+    if (every < 1 || cycles < 0) {
+        std::fprintf(stderr, "quorvel: --every needs a number of at least 1 and --cycles one of at least 0\n");
+        return 2;
+    }
+    CQuorvelDoc doc;
+    if (file.isEmpty()) {
+        doc.NewWorld();
+    } else {
+        std::string error;
+        if (!doc.OnOpenDocument(file.toStdString(), error)) {
+            std::fprintf(stderr, "quorvel: %s: %s\n", qPrintable(file), error.c_str());
+            return 3;
+        }
+    }
+    CMainFrame frame(doc);
+    // The frames show the view alone, at the same size on every run.
+    frame.Observe().SetRememberDocks(false);
+    frame.Observe().Statistics()->hide();
+    frame.Observe().Brain()->hide();
+    frame.resize(820, 680);
+    frame.show();
+    QApplication::processEvents();
+    frame.Observe().SetQuiet(true);
+    QString error;
+    if (!frame.Observe().StartRecording(folder, every, error)) {
+        std::fprintf(stderr, "quorvel: %s\n", qPrintable(error));
+        return 3;
+    }
+    doc.m_paused = 0;
+    CQuorvelView& view = *frame.View();
+    for (long long t = 0; t < cycles; ++t) {
+        view.IdleStep();
+        if (!frame.Observe().Frames().Recording()) {
+            break; // a frame could not be written; the message is shown below
+        }
+        if (t % 64 == 0) {
+            QApplication::processEvents();
+        }
+    }
+    const bool recorded = frame.Observe().Frames().Recording();
+    const int written = frame.Observe().Frames().FramesWritten();
+    frame.Observe().StopRecording();
+    doc.SetModifiedFlag(false);
+    frame.hide();
+    if (!recorded) {
+        return 3;
+    }
+    std::printf("%d frames written to %s\n", written, qPrintable(folder));
+    return 0;
+}

@@ -1,0 +1,291 @@
+#include "stats_dock.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QAreaSeries>
+#include <QChart>
+#include <QChartView>
+#include <QFile>
+#include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSvgGenerator>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+namespace {
+
+struct SeriesLook {
+    const char* name;
+    QColor colour;
+};
+
+const SeriesLook kLooks[kSeriesCount] = {
+    {QT_TRANSLATE_NOOP("StatsDock", "members"), QColor(90, 90, 90)},
+    {QT_TRANSLATE_NOOP("StatsDock", "living"), QColor(30, 140, 60)},
+    {QT_TRANSLATE_NOOP("StatsDock", "mean energy"), QColor(220, 140, 0)},
+    {QT_TRANSLATE_NOOP("StatsDock", "mean generation"), QColor(60, 90, 200)},
+    {QT_TRANSLATE_NOOP("StatsDock", "max generation"), QColor(150, 40, 170)},
+    {QT_TRANSLATE_NOOP("StatsDock", "homogenesis"), QColor(0, 140, 150)},
+    {QT_TRANSLATE_NOOP("StatsDock", "births"), QColor(30, 140, 60)},
+    {QT_TRANSLATE_NOOP("StatsDock", "deaths"), QColor(190, 30, 30)},
+    {QT_TRANSLATE_NOOP("StatsDock", "rams"), QColor(120, 80, 30)},
+};
+
+// A chart view that reports the cycle under the pointer.
+class HoverChartView : public QChartView {
+public:
+    HoverChartView(QChart* chart, StatsDock* dock) : QChartView(chart), m_dock(dock)
+    {
+        setMouseTracking(true);
+        setRenderHint(QPainter::Antialiasing);
+        setMinimumHeight(120);
+    }
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        const QPointF value = chart()->mapToValue(event->position());
+        m_dock->ShowValuesAt(value.x());
+        QChartView::mouseMoveEvent(event);
+    }
+
+private:
+    StatsDock* m_dock;
+};
+
+QString Figure(double v, StatsSeries s)
+{
+    switch (s) {
+    case kSeriesMeanEnergy:
+    case kSeriesMeanGeneration:
+    case kSeriesMaxGeneration:
+    case kSeriesHomogenesis:
+        return QString::number(v, 'g', 6);
+    default:
+        return QString::number(v, 'f', 0);
+    }
+}
+
+} // namespace
+
+StatsDock::StatsDock(const StatsRecorder& recorder, QWidget* parent)
+    : QDockWidget(tr("Statistics"), parent), m_recorder(recorder)
+{
+    setObjectName(QStringLiteral("statisticsDock"));
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    m_valueLabel = new QLabel(body);
+    m_valueLabel->setWordWrap(true);
+    m_valueLabel->setText(tr("No samples yet: a sample is taken every %1 cycles.").arg(recorder.Interval()));
+    layout->addWidget(m_valueLabel);
+    m_charts = new QWidget(body);
+    auto* chartLayout = new QVBoxLayout(m_charts);
+    chartLayout->setContentsMargins(0, 0, 0, 0);
+    chartLayout->setSpacing(0);
+    layout->addWidget(m_charts, 1);
+    setWidget(body);
+    setMinimumWidth(340);
+
+    AddChart(tr("Population"), {kSeriesMembers, kSeriesLiving});
+    AddChart(tr("Energy"), {kSeriesMeanEnergy});
+    AddChart(tr("Generation"), {kSeriesMeanGeneration, kSeriesMaxGeneration});
+    AddChart(tr("Homogenesis"), {kSeriesHomogenesis});
+    AddChart(tr("Events per %1 cycles").arg(recorder.Interval()), {kSeriesBirths, kSeriesDeaths, kSeriesRams});
+
+    m_rebuildTimer.setSingleShot(true);
+    m_rebuildTimer.setInterval(250);
+    connect(&m_rebuildTimer, &QTimer::timeout, this, &StatsDock::Rebuild);
+}
+
+void StatsDock::AddChart(const QString& title, std::initializer_list<StatsSeries> series)
+{
+    Chart c;
+    c.chart = new QChart();
+    c.chart->setTitle(title);
+    c.chart->setMargins(QMargins(2, 2, 2, 2));
+    c.chart->legend()->setAlignment(Qt::AlignTop);
+    QFont small = c.chart->legend()->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    c.chart->legend()->setFont(small);
+    c.chart->legend()->setMarkerShape(QLegend::MarkerShapeRectangle);
+    QFont titleFont = c.chart->titleFont();
+    titleFont.setBold(true);
+    c.chart->setTitleFont(titleFont);
+    c.x = new QValueAxis(c.chart);
+    c.y = new QValueAxis(c.chart);
+    c.x->setLabelFormat(QStringLiteral("%.0f"));
+    c.x->setTickCount(3);
+    c.y->setTickCount(3);
+    c.x->setLabelsFont(small);
+    c.y->setLabelsFont(small);
+    c.y->setLabelFormat(QStringLiteral("%.4g"));
+    c.chart->addAxis(c.x, Qt::AlignBottom);
+    c.chart->addAxis(c.y, Qt::AlignLeft);
+    for (StatsSeries s : series) {
+        auto* low = new QLineSeries(c.chart);
+        auto* high = new QLineSeries(c.chart);
+        auto* band = new QAreaSeries(high, low);
+        QColor pale = kLooks[s].colour;
+        pale.setAlpha(50);
+        band->setBrush(pale);
+        band->setPen(Qt::NoPen);
+        c.chart->addSeries(band);
+        band->attachAxis(c.x);
+        band->attachAxis(c.y);
+        auto* line = new QLineSeries(c.chart);
+        line->setName(tr(kLooks[s].name));
+        line->setPen(QPen(kLooks[s].colour, 1.5));
+        c.chart->addSeries(line);
+        line->attachAxis(c.x);
+        line->attachAxis(c.y);
+        m_lines[s] = line;
+        m_lows[s] = low;
+        m_highs[s] = high;
+        c.series.push_back(s);
+    }
+    // The bands keep out of the legend.
+    for (QLegendMarker* marker : c.chart->legend()->markers()) {
+        if (qobject_cast<QAreaSeries*>(marker->series()) != nullptr) {
+            marker->setVisible(false);
+        }
+    }
+    auto* view = new HoverChartView(c.chart, this);
+    m_charts->layout()->addWidget(view);
+    m_chartList.push_back(c);
+}
+
+void StatsDock::RebuildSoon()
+{
+    if (isVisible() && !m_rebuildTimer.isActive()) {
+        m_rebuildTimer.start();
+    }
+}
+
+void StatsDock::Rebuild()
+{
+    const StatsRecorder::History& history = m_recorder.GetHistory();
+    const auto& buckets = history.Buckets();
+    for (const Chart& c : m_chartList) {
+        double lo = 0.0;
+        double hi = 0.0;
+        bool any = false;
+        for (StatsSeries s : c.series) {
+            QList<QPointF> line;
+            QList<QPointF> lows;
+            QList<QPointF> highs;
+            line.reserve(static_cast<qsizetype>(buckets.size()));
+            lows.reserve(static_cast<qsizetype>(buckets.size()));
+            highs.reserve(static_cast<qsizetype>(buckets.size()));
+            for (const auto& b : buckets) {
+                const double x = static_cast<double>(b.lastCycle);
+                line.append(QPointF(x, b.last[s]));
+                lows.append(QPointF(x, b.min[s]));
+                highs.append(QPointF(x, b.max[s]));
+                for (double v : {b.min[s], b.max[s]}) {
+                    if (std::isfinite(v)) {
+                        lo = any ? std::min(lo, v) : v;
+                        hi = any ? std::max(hi, v) : v;
+                        any = true;
+                    }
+                }
+            }
+            m_lines[s]->replace(line);
+            m_lows[s]->replace(lows);
+            m_highs[s]->replace(highs);
+        }
+        if (!buckets.empty()) {
+            const double first = static_cast<double>(buckets.front().lastCycle);
+            const double last = static_cast<double>(buckets.back().lastCycle);
+            c.x->setRange(first, std::max(last, first + 1.0));
+        }
+        if (any) {
+            const double pad = hi > lo ? (hi - lo) * 0.08 : std::max(1.0, std::fabs(hi) * 0.1);
+            c.y->setRange(lo - pad, hi + pad);
+        }
+    }
+    if (!buckets.empty()) {
+        ShowValuesAt(static_cast<double>(buckets.back().lastCycle));
+    }
+}
+
+void StatsDock::ShowValuesAt(double cycle)
+{
+    const auto& buckets = m_recorder.GetHistory().Buckets();
+    if (buckets.empty()) {
+        return;
+    }
+    auto it = std::lower_bound(buckets.begin(), buckets.end(), cycle,
+                               [](const auto& b, double c) { return static_cast<double>(b.lastCycle) < c; });
+    if (it == buckets.end()) {
+        --it;
+    } else if (it != buckets.begin()) {
+        auto before = std::prev(it);
+        if (cycle - static_cast<double>(before->lastCycle) < static_cast<double>(it->lastCycle) - cycle) {
+            it = before;
+        }
+    }
+    QString text = tr("Cycle %1:").arg(it->lastCycle);
+    for (std::size_t s = 0; s < kSeriesCount; ++s) {
+        text += QStringLiteral(" %1 %2").arg(tr(kLooks[s].name), Figure(it->last[s], static_cast<StatsSeries>(s)));
+        text += s + 1 < kSeriesCount ? QStringLiteral(",") : QString();
+    }
+    if (it->samples > 1) {
+        text += tr(" (the last of %1 samples)").arg(it->samples);
+    }
+    m_valueLabel->setText(text);
+}
+
+bool StatsDock::ExportCsv(const QString& path, QString& error) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        error = file.errorString();
+        return false;
+    }
+    const std::string csv = m_recorder.Csv();
+    if (file.write(csv.data(), static_cast<qint64>(csv.size())) != static_cast<qint64>(csv.size())
+        || !file.flush()) {
+        error = file.errorString();
+        return false;
+    }
+    file.close();
+    return true;
+}
+
+bool StatsDock::ExportPicture(const QString& path, QString& error)
+{
+    Rebuild();
+    const QSize size = m_charts->size().expandedTo(QSize(400, 500));
+    if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+        QSvgGenerator svg;
+        svg.setFileName(path);
+        svg.setSize(size);
+        svg.setViewBox(QRect(QPoint(0, 0), size));
+        svg.setTitle(tr("Quorvel statistics"));
+        QPainter painter;
+        if (!painter.begin(&svg)) {
+            error = tr("Cannot write %1.").arg(path);
+            return false;
+        }
+        m_charts->render(&painter);
+        painter.end();
+        if (!QFile::exists(path)) {
+            error = tr("Cannot write %1.").arg(path);
+            return false;
+        }
+        return true;
+    }
+    QPixmap picture = m_charts->grab();
+    if (!picture.save(path, "PNG")) {
+        error = tr("Cannot write %1.").arg(path);
+        return false;
+    }
+    return true;
+}
