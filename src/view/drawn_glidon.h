@@ -19,6 +19,9 @@ public:
     Colour m_drawnColour = kNoColour;
     std::int16_t m_isDrawn = 0;
     std::int16_t m_highlight = 0; // drawn in blue while being edited
+    // Colour by Family: the living glidon is drawn in this colour instead of
+    // the one its style gives, unless it is kNoColour. Not part of the world.
+    Colour m_familyColour = kNoColour;
     GlidonParams* m_pDrawParams = nullptr;
 
     explicit CDrawnGlidon(GlidonParams* drawParams) : m_pDrawParams(drawParams) {}

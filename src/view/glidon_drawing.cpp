@@ -50,6 +50,9 @@ Colour CurrentColour(const CDrawnGlidon& glidon)
     if (glidon.m_highlight) {
         return kBlue;
     }
+    if (glidon.m_familyColour != kNoColour && glidon.m_energy > 0.0) {
+        return glidon.m_familyColour;
+    }
     const GlidonParams& params = *glidon.m_pDrawParams;
     const double energyFraction = glidon.m_energy / params.maxEnergy;
     const double ageFraction = (glidon.m_age + 1.0) / WrapAdd32(params.maxAge, 1);
