@@ -21,6 +21,7 @@
 #include "quorvel_view.h"
 #include "selection.h"
 #include "stats_dock.h"
+#include "view/family_colour.h"
 #include "world/quorvel_doc.h"
 
 namespace {
@@ -64,11 +65,18 @@ ObserveController::ObserveController(CMainFrame& frame)
     connect(&m_paceTimer, &QTimer::timeout, this, &ObserveController::UpdatePacePane);
     m_paceTimer.start();
     m_recorder.Reset(m_doc);
+    m_lineage.Reset(m_doc.m_count);
+    m_brainDock->SetLineageText([this](int index) { return LineageText(index); });
+    m_doc.AddObserver(&m_watch);
     UpdatePacePane();
     UpdateStates();
 }
 
-ObserveController::~ObserveController() = default;
+ObserveController::~ObserveController()
+{
+    m_doc.RemoveObserver(&m_watch);
+    SetColourByFamily(false);
+}
 
 void ObserveController::CreateMenu()
 {
@@ -164,6 +172,10 @@ void ObserveController::ConnectCommands()
             m_frame.View()->RedrawCanvas();
         }
     });
+    connect(Act(ID_OBSERVE_COLOUR_FAMILY), &QAction::triggered, this, [this](bool on) {
+        SetColourByFamily(on);
+        m_frame.View()->RedrawCanvas();
+    });
     connect(Act(ID_OBSERVE_SELECT_FITTEST), &QAction::triggered, m_selection, &Selection::SelectFittest);
     connect(Act(ID_OBSERVE_SELECT_OLDEST), &QAction::triggered, m_selection, &Selection::SelectOldest);
     connect(Act(ID_OBSERVE_EXPORT_PICTURE), &QAction::triggered, this, &ObserveController::OnExportPicture);
@@ -171,7 +183,6 @@ void ObserveController::ConnectCommands()
             &ObserveController::OnExportStatistics);
     connect(Act(ID_OBSERVE_RECORD), &QAction::triggered, this, &ObserveController::OnRecord);
 
-    connect(view, &CQuorvelView::CycleRan, this, &ObserveController::CycleDone);
     connect(view, &CQuorvelView::CycleDrawn, this, &ObserveController::CycleDrawn);
     connect(view, &CQuorvelView::LeftPressed, this, [this](QPoint p) {
         if (m_doc.m_paused) {
@@ -218,18 +229,62 @@ void ObserveController::CycleDone()
     }
 }
 
-void ObserveController::Birth(int child)
+void ObserveController::NoteBirth(const Birth& birth)
 {
     m_recorder.Birth();
-    m_selection->NoteBirth(child, m_doc.m_cycle);
+    const double generation =
+        birth.child >= 0 && birth.child < m_doc.m_count ? m_doc.m_animats[birth.child]->m_generation : 0.0;
+    m_lineage.NoteBirth(birth.child, birth.parent1, birth.parent2, birth.cycle, generation);
+    m_selection->NoteBirth(birth.child, birth.cycle);
+    if (m_colourByFamily) {
+        PaintFamily(birth.child);
+    }
 }
 
 void ObserveController::PopulationReplaced()
 {
-    m_recorder.Reset(m_doc);
+    m_recorder.MembersReplaced(m_doc);
     m_samplesShown = m_recorder.SampleCount();
+    m_lineage.Resize(m_doc.m_count);
     m_selection->NotePopulationReplaced();
+    if (m_colourByFamily) {
+        for (int i = 0; i < m_doc.m_count; ++i) {
+            PaintFamily(i);
+        }
+    }
     m_statsDock->RebuildSoon();
+}
+
+void ObserveController::PaintFamily(int index)
+{
+    if (index >= 0 && index < m_doc.m_count) {
+        m_doc.m_animats[index]->m_familyColour = FamilyColour(m_lineage.FamilyAt(index));
+    }
+}
+
+void ObserveController::SetColourByFamily(bool on)
+{
+    m_colourByFamily = on;
+    for (int i = 0; i < m_doc.m_count; ++i) {
+        if (on) {
+            PaintFamily(i);
+        } else {
+            m_doc.m_animats[i]->m_familyColour = kNoColour;
+        }
+    }
+}
+
+QString ObserveController::LineageText(int index) const
+{
+    const std::int64_t individual = m_lineage.IndividualAt(index);
+    if (individual == 0) {
+        return QString();
+    }
+    QString text = tr("individual %1, family %2").arg(individual).arg(m_lineage.FamilyAt(index));
+    if (m_lineage.Parent1At(index) == 0) {
+        return text + tr(", a founder");
+    }
+    return text + tr(", child of %1 and %2").arg(m_lineage.Parent1At(index)).arg(m_lineage.Parent2At(index));
 }
 
 void ObserveController::CycleDrawn()
@@ -261,6 +316,7 @@ void ObserveController::UpdateStates()
     Act(ID_OBSERVE_STEP)->setEnabled(m_doc.m_paused != 0);
     Act(ID_OBSERVE_DRAW_NOTHING)->setChecked(m_frame.View()->DrawNothing());
     Act(ID_OBSERVE_FOLLOW)->setChecked(m_follow);
+    Act(ID_OBSERVE_COLOUR_FAMILY)->setChecked(m_colourByFamily);
     Act(ID_OBSERVE_RECORD)->setChecked(m_frames.Recording());
 }
 

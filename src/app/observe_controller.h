@@ -5,7 +5,9 @@
 #include <QTimer>
 
 #include "frame_recorder.h"
+#include "world/lineage.h"
 #include "world/stats_recorder.h"
+#include "world/world_observer.h"
 
 class BrainDock;
 class CMainFrame;
@@ -31,6 +33,9 @@ public:
     StatsDock* Statistics() const { return m_statsDock; }
     BrainDock* Brain() const { return m_brainDock; }
     FrameRecorder& Frames() { return m_frames; }
+    const Lineage& GetLineage() const { return m_lineage; }
+    bool ColourByFamily() const { return m_colourByFamily; }
+    void SetColourByFamily(bool on);
     QMenu* Menu() const { return m_menu; }
     QLabel* PacePane() const { return m_pacePane; }
 
@@ -42,7 +47,7 @@ public:
 
     // The world's events, told by the world as they happen.
     void CycleDone();
-    void Birth(int child);
+    void NoteBirth(const Birth& birth);
     void PopulationReplaced();
 
     // Failures while recording go to the standard error instead of a
@@ -57,6 +62,20 @@ public:
     void UpdatePacePane();
 
 private:
+    // Hears the world and passes what it says on.
+    class WorldWatch : public WorldObserver {
+    public:
+        explicit WorldWatch(ObserveController& owner) : m_owner(owner) {}
+        void OnCycleDone(std::int32_t) override { m_owner.CycleDone(); }
+        void OnBirth(const Birth& birth) override { m_owner.NoteBirth(birth); }
+        void OnMembersReplaced() override { m_owner.PopulationReplaced(); }
+
+    private:
+        ObserveController& m_owner;
+    };
+
+    QString LineageText(int index) const;
+    void PaintFamily(int index);
     // The frame's action of a command, looked up once: the window's own
     // table is gone while the closing window hides its docks.
     QAction* Act(int id) const { return m_actions.value(id, nullptr); }
@@ -74,7 +93,10 @@ private:
     CQuorvelDoc& m_doc;
     QHash<int, QAction*> m_actions;
     Selection* m_selection = nullptr;
+    WorldWatch m_watch{*this};
     StatsRecorder m_recorder;
+    Lineage m_lineage;
+    bool m_colourByFamily = false;
     std::uint64_t m_samplesShown = 0;
     StatsDock* m_statsDock = nullptr;
     BrainDock* m_brainDock = nullptr;

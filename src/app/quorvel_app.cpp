@@ -41,8 +41,9 @@ bool CQuorvelApp::InitInstance(const QString& fileName)
     return true;
 }
 
-void CQuorvelApp::InitWithoutDialog()
+void CQuorvelApp::InitWithoutDialog(std::int16_t populationSize)
 {
+    m_populationSize = populationSize;
     m_doc.NewWorld(m_populationSize);
     CreateMainFrame();
 }

@@ -25,7 +25,7 @@ public:
     // the program then ends.
     bool InitInstance(const QString& fileName);
     // Start-up without the Welcome dialog: a new world at the current settings.
-    void InitWithoutDialog();
+    void InitWithoutDialog(std::int16_t populationSize = kDefaultMembers);
 
     CQuorvelDoc& Document() { return m_doc; }
     CMainFrame* MainFrame() const { return m_frame.get(); }

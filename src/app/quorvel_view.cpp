@@ -150,7 +150,6 @@ std::int16_t CQuorvelView::IdleStep()
         bool ran = false;
         while (m_doc.Advance(nothing)) {
             ran = true;
-            emit CycleRan();
             if (!m_drawNothing || pass.elapsed() >= 10) {
                 break;
             }
@@ -179,9 +178,6 @@ bool CQuorvelView::AdvanceOnCanvas()
         drawn = surface.Painted();
     }
     SurfaceClosed();
-    if (ran) {
-        emit CycleRan();
-    }
     if (drawn) {
         emit CycleDrawn();
     }
@@ -198,9 +194,6 @@ bool CQuorvelView::StepOnce()
     if (m_drawNothing) {
         NullSurface nothing;
         ran = m_doc.Advance(nothing);
-        if (ran) {
-            emit CycleRan();
-        }
     } else {
         ran = AdvanceOnCanvas();
     }

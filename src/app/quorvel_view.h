@@ -59,9 +59,8 @@ public:
     QSize sizeHint() const override { return QSize(800, 600); }
 
 signals:
-    // After every cycle that the idle-time step ran, and after those of them
-    // that drew on the canvas.
-    void CycleRan();
+    // After every cycle of the idle-time step that drew on the canvas, and
+    // after each heartbeat of Draw Nothing.
     void CycleDrawn();
     // A press of the left button (before anything else is done with it), and
     // the double-click that picks the glidon to edit (before the dialog opens).

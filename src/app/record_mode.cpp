@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include "base/world_limits.h"
 #include "frame_recorder.h"
 #include "main_frame.h"
 #include "observe_controller.h"
@@ -20,7 +21,7 @@ int RunRecordMode(const QString& folder, int every, long long cycles, const QStr
     }
     CQuorvelDoc doc;
     if (file.isEmpty()) {
-        doc.NewWorld();
+        doc.NewWorld(kDefaultMembers);
     } else {
         std::string error;
         if (!doc.OnOpenDocument(file.toStdString(), error)) {

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "brain_dock.h"
+#include "base/world_limits.h"
 #include "main_frame.h"
 #include "observe_controller.h"
 #include "selection.h"
@@ -16,10 +17,8 @@
 
 int RunScreenshotMode(CQuorvelApp& app, const QString& pngPath, int cycles, const ScreenshotOptions& options)
 {
-    if (options.population >= 3 && options.population <= 1000) {
-        CQuorvelDoc::s_populationSize = static_cast<std::int16_t>(options.population);
-    }
-    app.InitWithoutDialog();
+    const bool sized = options.population >= kLeastMembers && options.population <= kMostMembers;
+    app.InitWithoutDialog(sized ? static_cast<std::int16_t>(options.population) : kDefaultMembers);
     CQuorvelDoc& doc = app.Document();
     CMainFrame* frame = app.MainFrame();
     if (options.observe) {

@@ -10,7 +10,7 @@
 const char* const kSimUsage =
     "usage: quorvel-sim [--seed S] [--population N] [--intercourse] [--nodes N]\n"
     "                   [--initial-mutation M] [--load FILE] [--cycles N] [--save FILE]\n"
-    "                   [--stats] [--csv FILE [--every K]]";
+    "                   [--stats] [--csv FILE [--every K]] [--lineage FILE]";
 
 const char* const kSimHelp =
     "Runs a Quorvel world without a window.\n"
@@ -26,6 +26,8 @@ const char* const kSimHelp =
     "  --stats               print a summary line at the end\n"
     "  --csv FILE            write a row of figures every K cycles\n"
     "  --every K             the K of --csv (default 100)\n"
+    "  --lineage FILE        write a row for every birth: cycle, child, parent 1,\n"
+    "                        parent 2 (individual numbers) and the child's generation\n"
     "  --help                show this text\n"
     "\n"
     "Exit status: 0 done, 2 bad arguments, 3 a file that cannot be read or written\n"
@@ -115,6 +117,9 @@ bool ReadOption(ArgumentReader& args, std::string_view name, SimOptions& options
     } else if (name == "--save") {
         options.save = true;
         return args.Value(name, options.savePath, error);
+    } else if (name == "--lineage") {
+        options.lineage = true;
+        return args.Value(name, options.lineagePath, error);
     } else if (name == "--csv") {
         options.csv = true;
         return args.Value(name, options.csvPath, error);

@@ -21,6 +21,8 @@ struct SimOptions {
     bool csv = false;
     std::string csvPath;
     std::int64_t every = 100;
+    bool lineage = false;
+    std::string lineagePath;
 };
 
 // The one-line summary of the options, for messages.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/lineage_report.h"
 #include "cli/output_check.h"
 #include "cli/sim_options.h"
 #include "cli/sim_world.h"
@@ -114,6 +115,9 @@ std::vector<std::string> Outputs(const SimOptions& options)
     if (options.csv) {
         paths.push_back(options.csvPath);
     }
+    if (options.lineage) {
+        paths.push_back(options.lineagePath);
+    }
     return paths;
 }
 
@@ -163,10 +167,19 @@ int RunSim(int argc, char** argv)
         ComplainAboutFile(options.csvPath, error);
         return kExitFileError;
     }
+    LineageReport lineage;
+    if (options.lineage && !lineage.Open(options.lineagePath, doc, error)) {
+        ComplainAboutFile(options.lineagePath, error);
+        return kExitFileError;
+    }
     Run(doc, options, csv);
     // A report that failed does not throw the run away: the world is still
     // saved and summed up, and the exit status tells of the failure.
     bool failed = false;
+    if (lineage.IsOpen() && !lineage.Close(error)) {
+        ComplainAboutFile(options.lineagePath, error);
+        failed = true;
+    }
     if (csv.IsOpen() && !csv.Close(error)) {
         ComplainAboutFile(options.csvPath, error);
         failed = true;

@@ -24,14 +24,30 @@ void StatsRecorder::Reset(const CQuorvelDoc& doc)
     m_births = 0;
     m_rams = 0;
     m_livingAtLastSample = LivingOf(doc);
+    m_livingNow = m_livingAtLastSample;
+}
+
+void StatsRecorder::MembersReplaced(const CQuorvelDoc& doc)
+{
+    if (doc.m_count == 0) {
+        Reset(doc);
+        return;
+    }
+    // The births so far are kept; the change of the living count that the
+    // new members bring is no death.
+    m_livingAtLastSample += LivingOf(doc) - m_livingNow;
+    m_livingNow = LivingOf(doc);
 }
 
 void StatsRecorder::CycleDone(const CQuorvelDoc& doc)
 {
+    int living = 0;
     for (int i = 0; i < doc.m_count; ++i) {
         const CAnimat& animat = *doc.m_animats[i];
         m_rams += animat.m_inputFlags[3] != 0 && animat.IsBuilt() ? 1 : 0;
+        living += animat.m_energy > 0.0 ? 1 : 0;
     }
+    m_livingNow = living;
     if (doc.m_cycle <= 0 || doc.m_cycle % m_history.Interval() != 0) {
         return;
     }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "world/bucket_history.h"
-#include "cli/world_stats.h"
+#include "world/world_stats.h"
 
 class CQuorvelDoc;
 
@@ -49,6 +49,9 @@ public:
 
     // A new population: the history starts again from this world.
     void Reset(const CQuorvelDoc& doc);
+    // The members were replaced or resized as a whole: an emptied world
+    // (New, Open) starts the history again; a resized one goes on with it.
+    void MembersReplaced(const CQuorvelDoc& doc);
     // After each cycle of the world.
     void CycleDone(const CQuorvelDoc& doc);
     void Birth() { m_births++; }
@@ -69,5 +72,6 @@ private:
     std::int64_t m_births = 0;
     std::int64_t m_rams = 0;
     int m_livingAtLastSample = 0;
+    int m_livingNow = 0; // after the last cycle
     std::uint64_t m_sampleCount = 0;
 };
