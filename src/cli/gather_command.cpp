@@ -20,6 +20,16 @@
 
 const char* const kGatherUsage = "usage: quorvel-sim gather DIR [--manifest FILE] > results.csv";
 
+const char* const kGatherHelp =
+    "Joins the summary.csv of every finished run in DIR into one table on standard\n"
+    "output, one row per run, ordered by run id.\n"
+    "\n"
+    "  --manifest FILE  order the rows as the manifest does, and name the runs that\n"
+    "                   have not finished (exit status 4)\n"
+    "\n"
+    "Exit status: 0 done, 2 bad arguments, 3 a folder or summary that cannot be\n"
+    "read, 4 some runs of the manifest have not finished.";
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -70,8 +80,8 @@ int GatherCommand(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::printf("%s\n", kGatherUsage);
-            return 0;
+            std::printf("%s\n\n%s\n", kGatherUsage, kGatherHelp);
+            return std::fflush(stdout) == 0 ? 0 : kExitFileError;
         }
         if (arg == "--manifest") {
             if (i + 1 >= argc) {

@@ -32,6 +32,23 @@ const char* const kRunUsage =
     "                       [--skip-done] [--checkpoint-every N]\n"
     "       quorvel-sim run --manifest FILE --count-rows";
 
+const char* const kRunHelp =
+    "Runs rows of a manifest, each into DIR/<run_id>/ (stats.csv, world.sim, and\n"
+    "summary.csv last, so a run with a summary is finished).\n"
+    "\n"
+    "  --manifest FILE       the runs: a CSV with run_id and the settings of each\n"
+    "  --out DIR             where the runs' folders go\n"
+    "  --row I               run row I only (1 is the first row after the header)\n"
+    "  --rows K              with --row: rows I to I+K-1\n"
+    "  --jobs N              rows at once, each in its own process (default: all cores)\n"
+    "  --skip-done           leave out the runs that have a summary\n"
+    "  --checkpoint-every N  save each world every N cycles; a stopped run carries on\n"
+    "                        from its checkpoint with the same result\n"
+    "  --count-rows          check the manifest and print its number of rows\n"
+    "\n"
+    "Exit status: 0 done, 2 bad arguments or a refused manifest (nothing written),\n"
+    "3 a file that cannot be read or written, or a row that failed.";
+
 namespace {
 
 constexpr int kExitBadArguments = 2;
@@ -280,8 +297,8 @@ int RunCommand(int argc, char** argv)
         return kExitBadArguments;
     }
     if (options.help) {
-        std::printf("%s\n", kRunUsage);
-        return 0;
+        std::printf("%s\n\n%s\n", kRunUsage, kRunHelp);
+        return std::fflush(stdout) == 0 ? 0 : kExitFileError;
     }
     Manifest manifest;
     std::vector<std::string> errors;

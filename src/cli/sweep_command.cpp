@@ -17,6 +17,20 @@ const char* const kSweepUsage =
     "usage: quorvel-sim sweep [--replicates N] [--seed S] [--prefix P] [--output FILE]\n"
     "                         NAME=V1,V2,... NAME=FROM:TO:STEP ...";
 
+const char* const kSweepHelp =
+    "Writes a manifest for quorvel-sim run: every combination of the axes' values,\n"
+    "each replicated, one row per run. The first axis varies slowest.\n"
+    "\n"
+    "  NAME=V1,V2,...    the values of a manifest column, as written\n"
+    "  NAME=FROM:TO:STEP FROM, FROM+STEP, ... up to TO\n"
+    "  --replicates N    runs per combination, with seeds derived from --seed (default 1)\n"
+    "  --seed S          the base seed, 0..4294967295 (default 1)\n"
+    "  --prefix P        run ids P0001, P0002, ... (default r)\n"
+    "  --output FILE     write the manifest there instead of to standard output\n"
+    "\n"
+    "Exit status: 0 done, 2 bad arguments or values a run would refuse (nothing\n"
+    "written), 3 the manifest cannot be written.";
+
 namespace {
 
 constexpr int kExitBadArguments = 2;
@@ -146,8 +160,8 @@ int SweepCommand(int argc, char** argv)
             return fail(arg + " needs a value");
         }
         if (arg == "--help" || arg == "-h") {
-            std::printf("%s\n", kSweepUsage);
-            return 0;
+            std::printf("%s\n\n%s\n", kSweepUsage, kSweepHelp);
+            return std::fflush(stdout) == 0 ? 0 : kExitFileError;
         } else if (arg == "--replicates") {
             const std::string text = argv[++i];
             const auto r = std::from_chars(text.data(), text.data() + text.size(), replicates);
