@@ -4,8 +4,8 @@
 
 // Files that appear whole or not at all: the bytes go to a temporary file in
 // the same folder, are flushed to the disk, and the temporary file is renamed
-// over the target. A reader, or a run started after a crash, sees the old
-// file or the new one, never a part.
+// over the target (the io layer's safe save). A reader, or a run started
+// after a crash, sees the old file or the new one, never a part.
 
 // Writes the text to the path that way; false with the system's message.
 bool WriteFileAtomically(const std::string& path, std::string_view text, std::string& error);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include <unistd.h>
 
@@ -256,11 +257,16 @@ void RemoveCheckpoints(const fs::path& folder)
 {
     std::error_code ec;
     fs::remove(folder / kCheckpointFile, ec);
+    std::vector<fs::path> worlds;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
-        if (name.starts_with("checkpoint-") && name.ends_with(".sim")) {
-            fs::remove(entry.path(), ec);
+        // The checkpoint worlds, and the hidden temporaries of their saves.
+        if (name.starts_with("checkpoint-") || name.starts_with(".checkpoint-")) {
+            worlds.push_back(entry.path());
         }
+    }
+    for (const fs::path& path : worlds) {
+        fs::remove(path, ec);
     }
 }
 

@@ -73,6 +73,17 @@ protected:
         return ReadText(dir + "/" + out + "/" + row.runId + "/" + name);
     }
 
+    // What is left in a run's folder.
+    std::vector<std::string> FilesIn(const std::string& out, const ManifestRow& row)
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir + "/" + out + "/" + row.runId)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
     std::string dir;
 };
 
@@ -109,7 +120,7 @@ TEST_F(RunRowTest, ResumingFromACheckpointGivesTheUninterruptedBytes)
             EXPECT_EQ(Run(row, out, 100), stop.resumesAt) << row.runId << " stopped after " << stop.after;
             EXPECT_EQ(File(out, row, kWorldFile), world) << row.runId << " stopped after " << stop.after;
             EXPECT_EQ(File(out, row, kStatsFile), stats) << row.runId << " stopped after " << stop.after;
-            EXPECT_FALSE(fs::exists(dir + "/" + out + "/" + row.runId + "/" + kCheckpointFile));
+            EXPECT_EQ(FilesIn(out, row), (std::vector<std::string>{"stats.csv", "summary.csv", "world.sim"}));
         }
         // Stopped twice, carried on twice.
         ASSERT_EQ(Run(row, "twice", 150, 170), 1);
