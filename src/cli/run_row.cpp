@@ -1,5 +1,6 @@
 #include "cli/run_row.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -89,14 +90,29 @@ std::vector<std::string> Parameters(const ManifestRow& row, const CQuorvelDoc& d
     };
 }
 
+// A digest of the row's cells (FNV-1a, 64 bits), kept in its summary so that
+// a summary left by another version of the row does not count as its run.
+std::string RowDigest(const ManifestRow& row)
+{
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char c : row.fingerprint) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+const char* const kDigestColumn = "row_digest";
+
 std::string SummaryText(const ManifestRow& row, const CQuorvelDoc& doc, double wallSeconds)
 {
-    std::string header = CsvLine(ManifestColumns()) + "," + kCsvHeader +
+    std::string header = CsvLine(ManifestColumns()) + "," + kCsvHeader + "," + kDigestColumn +
                          ",wall_seconds,version,host,slurm_job_id,slurm_array_job_id,slurm_array_task_id";
     char wall[64];
     std::snprintf(wall, sizeof wall, "%.3f", wallSeconds);
     std::string line = CsvLine(Parameters(row, doc)) + "," + CsvRow(ComputeStats(doc)) + "," +
-                       CsvLine({wall, QUORVEL_VERSION, HostName(), Environment("SLURM_JOB_ID"),
+                       CsvLine({RowDigest(row), wall, QUORVEL_VERSION, HostName(), Environment("SLURM_JOB_ID"),
                                 Environment("SLURM_ARRAY_JOB_ID"), Environment("SLURM_ARRAY_TASK_ID")});
     return header + "\n" + line + "\n";
 }
@@ -333,8 +349,21 @@ std::string RunFolder(const std::string& outDir, const ManifestRow& row)
 
 bool RunIsDone(const std::string& outDir, const ManifestRow& row)
 {
-    std::error_code ec;
-    return fs::is_regular_file(fs::path(RunFolder(outDir, row)) / kSummaryFile, ec);
+    std::ifstream in(fs::path(RunFolder(outDir, row)) / kSummaryFile, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::vector<CsvRecord> records;
+    std::string error;
+    if (!ParseCsv(text.str(), records, error) || records.size() != 2 ||
+        records[0].fields.size() != records[1].fields.size()) {
+        return false;
+    }
+    const std::vector<std::string>& names = records[0].fields;
+    const auto at = std::find(names.begin(), names.end(), kDigestColumn);
+    return at != names.end() && records[1].fields[static_cast<std::size_t>(at - names.begin())] == RowDigest(row);
 }
 
 bool RunManifestRow(const ManifestRow& row, const RowRunSettings& settings, std::string& error,

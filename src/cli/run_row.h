@@ -32,7 +32,8 @@ using CycleHook = std::function<void(std::int64_t cycles)>;
 bool RunManifestRow(const ManifestRow& row, const RowRunSettings& settings, std::string& error,
                     const CycleHook& afterCycle = nullptr);
 
-// The folder of a row's run, and whether that run has finished.
+// The folder of a row's run, and whether that run has finished: its summary
+// is there and was written for the row's cells as they are now.
 std::string RunFolder(const std::string& outDir, const ManifestRow& row);
 bool RunIsDone(const std::string& outDir, const ManifestRow& row);
 

@@ -143,6 +143,21 @@ TEST_F(RunRowTest, ACheckpointOfAnotherRowIsNotTaken)
     EXPECT_EQ(File("out", changed, kStatsFile), File("whole", changed, kStatsFile));
 }
 
+TEST_F(RunRowTest, ARunIsDoneOnlyWithASummaryOfTheRowAsItIsNow)
+{
+    const ManifestRow row = Row("run_id,seed,cycles\nr,7,30\n");
+    const ManifestRow edited = Row("run_id,seed,cycles\nr,7,40\n");
+    const std::string out = dir + "/out";
+    EXPECT_FALSE(RunIsDone(out, row));
+    ASSERT_EQ(Run(row, "out", 0, 20), 1);
+    EXPECT_FALSE(RunIsDone(out, row)) << "a stopped run";
+    ASSERT_EQ(Run(row, "out", 0), 1);
+    EXPECT_TRUE(RunIsDone(out, row));
+    EXPECT_FALSE(RunIsDone(out, edited)) << "the summary of the row before its edit";
+    std::ofstream(out + "/r/summary.csv", std::ios::binary) << "garbage";
+    EXPECT_FALSE(RunIsDone(out, row));
+}
+
 // A row gives what the single-world form gives for the same options.
 TEST_F(RunRowTest, ARowGivesTheSingleWorldFormsFiles)
 {
