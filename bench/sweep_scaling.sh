@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs per second of a sweep of 64 short runs, with one job and with every
-# core, through quorvel-sim run --jobs.
+# Runs per second of a sweep of 64 short runs through quorvel-sim run --jobs,
+# with one job and with every core.
 #   bench/sweep_scaling.sh [QUORVEL_SIM] [CYCLES] [POPULATION]
-# Defaults: build/bin/quorvel-sim, 2000 cycles, 40 members.
+# Defaults: build/bin/quorvel-sim, 2000 cycles, 40 members. JOBS="2 4 8"
+# measures those job counts as well.
 set -euo pipefail
 sim=${1:-build/bin/quorvel-sim}
 cycles=${2:-2000}
@@ -24,17 +25,18 @@ sweep_seconds() {
   awk -v a="$start" -v b="$end" 'BEGIN { print b - a }'
 }
 
-echo "64 runs of $population members, $cycles cycles; $cores cores"
+echo "64 runs of $population members, $cycles cycles; $cores cores; load $(cut -d' ' -f1 /proc/loadavg)"
 one=$(sweep_seconds 1)
-all=$(sweep_seconds "$cores")
-
-awk -v one="$one" -v all="$all" -v cores="$cores" 'BEGIN {
-  printf "%-10s %8s %10s\n", "jobs", "seconds", "runs/s"
-  printf "%-10s %8.2f %10.2f\n", 1, one, 64 / one
-  printf "%-10s %8.2f %10.2f\n", cores, all, 64 / all
-  printf "speed-up %.2f on %d cores\n", one / all, cores
-}'
-for run in $(cd "$folder/out-1" && ls); do
-  cmp -s "$folder/out-1/$run/world.sim" "$folder/out-$cores/$run/world.sim" || { echo "$run differs" >&2; exit 1; }
+printf '%-6s %8s %8s %9s\n' jobs seconds runs/s speed-up
+awk -v t="$one" 'BEGIN { printf "%-6d %8.2f %8.2f %9.2f\n", 1, t, 64 / t, 1 }'
+for jobs in ${JOBS:-} "$cores"; do
+  if [ "$jobs" -le 1 ] || [ "$jobs" -gt "$cores" ]; then
+    continue
+  fi
+  t=$(sweep_seconds "$jobs")
+  awk -v j="$jobs" -v t="$t" -v one="$one" 'BEGIN { printf "%-6d %8.2f %8.2f %9.2f\n", j, t, 64 / t, one / t }'
+  for run in $(cd "$folder/out-1" && ls); do
+    cmp -s "$folder/out-1/$run/world.sim" "$folder/out-$jobs/$run/world.sim" || { echo "$run differs" >&2; exit 1; }
+  done
 done
-echo "the worlds of both sweeps are the same"
+echo "every sweep gave the worlds of the one-job sweep"
