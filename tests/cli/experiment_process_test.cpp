@@ -295,3 +295,37 @@ TEST_F(ExperimentTest, GatherJoinsTheSummariesInOneTable)
     EXPECT_EQ(Sim({"gather", Path("nowhere")}).status, 3);
     EXPECT_EQ(Sim({"gather"}).status, 2);
 }
+
+// One long run killed mid-way, after a checkpoint and between two, carries
+// on from its checkpoint and ends with the bytes of a run never stopped.
+TEST_F(ExperimentTest, ARunKilledMidWayCarriesOnFromItsCheckpoint)
+{
+    for (int cycles = 6000; cycles <= 384000; cycles *= 4) {
+        const std::string manifest = Path("long-" + std::to_string(cycles) + ".csv");
+        Write(manifest.substr(dir.size() + 1),
+              "run_id,seed,population,cycles,every\nlong,5,60," + std::to_string(cycles) + ",10\n");
+        const std::string out = Path("killed-" + std::to_string(cycles));
+        const Started run = StartSweep({"run", "--manifest", manifest, "--out", out, "--checkpoint-every", "200"}, dir);
+        const std::string checkpoint = out + "/long/checkpoint.txt";
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!fs::exists(checkpoint) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        // Some cycles past the checkpoint, so that the series has rows the
+        // checkpoint does not count.
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        kill(-run.pid, SIGKILL);
+        int status = 0;
+        waitpid(run.pid, &status, 0);
+        if (fs::exists(out + "/long/summary.csv")) {
+            continue; // it ended before it could be killed
+        }
+        ASSERT_TRUE(fs::exists(checkpoint));
+        const SimResult r = Sim({"run", "--manifest", manifest, "--out", out, "--checkpoint-every", "200"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_EQ(Sim({"run", "--manifest", manifest, "--out", Path("whole")}).status, 0);
+        ExpectSameRuns(Path("whole"), out, 1);
+        return;
+    }
+    FAIL() << "every run ended before it could be killed";
+}
