@@ -2,7 +2,7 @@
 // mutated at the rate of its own crossed mutation gene.
 #include "animat/neural_glidon.h"
 
-bool CNeuralGlidon::Breed(CNeuralGlidon& parent1, CNeuralGlidon& parent2)
+bool CNeuralGlidon::Breed(CNeuralGlidon& parent1, CNeuralGlidon& parent2, Wiring wiring)
 {
     if (m_pAnimatParams != parent1.m_pAnimatParams || m_pAnimatParams != parent2.m_pAnimatParams) {
         return false;
@@ -17,7 +17,11 @@ bool CNeuralGlidon::Breed(CNeuralGlidon& parent1, CNeuralGlidon& parent2)
     for (std::size_t i = 1; i < length; ++i) {
         m_genome[i] = CrossGeneWord(parent1.m_genome[i], parent2.m_genome[i], rate);
     }
-    if (!DecodeGenome()) {
+    // The wiring depends on nothing but the genome, so it may wait for the
+    // caller when it cannot fail.
+    if (wiring == Wiring::Later && CanRewireInPlace()) {
+        DecodeSenses();
+    } else if (!DecodeGenome()) {
         return false;
     }
     PlaceOffspring(parent1, parent2, *this);

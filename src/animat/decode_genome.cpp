@@ -23,6 +23,15 @@ std::size_t WordsNeeded(int n)
 
 bool CNeuralGlidon::DecodeGenome()
 {
+    if (!DecodeBrain()) {
+        return false;
+    }
+    DecodeSenses();
+    return true;
+}
+
+bool CNeuralGlidon::DecodeBrain()
+{
     if (m_pAnimatParams == nullptr) {
         return false;
     }
@@ -49,7 +58,11 @@ bool CNeuralGlidon::DecodeGenome()
         }
     }
     m_brain.Prune();
+    return true;
+}
 
+void CNeuralGlidon::DecodeSenses()
+{
     const double range = m_pAnimatParams->visualRange;
     const GeneWord* sense = SenseGenes();
     m_centreWidth = (SenseWord(sense[0]) * kGeneWordScale) * kQuarterTurn;
@@ -59,5 +72,22 @@ bool CNeuralGlidon::DecodeGenome()
     m_peripheralOffset = (SenseWord(sense[4]) * kGeneWordScale) * kQuarterTurn;
     m_rearHalfAngle = (SenseWord(sense[5]) * kGeneWordScale) * kQuarterTurn;
     m_energyThreshold = (10.0 * SenseWord(sense[6])) * kGeneWordScale;
+}
+
+bool CNeuralGlidon::CanRewireInPlace() const
+{
+    if (m_pAnimatParams == nullptr) {
+        return false;
+    }
+    const int n = m_pAnimatParams->nodeCount;
+    if (n <= 0 || m_genome.size() < WordsNeeded(n) || m_brain.m_nodeCount != n
+        || m_brain.m_nodes.size() != static_cast<std::size_t>(n)) {
+        return false;
+    }
+    for (int i = std::max(0, static_cast<int>(m_brain.m_inputCount)); i < n; ++i) {
+        if (m_brain.m_nodes[i].links.size() < static_cast<std::size_t>(n)) {
+            return false;
+        }
+    }
     return true;
 }

@@ -33,7 +33,20 @@ public:
     bool IsBuilt() const { return !m_genome.empty() && m_brain.HasNodes(); }
 
     bool DecodeGenome();
-    bool Breed(CNeuralGlidon& parent1, CNeuralGlidon& parent2);
+    // The two halves of DecodeGenome: the brain's wiring (which may run out
+    // of memory) and the seven sense parameters.
+    bool DecodeBrain();
+    void DecodeSenses();
+    // The brain can be wired again from the genome without allocating: every
+    // node that takes links already holds room for one from every node.
+    bool CanRewireInPlace() const;
+
+    // When the child's brain is wired: at once, or later by the caller, who
+    // must call DecodeBrain before the brain is used again (the cycle prunes
+    // its children on all cores that way). Later applies only where the
+    // wiring cannot fail; elsewhere the brain is wired at once.
+    enum class Wiring { Now, Later };
+    bool Breed(CNeuralGlidon& parent1, CNeuralGlidon& parent2, Wiring wiring = Wiring::Now);
     void ThinkAndMove();
 
 protected:

@@ -4,6 +4,7 @@
 
 #include "animat/animat.h"
 #include "animat/animat_params.h"
+#include "animat/sight.h"
 #include "glidon/angle.h"
 
 namespace {
@@ -11,21 +12,8 @@ namespace {
 // The observer sees something at this bearing and distance.
 void See(CNeuralGlidon& observer, double bearing, double distance)
 {
-    std::int16_t* flags = observer.m_inputFlags;
-    if (flags[1] == 0 && distance < observer.m_centreRange && bearing < observer.m_centreWidth * 0.5
-        && bearing > observer.m_centreWidth * -0.5) {
-        flags[1] = 1;
-    }
-    if (distance < observer.m_peripheralRange) {
-        const double offset = observer.m_peripheralOffset;
-        const double width = observer.m_peripheralWidth;
-        if (flags[2] == 0 && offset < bearing && bearing < width + offset) {
-            flags[2] = 1;
-        }
-        if (flags[0] == 0 && bearing + offset < 0 && bearing + width + offset > 0) {
-            flags[0] = 1;
-        }
-    }
+    SeeAt(observer.m_inputFlags, observer.m_centreWidth, observer.m_peripheralWidth, observer.m_peripheralOffset,
+          observer.m_centreRange, observer.m_peripheralRange, bearing, distance);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "animat/animat.h"
 #include "glidon/human_glidon.h"
+#include "world/fast_cycle.h"
 
 CQuorvelDoc::CQuorvelDoc()
 {

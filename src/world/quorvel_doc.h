@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "animat/animat_params.h"
+#include "animat/neural_glidon.h"
 #include "glidon/glidon_params.h"
 #include "view/window_geometry.h"
 #include "world/document.h"
@@ -13,6 +15,7 @@ class CAnimat;
 class CArchive;
 class CHumanGlidon;
 class DrawSurface;
+class FastCycle;
 
 // The world: the population, the human glidon, the two settings records, the
 // cycle counter and the run-state flags.
@@ -66,12 +69,23 @@ public:
     // file itself fails.
     void Serialize(CArchive& ar);
 
-    // The cycle and the idle-time step.
+    // The cycle and the idle-time step. RunCycle runs the fast cycle, or the
+    // straightforward one when asked to; both give the same bits.
     void RunCycle();
+    void RunReferenceCycle();
+    void SetReferenceCycle(bool reference) { m_referenceCycle = reference; }
+    bool UsesReferenceCycle() const { return m_referenceCycle; }
+    // Threads of the fast cycle, the calling one included; 0 means all cores.
+    void SetCycleThreads(int threads);
+    int CycleThreads() const { return m_cycleThreads; }
+    // The fast cycle's engine, made on first use.
+    FastCycle& FastEngine();
     void ReplaceDead(int dead, int count);
     // Breeds member child from the two parents; when it took, the observers
-    // are told of the birth. Both cycles breed through here.
-    bool BreedMember(int child, int parent1, int parent2, bool mating);
+    // are told of the birth. Both cycles breed through here; the fast one
+    // may have the child's brain wired later (see CNeuralGlidon::Breed).
+    bool BreedMember(int child, int parent1, int parent2, bool mating,
+                     CNeuralGlidon::Wiring wiring = CNeuralGlidon::Wiring::Now);
     bool Advance(DrawSurface& surface);
 
     // Drawing.
@@ -132,4 +146,7 @@ private:
     bool ResizePopulation(int n);
 
     std::vector<WorldObserver*> m_observers;
+    std::unique_ptr<FastCycle> m_fastCycle;
+    bool m_referenceCycle = false;
+    int m_cycleThreads = 0;
 };

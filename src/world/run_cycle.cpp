@@ -6,6 +6,7 @@
 #include "animat/animat.h"
 #include "glidon/human_glidon.h"
 #include "glidon/random.h"
+#include "world/fast_cycle.h"
 
 namespace {
 
@@ -24,6 +25,34 @@ bool TakesPart(const CAnimat& animat)
 } // namespace
 
 void CQuorvelDoc::RunCycle()
+{
+    if (m_referenceCycle) {
+        RunReferenceCycle();
+    } else {
+        FastEngine().Run(*this);
+    }
+}
+
+FastCycle& CQuorvelDoc::FastEngine()
+{
+    if (!m_fastCycle) {
+        m_fastCycle = std::make_unique<FastCycle>();
+        m_fastCycle->SetThreads(m_cycleThreads);
+    }
+    return *m_fastCycle;
+}
+
+void CQuorvelDoc::SetCycleThreads(int threads)
+{
+    m_cycleThreads = threads < 0 ? 0 : threads;
+    if (m_fastCycle) {
+        m_fastCycle->SetThreads(m_cycleThreads);
+    }
+}
+
+// The straightforward cycle, pair by pair, exactly as the rules are written;
+// the fast cycle is held to its bits.
+void CQuorvelDoc::RunReferenceCycle()
 {
     if (m_humanOn) {
         m_human->Step();
@@ -85,9 +114,9 @@ void CQuorvelDoc::ReplaceDead(int dead, int count)
     }
 }
 
-bool CQuorvelDoc::BreedMember(int child, int parent1, int parent2, bool mating)
+bool CQuorvelDoc::BreedMember(int child, int parent1, int parent2, bool mating, CNeuralGlidon::Wiring wiring)
 {
-    if (!m_animats[child]->Breed(*m_animats[parent1], *m_animats[parent2])) {
+    if (!m_animats[child]->Breed(*m_animats[parent1], *m_animats[parent2], wiring)) {
         return false;
     }
     const Birth birth{child, parent1, parent2, m_cycle, mating};

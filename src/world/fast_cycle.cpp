@@ -1,0 +1,845 @@
+#include "world/fast_cycle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "animat/animat.h"
+#include "animat/animat_params.h"
+#include "animat/sight.h"
+#include "glidon/angle.h"
+#include "glidon/glidon_params.h"
+#include "glidon/human_glidon.h"
+#include "glidon/random.h"
+#include "world/quorvel_doc.h"
+#include "world/sector_test.h"
+#include "world/worker_pool.h"
+
+namespace {
+
+// Bounds on squared distances are widened by this much, so that rounding can
+// never cull a pair the specified distance test would keep.
+constexpr double kWiden = 1.0 + 1.0e-9;
+// Geometry this far out, headings beyond a few turns, or anything not finite:
+// the cycle's contact pass then runs pair by pair as specified.
+constexpr double kFarthest = 1.0e6;
+constexpr double kWidestHeading = 8.0;
+// Pairs closer than this take the specified bearing (two on one point take
+// direction 0, and products of tinier numbers lose their bits).
+constexpr double kNearest = 1.0e-100;
+
+bool IsDead(const CGlidon& glidon) { return !(glidon.m_energy > 0.0); }
+
+bool TakesPart(const CAnimat& animat) { return animat.IsBuilt(); }
+
+// A contact found by the sweep: member indices of the pair's first (lower)
+// and second member.
+struct Contact {
+    int k;
+    int j;
+};
+
+// A member's senses as the fast tests use them, with the values they were
+// made from, so they are made again only when a birth changed them.
+struct Senses {
+    double centreWidth = 0.0;
+    double peripheralWidth = 0.0;
+    double peripheralOffset = 0.0;
+    double centreRange = 0.0;
+    double peripheralRange = 0.0;
+    SectorEdges sectors[3];
+    bool made = false;
+};
+
+} // namespace
+
+struct FastCycle::Impl {
+    int threadsWanted = 0;
+    double margin = kDefaultMargin;
+    int parallelFrom = 256;
+    // Below this many members one ordered pass over the pairs beats the sweep.
+    int sweepFrom = 64;
+    std::unique_ptr<WorkerPool> pool;
+
+    // Per member, by index in the world.
+    std::vector<CAnimat*> member;
+    std::vector<double> preX;
+    std::vector<double> preY;
+    std::vector<unsigned char> brainPending;
+    std::vector<int> pendingList;
+    // The participants, in index order, and their geometry for the pass.
+    std::vector<int> part;     // member index of participant p
+    std::vector<int> partOf;   // participant of a member index, -1 if none
+    std::vector<double> X, Y, H, SH, CH;
+    std::vector<Senses> senses; // by participant
+    std::vector<double> need2;  // squared reach of the flags still unset, -1 none
+    // The participants sorted by x.
+    std::vector<int> order;
+    std::vector<int> rank;
+    std::vector<double> sortedX;
+    std::vector<double> sortedY;
+    // Contacts found by each thread, and all of them in pair order.
+    std::vector<std::vector<Contact>> found;
+    std::vector<unsigned char> overflow;
+    std::vector<Contact> contacts;
+
+    double visualRange = 0.0;
+    double radius = 0.0;
+    double contact2 = -1.0;
+
+    WorkerPool* Pool(int members);
+    void Size(int n);
+    void LifePass(CQuorvelDoc& doc);
+    void ReplaceDead(CQuorvelDoc& doc, int dead);
+    void Breed(CQuorvelDoc& doc, int child, int parent1, int parent2, bool mating);
+    void FinishBrains();
+    bool Gather(CQuorvelDoc& doc);
+    void Refresh(int p);
+    void MakeNeed(int p);
+    void ContactPass(CQuorvelDoc& doc);
+    void ExactContactPass(CQuorvelDoc& doc);
+    void OrderedPass(CQuorvelDoc& doc);
+    bool SweepPass(CQuorvelDoc& doc);
+    void SortByX();
+    bool FindContacts(int begin, int end, int worker);
+    void SearchSectors(int p);
+    void FastSee(int p, int q, double dX, double dY, double distance);
+    void ExactSee(int p, int q, double distance);
+    void HumanMeets(CQuorvelDoc& doc, CAnimat& animat);
+};
+
+FastCycle::FastCycle() : m(std::make_unique<Impl>()) {}
+
+FastCycle::~FastCycle() = default;
+
+void FastCycle::SetThreads(int threads)
+{
+    m->threadsWanted = threads < 0 ? 0 : threads;
+    if (m->pool && m->pool->Threads() != Threads()) {
+        m->pool.reset();
+    }
+}
+
+int FastCycle::Threads() const
+{
+    return m->threadsWanted == 0 ? WorkerPool::AllCores() : m->threadsWanted;
+}
+
+void FastCycle::SetMargin(double margin) { m->margin = margin; }
+
+double FastCycle::Margin() const { return m->margin; }
+
+void FastCycle::SetParallelFrom(int members) { m->parallelFrom = members < 1 ? 1 : members; }
+
+void FastCycle::SetSweepFrom(int members) { m->sweepFrom = members; }
+
+// The pool for a population of this size, made the first time it is needed;
+// none for small populations or a single thread.
+WorkerPool* FastCycle::Impl::Pool(int members)
+{
+    const int threads = threadsWanted == 0 ? WorkerPool::AllCores() : threadsWanted;
+    if (threads <= 1 || members < parallelFrom) {
+        return nullptr;
+    }
+    if (!pool || pool->Threads() != threads) {
+        pool.reset();
+        pool = std::make_unique<WorkerPool>(threads);
+    }
+    return pool.get();
+}
+
+// Arrays for n members; they only grow, so a cycle after the first of a
+// population allocates nothing.
+void FastCycle::Impl::Size(int n)
+{
+    const auto size = static_cast<std::size_t>(n);
+    if (member.size() != size) {
+        member.resize(size);
+        preX.resize(size);
+        preY.resize(size);
+        brainPending.assign(size, 0);
+        pendingList.reserve(size);
+        partOf.resize(size);
+        part.reserve(size);
+        X.resize(size);
+        Y.resize(size);
+        H.resize(size);
+        SH.resize(size);
+        CH.resize(size);
+        senses.resize(size);
+        need2.resize(size);
+        rank.resize(size);
+        sortedX.resize(size);
+        sortedY.resize(size);
+        order.clear();
+        order.reserve(size);
+    }
+}
+
+void FastCycle::Run(CQuorvelDoc& doc)
+{
+    if (doc.m_humanOn) {
+        doc.m_human->Step();
+    }
+    m->Size(doc.m_count);
+    for (int i = 0; i < doc.m_count; ++i) {
+        m->member[static_cast<std::size_t>(i)] = doc.m_animats[i];
+    }
+    m->LifePass(doc);
+    m->ContactPass(doc);
+    m->FinishBrains();
+}
+
+// ---- Life pass ----
+
+void FastCycle::Impl::LifePass(CQuorvelDoc& doc)
+{
+    const int n = doc.m_count;
+    // Thinking and moving touches nothing but the member itself.
+    auto think = [this](int begin, int end, int) {
+        for (int i = begin; i < end; ++i) {
+            CAnimat& animat = *member[static_cast<std::size_t>(i)];
+            if (!TakesPart(animat)) {
+                continue;
+            }
+            preX[static_cast<std::size_t>(i)] = animat.m_x;
+            preY[static_cast<std::size_t>(i)] = animat.m_y;
+            animat.ThinkAndMove();
+        }
+    };
+    if (WorkerPool* workers = Pool(n)) {
+        workers->ParallelFor(n, 32, think);
+    } else {
+        think(0, n, 0);
+    }
+    if (doc.m_intercourse != 0) {
+        return;
+    }
+    // The replacements, in the specified order: from the last member down.
+    for (int i = n - 1; i >= 0; --i) {
+        CAnimat& animat = *member[static_cast<std::size_t>(i)];
+        if (TakesPart(animat) && IsDead(animat)) {
+            ReplaceDead(doc, i);
+        }
+    }
+}
+
+// The specified replacement, with each parent where the specified pass has it
+// at this moment: members below the dead one have not moved yet.
+void FastCycle::Impl::ReplaceDead(CQuorvelDoc& doc, int dead)
+{
+    const int count = doc.m_count;
+    if (count < 3 || dead < 0 || dead >= count) {
+        return;
+    }
+    int p1 = 0;
+    int p2 = 0;
+    do {
+        p1 = RandomDraw() % count;
+        p2 = RandomDraw() % count;
+    } while (p1 == dead || p2 == dead || p1 == p2);
+    CAnimat& parent1 = *member[static_cast<std::size_t>(p1)];
+    CAnimat& parent2 = *member[static_cast<std::size_t>(p2)];
+    if (!TakesPart(parent1) || !TakesPart(parent2)) {
+        return;
+    }
+    struct Moved {
+        CAnimat* animat;
+        double x, y;
+    } moved[2];
+    int movedCount = 0;
+    for (int p : {p1, p2}) {
+        if (p < dead) {
+            CAnimat* a = member[static_cast<std::size_t>(p)];
+            moved[movedCount++] = Moved{a, a->m_x, a->m_y};
+            a->m_x = preX[static_cast<std::size_t>(p)];
+            a->m_y = preY[static_cast<std::size_t>(p)];
+        }
+    }
+    Breed(doc, dead, p1, p2, false);
+    for (int i = 0; i < movedCount; ++i) {
+        moved[i].animat->m_x = moved[i].x;
+        moved[i].animat->m_y = moved[i].y;
+    }
+}
+
+// Breeds into member child, with its brain wired at the end of the cycle
+// when it can be.
+void FastCycle::Impl::Breed(CQuorvelDoc& doc, int child, int parent1, int parent2, bool mating)
+{
+    const auto c = static_cast<std::size_t>(child);
+    const bool later = member[c]->CanRewireInPlace();
+    if (doc.BreedMember(child, parent1, parent2, mating, later ? CNeuralGlidon::Wiring::Later : CNeuralGlidon::Wiring::Now)
+        && later && brainPending[c] == 0) {
+        brainPending[c] = 1;
+        pendingList.push_back(child);
+    }
+}
+
+void FastCycle::Impl::FinishBrains()
+{
+    if (pendingList.empty()) {
+        return;
+    }
+    auto wire = [this](int begin, int end, int) {
+        for (int i = begin; i < end; ++i) {
+            member[static_cast<std::size_t>(pendingList[static_cast<std::size_t>(i)])]->DecodeBrain();
+        }
+    };
+    const int count = static_cast<int>(pendingList.size());
+    // Wiring a brain of many nodes is long, so a few children are worth
+    // sharing out.
+    WorkerPool* workers = count > 1 ? Pool(static_cast<int>(member.size())) : nullptr;
+    if (workers != nullptr) {
+        workers->ParallelFor(count, 1, wire);
+    } else {
+        wire(0, count, 0);
+    }
+    for (int i : pendingList) {
+        brainPending[static_cast<std::size_t>(i)] = 0;
+    }
+    pendingList.clear();
+}
+
+// ---- Contact pass ----
+
+// Copies the participants' geometry; false when some value lies outside what
+// the fast tests are made for.
+bool FastCycle::Impl::Gather(CQuorvelDoc& doc)
+{
+    part.clear();
+    const int n = doc.m_count;
+    bool usual = std::isfinite(doc.m_animatParams.visualRange) && std::isfinite(doc.m_glidonParams.radius);
+    for (int i = 0; i < n; ++i) {
+        CAnimat& animat = *member[static_cast<std::size_t>(i)];
+        if (!TakesPart(animat)) {
+            partOf[static_cast<std::size_t>(i)] = -1;
+            continue;
+        }
+        partOf[static_cast<std::size_t>(i)] = static_cast<int>(part.size());
+        part.push_back(i);
+        if (animat.m_pAnimatParams != &doc.m_animatParams || animat.m_pParams != &doc.m_glidonParams) {
+            usual = false;
+        }
+    }
+    visualRange = doc.m_animatParams.visualRange;
+    radius = doc.m_glidonParams.radius;
+    contact2 = radius > 0.0 ? (2.0 * radius) * (2.0 * radius) * kWiden : -1.0;
+    for (std::size_t p = 0; p < part.size() && usual; ++p) {
+        Refresh(static_cast<int>(p));
+        const Senses& s = senses[p];
+        usual = std::isfinite(X[p]) && std::isfinite(Y[p]) && std::fabs(X[p]) <= kFarthest
+                && std::fabs(Y[p]) <= kFarthest && std::isfinite(H[p]) && std::fabs(H[p]) <= kWidestHeading
+                && std::isfinite(s.centreRange) && std::isfinite(s.peripheralRange)
+                && std::isfinite(s.centreWidth) && std::isfinite(s.peripheralWidth)
+                && std::isfinite(s.peripheralOffset);
+    }
+    return usual;
+}
+
+// Participant p's geometry and senses from its member, as they stand.
+void FastCycle::Impl::Refresh(int p)
+{
+    const auto i = static_cast<std::size_t>(p);
+    const CAnimat& animat = *member[static_cast<std::size_t>(part[i])];
+    X[i] = animat.m_x;
+    Y[i] = animat.m_y;
+    H[i] = animat.m_heading;
+    SH[i] = std::sin(animat.m_heading);
+    CH[i] = std::cos(animat.m_heading);
+    Senses& s = senses[i];
+    s.centreRange = animat.m_centreRange;
+    s.peripheralRange = animat.m_peripheralRange;
+    if (!s.made || s.centreWidth != animat.m_centreWidth || s.peripheralWidth != animat.m_peripheralWidth
+        || s.peripheralOffset != animat.m_peripheralOffset) {
+        s.centreWidth = animat.m_centreWidth;
+        s.peripheralWidth = animat.m_peripheralWidth;
+        s.peripheralOffset = animat.m_peripheralOffset;
+        MakeSectors(s.centreWidth, s.peripheralWidth, s.peripheralOffset, s.sectors);
+        s.made = true;
+    }
+}
+
+// The squared distance within which participant p may still earn a flag.
+void FastCycle::Impl::MakeNeed(int p)
+{
+    const auto i = static_cast<std::size_t>(p);
+    const std::int16_t* flags = member[static_cast<std::size_t>(part[i])]->m_inputFlags;
+    double reach = -1.0;
+    if (flags[1] == 0) {
+        reach = std::max(reach, senses[i].centreRange);
+    }
+    if (flags[0] == 0 || flags[2] == 0) {
+        reach = std::max(reach, senses[i].peripheralRange);
+    }
+    need2[i] = reach > 0.0 ? reach * reach * kWiden : -1.0;
+}
+
+void FastCycle::Impl::ContactPass(CQuorvelDoc& doc)
+{
+    if (!Gather(doc)) {
+        ExactContactPass(doc);
+        return;
+    }
+    if (doc.m_intercourse != 0 || static_cast<int>(part.size()) < sweepFrom || !SweepPass(doc)) {
+        OrderedPass(doc);
+    }
+}
+
+// The human glidon meets a member, skipped where the impact would refuse
+// the pair for its distance alone.
+void FastCycle::Impl::HumanMeets(CQuorvelDoc& doc, CAnimat& animat)
+{
+    CHumanGlidon& human = *doc.m_human;
+    const double dx = animat.m_x - human.m_x;
+    const double dy = animat.m_y - human.m_y;
+    const double distance = std::sqrt(dx * dx + dy * dy);
+    if (human.m_pParams != nullptr && !(2.0 * human.m_pParams->radius > distance)) {
+        return;
+    }
+    human.Collide(animat);
+}
+
+// The specified contact pass, pair by pair.
+void FastCycle::Impl::ExactContactPass(CQuorvelDoc& doc)
+{
+    for (int j = 0; j < doc.m_count; j++) {
+        CAnimat& second = *doc.m_animats[j];
+        if (!TakesPart(second)) {
+            continue;
+        }
+        if (doc.m_humanOn) {
+            doc.m_human->Collide(second);
+        }
+        for (int k = 0; k < j; k++) {
+            CAnimat& first = *doc.m_animats[k];
+            if (!TakesPart(first)) {
+                continue;
+            }
+            if (SensePair(first, second) && doc.m_intercourse) {
+                const int w = doc.FindWeakest();
+                if (TakesPart(*doc.m_animats[w])) {
+                    doc.BreedMember(w, j, k, true);
+                }
+            }
+        }
+    }
+}
+
+// The specified bearing of q seen by p, and the sight test on it.
+void FastCycle::Impl::ExactSee(int p, int q, double distance)
+{
+    const auto i = static_cast<std::size_t>(p);
+    const auto o = static_cast<std::size_t>(q);
+    const Senses& s = senses[i];
+    double bearing = 0.0;
+    if (p < q) {
+        // p is the pair's first member, A: it sees B half a turn from theta.
+        const double dx = X[i] - X[o];
+        const double dy = Y[i] - Y[o];
+        const double theta = distance == 0.0 ? 0.0 : std::atan2(dx, dy);
+        bearing = NormalizeAngle((theta - H[i]) + kHalfTurn);
+    } else {
+        const double dx = X[o] - X[i];
+        const double dy = Y[o] - Y[i];
+        const double theta = distance == 0.0 ? 0.0 : std::atan2(dx, dy);
+        bearing = NormalizeAngle(theta - H[i]);
+    }
+    SeeAt(member[static_cast<std::size_t>(part[i])]->m_inputFlags, s.centreWidth, s.peripheralWidth,
+          s.peripheralOffset, s.centreRange, s.peripheralRange, bearing, distance);
+}
+
+// Participant p looks at q, which lies at (dX, dY) from it at the specified
+// distance (not beyond the visual range): the flags it earns.
+void FastCycle::Impl::FastSee(int p, int q, double dX, double dY, double distance)
+{
+    const auto i = static_cast<std::size_t>(p);
+    std::int16_t* flags = member[static_cast<std::size_t>(part[i])]->m_inputFlags;
+    const Senses& s = senses[i];
+    if (distance < kNearest) {
+        ExactSee(p, q, distance);
+        return;
+    }
+    const double forward = dX * SH[i] + dY * CH[i];
+    const double right = dX * CH[i] - dY * SH[i];
+    const double margin = this->margin * (std::fabs(dX) + std::fabs(dY));
+    for (int f = 0; f < 3; ++f) {
+        if (flags[f] != 0 || !(distance < (f == 1 ? s.centreRange : s.peripheralRange))) {
+            continue;
+        }
+        const Side side = SectorSide(s.sectors[f], forward, right, margin);
+        if (side == Side::Inside) {
+            flags[f] = 1;
+        } else if (side == Side::Unsure) {
+            ExactSee(p, q, distance);
+            return;
+        }
+    }
+}
+
+// Every pair in the specified order, culled by squared distance against the
+// reach of the flags still unset and the contact distance. Pairs in contact
+// go through the specified pair operation, with births as specified; after
+// a birth the child's geometry is taken afresh.
+void FastCycle::Impl::OrderedPass(CQuorvelDoc& doc)
+{
+    const int count = static_cast<int>(part.size());
+    for (int p = 0; p < count; ++p) {
+        MakeNeed(p);
+    }
+    const double vr = visualRange;
+    const double touch = 2.0 * radius;
+    for (int jp = 0; jp < count; ++jp) {
+        CAnimat& second = *member[static_cast<std::size_t>(part[static_cast<std::size_t>(jp)])];
+        if (doc.m_humanOn) {
+            HumanMeets(doc, second);
+        }
+        double xj = X[static_cast<std::size_t>(jp)];
+        double yj = Y[static_cast<std::size_t>(jp)];
+        double needJ = need2[static_cast<std::size_t>(jp)];
+        for (int kp = 0; kp < jp; ++kp) {
+            const auto ki = static_cast<std::size_t>(kp);
+            const double dx = X[ki] - xj;
+            const double dy = Y[ki] - yj;
+            const double s = dy * dy + dx * dx;
+            if (s > std::max(std::max(need2[ki], needJ), contact2)) {
+                continue;
+            }
+            const double distance = std::sqrt(s);
+            if (distance > vr) {
+                continue;
+            }
+            if (touch > distance) {
+                CAnimat& first = *member[static_cast<std::size_t>(part[ki])];
+                if (SensePair(first, second) && doc.m_intercourse) {
+                    const int w = doc.FindWeakest();
+                    if (TakesPart(*member[static_cast<std::size_t>(w)])) {
+                        Breed(doc, w, part[static_cast<std::size_t>(jp)], part[ki], true);
+                        const int cp = partOf[static_cast<std::size_t>(w)];
+                        Refresh(cp);
+                        xj = X[static_cast<std::size_t>(jp)];
+                        yj = Y[static_cast<std::size_t>(jp)];
+                        MakeNeed(cp);
+                    }
+                }
+                MakeNeed(kp);
+                MakeNeed(jp);
+                needJ = need2[static_cast<std::size_t>(jp)];
+                continue;
+            }
+            if (needJ >= 0.0) {
+                FastSee(jp, kp, dx, dy, distance);
+                MakeNeed(jp);
+                needJ = need2[static_cast<std::size_t>(jp)];
+            }
+            if (need2[ki] >= 0.0) {
+                FastSee(kp, jp, -dx, -dy, distance);
+                MakeNeed(kp);
+            }
+        }
+    }
+}
+
+// ---- The sweep, for a contact pass without births ----
+
+// Keeps the participants sorted by x; from one cycle to the next they move
+// little, so sorting by insertion costs about one look at each.
+void FastCycle::Impl::SortByX()
+{
+    const int count = static_cast<int>(part.size());
+    if (static_cast<int>(order.size()) != count) {
+        order.resize(static_cast<std::size_t>(count));
+        for (int p = 0; p < count; ++p) {
+            order[static_cast<std::size_t>(p)] = p;
+        }
+    }
+    long moves = 0;
+    bool sorted = true;
+    for (int a = 1; a < count && sorted; ++a) {
+        const int item = order[static_cast<std::size_t>(a)];
+        const double x = X[static_cast<std::size_t>(item)];
+        int b = a;
+        while (b > 0 && X[static_cast<std::size_t>(order[static_cast<std::size_t>(b - 1)])] > x) {
+            order[static_cast<std::size_t>(b)] = order[static_cast<std::size_t>(b - 1)];
+            --b;
+            if (++moves > 16L * count) {
+                sorted = false;
+                break;
+            }
+        }
+        order[static_cast<std::size_t>(b)] = item;
+    }
+    if (!sorted) {
+        std::sort(order.begin(), order.end(), [this](int a, int b) {
+            return X[static_cast<std::size_t>(a)] < X[static_cast<std::size_t>(b)];
+        });
+    }
+    for (int r = 0; r < count; ++r) {
+        const auto p = static_cast<std::size_t>(order[static_cast<std::size_t>(r)]);
+        rank[p] = r;
+        sortedX[static_cast<std::size_t>(r)] = X[p];
+        sortedY[static_cast<std::size_t>(r)] = Y[p];
+    }
+}
+
+// The pairs in contact among those whose first member in x order lies in
+// [begin, end); false when the thread's list is full.
+bool FastCycle::Impl::FindContacts(int begin, int end, int worker)
+{
+    std::vector<Contact>& list = found[static_cast<std::size_t>(worker)];
+    const int count = static_cast<int>(part.size());
+    const double touch = 2.0 * radius;
+    const double reach = touch * kWiden;
+    for (int r = begin; r < end; ++r) {
+        const double x = sortedX[static_cast<std::size_t>(r)];
+        const double y = sortedY[static_cast<std::size_t>(r)];
+        for (int t = r + 1; t < count; ++t) {
+            if (!(sortedX[static_cast<std::size_t>(t)] - x <= reach)) {
+                break;
+            }
+            if (!(std::fabs(sortedY[static_cast<std::size_t>(t)] - y) <= reach)) {
+                continue;
+            }
+            const int p = order[static_cast<std::size_t>(r)];
+            const int q = order[static_cast<std::size_t>(t)];
+            const int k = std::min(p, q);
+            const int j = std::max(p, q);
+            const double dx = X[static_cast<std::size_t>(k)] - X[static_cast<std::size_t>(j)];
+            const double dy = Y[static_cast<std::size_t>(k)] - Y[static_cast<std::size_t>(j)];
+            const double distance = std::sqrt(dy * dy + dx * dx);
+            if (distance > visualRange || !(touch > distance)) {
+                continue;
+            }
+            if (list.size() == list.capacity()) {
+                return false;
+            }
+            list.push_back(Contact{k, j});
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// The box, relative to the observer, that holds one of its sectors out to
+// the sector's range, a little widened.
+struct Box {
+    double left, right, bottom, top;
+};
+
+Box SectorBox(const SectorEdges& e, double range, double sh, double ch)
+{
+    // The edge directions in the world: the heading turned by the edge's bearing.
+    const double loX = sh * e.loCos + ch * e.loSin;
+    const double loY = ch * e.loCos - sh * e.loSin;
+    const double hiX = sh * e.hiCos + ch * e.hiSin;
+    const double hiY = ch * e.hiCos - sh * e.hiSin;
+    Box box{std::min({0.0, range * loX, range * hiX}), std::max({0.0, range * loX, range * hiX}),
+            std::min({0.0, range * loY, range * hiY}), std::max({0.0, range * loY, range * hiY})};
+    // The arc bulges out to the full range where it crosses an axis; a
+    // direction near an edge counts as crossed.
+    auto crosses = [&](double wx, double wy) {
+        const double forward = wx * sh + wy * ch;
+        const double right = wx * ch - wy * sh;
+        return SectorSide(e, forward, right, 1.0e-6) != Side::Outside;
+    };
+    if (crosses(1.0, 0.0)) box.right = range;
+    if (crosses(-1.0, 0.0)) box.left = -range;
+    if (crosses(0.0, 1.0)) box.top = range;
+    if (crosses(0.0, -1.0)) box.bottom = -range;
+    const double slack = 1.0e-9 * range + 1.0e-12;
+    box.left -= slack;
+    box.right += slack;
+    box.bottom -= slack;
+    box.top += slack;
+    return box;
+}
+
+} // namespace
+
+// Searches participant p's unset sectors for anyone in them, nearest in x
+// first, each sector only as far as it reaches in x, and stops as soon as
+// every sector has found someone.
+void FastCycle::Impl::SearchSectors(int p)
+{
+    const auto i = static_cast<std::size_t>(p);
+    std::int16_t* flags = member[static_cast<std::size_t>(part[i])]->m_inputFlags;
+    const Senses& s = senses[i];
+    Box boxes[3];
+    double reach2[3] = {-1.0, -1.0, -1.0};
+    bool open[3] = {false, false, false};
+    auto setUp = [&](int f) {
+        open[f] = flags[f] == 0;
+        if (open[f]) {
+            const double range = f == 1 ? s.centreRange : s.peripheralRange;
+            open[f] = range > 0.0;
+            boxes[f] = SectorBox(s.sectors[f], range, SH[i], CH[i]);
+            reach2[f] = range * range * kWiden;
+        }
+    };
+    for (int f = 0; f < 3; ++f) {
+        setUp(f);
+    }
+    auto stillOpen = [&] { return open[0] || open[1] || open[2]; };
+    if (!stillOpen()) {
+        return;
+    }
+    const int count = static_cast<int>(part.size());
+    const double x = X[i];
+    const double y = Y[i];
+    const double sh = SH[i];
+    const double ch = CH[i];
+    int leftAt = rank[i] - 1;
+    int rightAt = rank[i] + 1;
+    for (;;) {
+        double left = 0.0;
+        double right = 0.0;
+        double bottom = 0.0;
+        double top = 0.0;
+        bool any = false;
+        for (int f = 0; f < 3; ++f) {
+            if (open[f]) {
+                left = any ? std::min(left, boxes[f].left) : boxes[f].left;
+                right = any ? std::max(right, boxes[f].right) : boxes[f].right;
+                bottom = any ? std::min(bottom, boxes[f].bottom) : boxes[f].bottom;
+                top = any ? std::max(top, boxes[f].top) : boxes[f].top;
+                any = true;
+            }
+        }
+        if (!any) {
+            break;
+        }
+        // The nearer in x of the two next candidates within the boxes.
+        const bool leftOk = leftAt >= 0 && sortedX[static_cast<std::size_t>(leftAt)] - x >= left;
+        const bool rightOk = rightAt < count && sortedX[static_cast<std::size_t>(rightAt)] - x <= right;
+        if (!leftOk && !rightOk) {
+            break;
+        }
+        int at = 0;
+        if (leftOk && (!rightOk || x - sortedX[static_cast<std::size_t>(leftAt)] <= sortedX[static_cast<std::size_t>(rightAt)] - x)) {
+            at = leftAt--;
+        } else {
+            at = rightAt++;
+        }
+        const double dX = sortedX[static_cast<std::size_t>(at)] - x;
+        const double dY = sortedY[static_cast<std::size_t>(at)] - y;
+        if (dY < bottom || dY > top) {
+            continue;
+        }
+        const double d2 = dY * dY + dX * dX;
+        const double distance = std::sqrt(d2);
+        if (distance > visualRange) {
+            continue;
+        }
+        const int q = order[static_cast<std::size_t>(at)];
+        bool looked = false;
+        for (int f = 0; f < 3 && !looked; ++f) {
+            if (!open[f] || dX < boxes[f].left || dX > boxes[f].right || dY < boxes[f].bottom || dY > boxes[f].top
+                || d2 > reach2[f]) {
+                continue;
+            }
+            if (!(distance < (f == 1 ? s.centreRange : s.peripheralRange))) {
+                continue;
+            }
+            if (distance < kNearest) {
+                ExactSee(p, q, distance);
+                looked = true;
+                break;
+            }
+            const double forward = dX * sh + dY * ch;
+            const double rightward = dX * ch - dY * sh;
+            const Side side = SectorSide(s.sectors[f], forward, rightward, margin * (std::fabs(dX) + std::fabs(dY)));
+            if (side == Side::Inside) {
+                flags[f] = 1;
+            } else if (side == Side::Unsure) {
+                ExactSee(p, q, distance);
+                looked = true;
+            }
+        }
+        for (int f = 0; f < 3; ++f) {
+            if (open[f] && flags[f] != 0) {
+                open[f] = false;
+            }
+        }
+        if (!stillOpen()) {
+            break;
+        }
+    }
+}
+
+// Without births on contact: contacts found by the sweep, sight per member
+// in any order, then the contacts applied in the specified order. False
+// (with nothing changed) when the contacts overflow their lists.
+bool FastCycle::Impl::SweepPass(CQuorvelDoc& doc)
+{
+    const int count = static_cast<int>(part.size());
+    SortByX();
+    WorkerPool* workers = Pool(count);
+    const int threads = workers != nullptr ? workers->Threads() : 1;
+    if (static_cast<int>(found.size()) < threads) {
+        found.resize(static_cast<std::size_t>(threads));
+        overflow.resize(static_cast<std::size_t>(threads));
+    }
+    const std::size_t room = static_cast<std::size_t>(count) + 256;
+    for (int w = 0; w < threads; ++w) {
+        std::vector<Contact>& list = found[static_cast<std::size_t>(w)];
+        if (list.capacity() < room) {
+            list.reserve(room);
+        }
+        list.clear();
+        overflow[static_cast<std::size_t>(w)] = 0;
+    }
+    auto search = [this](int begin, int end, int worker) {
+        if (!FindContacts(begin, end, worker)) {
+            overflow[static_cast<std::size_t>(worker)] = 1;
+        }
+    };
+    if (workers != nullptr) {
+        workers->ParallelFor(count, 64, search);
+    } else {
+        search(0, count, 0);
+    }
+    std::size_t total = 0;
+    for (int w = 0; w < threads; ++w) {
+        if (overflow[static_cast<std::size_t>(w)] != 0) {
+            return false;
+        }
+        total += found[static_cast<std::size_t>(w)].size();
+    }
+    if (contacts.capacity() < room * static_cast<std::size_t>(threads)) {
+        contacts.reserve(room * static_cast<std::size_t>(threads));
+    }
+    contacts.clear();
+    for (int w = 0; w < threads; ++w) {
+        const std::vector<Contact>& list = found[static_cast<std::size_t>(w)];
+        contacts.insert(contacts.end(), list.begin(), list.end());
+    }
+    (void)total;
+
+    auto look = [this](int begin, int end, int) {
+        for (int p = begin; p < end; ++p) {
+            SearchSectors(p);
+        }
+    };
+    if (workers != nullptr) {
+        workers->ParallelFor(count, 16, look);
+    } else {
+        look(0, count, 0);
+    }
+
+    std::sort(contacts.begin(), contacts.end(),
+              [](const Contact& a, const Contact& b) { return a.j != b.j ? a.j < b.j : a.k < b.k; });
+    std::size_t next = 0;
+    for (int jp = 0; jp < count; ++jp) {
+        CAnimat& second = *member[static_cast<std::size_t>(part[static_cast<std::size_t>(jp)])];
+        if (doc.m_humanOn) {
+            HumanMeets(doc, second);
+        }
+        for (; next < contacts.size() && contacts[next].j == jp; ++next) {
+            CAnimat& first = *member[static_cast<std::size_t>(part[static_cast<std::size_t>(contacts[next].k)])];
+            SensePair(first, second);
+        }
+    }
+    return true;
+}

@@ -1,0 +1,58 @@
+#pragma once
+#include <memory>
+
+class CQuorvelDoc;
+
+// The world's cycle, worked out faster than pair by pair and on several
+// threads, with the same bits as the straightforward cycle:
+//
+// - Within the contact pass positions and headings change only by births,
+//   and the sense flags only ever go from 0 to 1. Without births on contact
+//   the flags are therefore an order-free union: each member's sectors are
+//   searched on their own, in any order, on any thread, nearest first and
+//   only until something is found. Contacts are found by a sweep over the
+//   members sorted by x and then applied in the exact order of the pairs.
+// - With births on contact the pairs go in their exact order, and a pair is
+//   looked at only when it lies within the range of a flag still unset or
+//   within contact distance.
+// - A member lies in a sector when the cross products with the sector's edge
+//   directions say so with room to spare; within a safety margin of an edge
+//   the specified bearing is computed and tested instead. Every contact,
+//   impact, mating test and birth goes through the specified operations.
+// - In the life pass the members think and move on all threads; the dead are
+//   then replaced one after the other, from the last down, each parent seen
+//   where it stood at that moment of the specified pass. A child's brain is
+//   wired from its genome before it is next used, on all threads.
+//
+// The threads belong to the engine and live as long as it does; once its
+// arrays have their size, a cycle allocates nothing.
+class FastCycle {
+public:
+    FastCycle();
+    ~FastCycle();
+    FastCycle(const FastCycle&) = delete;
+    FastCycle& operator=(const FastCycle&) = delete;
+
+    // Threads for the cycle, the calling one included; 0 means all cores.
+    void SetThreads(int threads);
+    int Threads() const;
+
+    // The safety margin of the sector test, relative to |dx| + |dy| of a
+    // pair. A larger margin only sends more pairs down the exact road.
+    static constexpr double kDefaultMargin = 1.0e-8;
+    void SetMargin(double margin);
+    double Margin() const;
+
+    // Populations smaller than this run on the calling thread alone.
+    void SetParallelFrom(int members);
+    // Populations smaller than this take the ordered pass over all pairs
+    // even without births on contact.
+    void SetSweepFrom(int members);
+
+    // One cycle of the world.
+    void Run(CQuorvelDoc& doc);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m;
+};
