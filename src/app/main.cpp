@@ -56,6 +56,10 @@ struct ExtraOptions {
         QStringLiteral("screenshot-observe"),
         QStringLiteral("Show the statistics and brain windows in the --screenshot picture, with the fittest "
                        "animat selected.")};
+    QCommandLineOption threads{QStringLiteral("threads"),
+                               QCoreApplication::translate("main", "Threads for the simulation cycle, 1 to 1024 "
+                                                                   "(default: all cores)."),
+                               QStringLiteral("n")};
 };
 
 ExtraOptions& Extra()
@@ -77,6 +81,17 @@ bool AsksToRecord(int argc, char* argv[])
     return false;
 }
 
+// The thread count asked for, 0 for all cores; -1 when the value is no count.
+int ThreadsAskedFor(const QCommandLineParser& parser)
+{
+    if (!parser.isSet(Extra().threads)) {
+        return 0;
+    }
+    bool ok = false;
+    const int n = parser.value(Extra().threads).toInt(&ok);
+    return ok && n >= 1 && n <= 1024 ? n : -1;
+}
+
 void SetUpParser(QCommandLineParser& parser, const QCommandLineOption& screenshot,
                  const QCommandLineOption& screenshotCycles)
 {
@@ -94,6 +109,7 @@ void SetUpParser(QCommandLineParser& parser, const QCommandLineOption& screensho
     parser.addOption(Extra().record);
     parser.addOption(Extra().every);
     parser.addOption(Extra().cycles);
+    parser.addOption(Extra().threads);
 }
 
 } // namespace
@@ -134,6 +150,13 @@ int main(int argc, char* argv[])
         parser.showHelp(2);
     }
 
+    const int threads = ThreadsAskedFor(parser);
+    if (threads < 0) {
+        std::fputs(qPrintable(QCoreApplication::translate("main", "quorvel: --threads takes a number from 1 to 1024.\n")),
+                   stderr);
+        return 2;
+    }
+
     if (parser.isSet(Extra().record)) {
         bool everyOk = false;
         bool cyclesOk = false;
@@ -148,6 +171,7 @@ int main(int argc, char* argv[])
     }
 
     CQuorvelApp app;
+    app.Document().SetCycleThreads(threads);
     if (parser.isSet(screenshot)) {
         ScreenshotOptions options;
         options.population = parser.value(Extra().screenshotPopulation).toInt();

@@ -10,7 +10,8 @@
 const char* const kSimUsage =
     "usage: quorvel-sim [--seed S] [--population N] [--intercourse] [--nodes N]\n"
     "                   [--initial-mutation M] [--load FILE] [--cycles N] [--save FILE]\n"
-    "                   [--stats] [--csv FILE [--every K]] [--lineage FILE]";
+    "                   [--stats] [--csv FILE [--every K]] [--lineage FILE]\n"
+    "                   [--threads N] [--reference]";
 
 const char* const kSimHelp =
     "Runs a Quorvel world without a window.\n"
@@ -28,6 +29,9 @@ const char* const kSimHelp =
     "  --every K             the K of --csv (default 100)\n"
     "  --lineage FILE        write a row for every birth: cycle, child, parent 1,\n"
     "                        parent 2 (individual numbers) and the child's generation\n"
+    "  --threads N           threads for the cycle, 1..1024 (default: all cores)\n"
+    "  --reference           run the straightforward cycle, pair by pair (the\n"
+    "                        same bits as the fast one, much slower)\n"
     "  --help                show this text\n"
     "\n"
     "Exit status: 0 done, 2 bad arguments, 3 a file that cannot be read or written\n"
@@ -48,6 +52,7 @@ constexpr IntegerOption kNodes{"--nodes", kLeastNodes, kMostNodes};
 constexpr IntegerOption kInitialMutation{"--initial-mutation", kRandomMutation, kMostGeneWord};
 constexpr IntegerOption kCycles{"--cycles", 0, INT64_MAX};
 constexpr IntegerOption kEvery{"--every", 1, INT64_MAX};
+constexpr IntegerOption kThreads{"--threads", 1, 1024};
 
 std::string RangeText(const IntegerOption& option)
 {
@@ -111,6 +116,8 @@ bool ReadOption(ArgumentReader& args, std::string_view name, SimOptions& options
         options.intercourse = true;
     } else if (name == "--stats") {
         options.stats = true;
+    } else if (name == "--reference") {
+        options.reference = true;
     } else if (name == "--load") {
         options.load = true;
         return args.Value(name, options.loadPath, error);
@@ -139,6 +146,9 @@ bool ReadOption(ArgumentReader& args, std::string_view name, SimOptions& options
         return args.Integer(kCycles, options.cycles, error);
     } else if (name == kEvery.name) {
         return args.Integer(kEvery, options.every, error);
+    } else if (name == kThreads.name) {
+        if (!args.Integer(kThreads, n, error)) return false;
+        options.threads = static_cast<int>(n);
     } else if (name.starts_with("-")) {
         error = "unknown option '" + std::string(name) + "'";
         return false;

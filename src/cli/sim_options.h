@@ -23,6 +23,8 @@ struct SimOptions {
     std::int64_t every = 100;
     bool lineage = false;
     std::string lineagePath;
+    bool reference = false;
+    int threads = 0; // 0: all cores
 };
 
 // The one-line summary of the options, for messages.

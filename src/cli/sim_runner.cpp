@@ -154,6 +154,8 @@ int RunSim(int argc, char** argv)
         return kExitFileError;
     }
     CQuorvelDoc doc;
+    doc.SetReferenceCycle(options.reference);
+    doc.SetCycleThreads(options.threads);
     if (!PrepareWorld(doc, options, WorldSettings{}, error)) {
         ComplainAboutFile(options.loadPath, error);
         return kExitFileError;

@@ -659,111 +659,110 @@ Box SectorBox(const SectorEdges& e, double range, double sh, double ch)
 } // namespace
 
 // Searches participant p's unset sectors for anyone in them, nearest in x
-// first, each sector only as far as it reaches in x, and stops as soon as
-// every sector has found someone.
+// first, each sector only as far as it reaches, and stops as soon as every
+// sector has found someone.
 void FastCycle::Impl::SearchSectors(int p)
 {
     const auto i = static_cast<std::size_t>(p);
     std::int16_t* flags = member[static_cast<std::size_t>(part[i])]->m_inputFlags;
     const Senses& s = senses[i];
+    const double sh = SH[i];
+    const double ch = CH[i];
     Box boxes[3];
     double reach2[3] = {-1.0, -1.0, -1.0};
-    bool open[3] = {false, false, false};
-    auto setUp = [&](int f) {
-        open[f] = flags[f] == 0;
-        if (open[f]) {
-            const double range = f == 1 ? s.centreRange : s.peripheralRange;
-            open[f] = range > 0.0;
-            boxes[f] = SectorBox(s.sectors[f], range, SH[i], CH[i]);
-            reach2[f] = range * range * kWiden;
-        }
-    };
+    double ranges[3] = {s.peripheralRange, s.centreRange, s.peripheralRange};
+    unsigned open = 0;
     for (int f = 0; f < 3; ++f) {
-        setUp(f);
+        if (flags[f] == 0 && ranges[f] > 0.0) {
+            open |= 1u << f;
+            boxes[f] = SectorBox(s.sectors[f], ranges[f], sh, ch);
+            reach2[f] = ranges[f] * ranges[f] * kWiden;
+        }
     }
-    auto stillOpen = [&] { return open[0] || open[1] || open[2]; };
-    if (!stillOpen()) {
+    if (open == 0) {
         return;
     }
     const int count = static_cast<int>(part.size());
     const double x = X[i];
     const double y = Y[i];
-    const double sh = SH[i];
-    const double ch = CH[i];
+    const double vr = visualRange;
+    const double* sx = sortedX.data();
+    const double* sy = sortedY.data();
     int leftAt = rank[i] - 1;
     int rightAt = rank[i] + 1;
-    for (;;) {
-        double left = 0.0;
-        double right = 0.0;
-        double bottom = 0.0;
-        double top = 0.0;
+    Box all{0.0, 0.0, 0.0, 0.0};
+    auto unite = [&] {
         bool any = false;
         for (int f = 0; f < 3; ++f) {
-            if (open[f]) {
-                left = any ? std::min(left, boxes[f].left) : boxes[f].left;
-                right = any ? std::max(right, boxes[f].right) : boxes[f].right;
-                bottom = any ? std::min(bottom, boxes[f].bottom) : boxes[f].bottom;
-                top = any ? std::max(top, boxes[f].top) : boxes[f].top;
+            if ((open >> f) & 1u) {
+                all.left = any ? std::min(all.left, boxes[f].left) : boxes[f].left;
+                all.right = any ? std::max(all.right, boxes[f].right) : boxes[f].right;
+                all.bottom = any ? std::min(all.bottom, boxes[f].bottom) : boxes[f].bottom;
+                all.top = any ? std::max(all.top, boxes[f].top) : boxes[f].top;
                 any = true;
             }
         }
-        if (!any) {
-            break;
-        }
-        // The nearer in x of the two next candidates within the boxes.
-        const bool leftOk = leftAt >= 0 && sortedX[static_cast<std::size_t>(leftAt)] - x >= left;
-        const bool rightOk = rightAt < count && sortedX[static_cast<std::size_t>(rightAt)] - x <= right;
-        if (!leftOk && !rightOk) {
-            break;
-        }
+    };
+    unite();
+    for (;;) {
+        // The nearer in x of the two next candidates within reach.
+        const bool leftOk = leftAt >= 0 && sx[leftAt] - x >= all.left;
+        const bool rightOk = rightAt < count && sx[rightAt] - x <= all.right;
         int at = 0;
-        if (leftOk && (!rightOk || x - sortedX[static_cast<std::size_t>(leftAt)] <= sortedX[static_cast<std::size_t>(rightAt)] - x)) {
+        if (leftOk && (!rightOk || x - sx[leftAt] <= sx[rightAt] - x)) {
             at = leftAt--;
-        } else {
+        } else if (rightOk) {
             at = rightAt++;
+        } else {
+            break;
         }
-        const double dX = sortedX[static_cast<std::size_t>(at)] - x;
-        const double dY = sortedY[static_cast<std::size_t>(at)] - y;
-        if (dY < bottom || dY > top) {
+        const double dY = sy[at] - y;
+        if (dY < all.bottom || dY > all.top) {
             continue;
         }
+        const double dX = sx[at] - x;
         const double d2 = dY * dY + dX * dX;
-        const double distance = std::sqrt(d2);
-        if (distance > visualRange) {
-            continue;
-        }
-        const int q = order[static_cast<std::size_t>(at)];
-        bool looked = false;
-        for (int f = 0; f < 3 && !looked; ++f) {
-            if (!open[f] || dX < boxes[f].left || dX > boxes[f].right || dY < boxes[f].bottom || dY > boxes[f].top
-                || d2 > reach2[f]) {
+        double distance = -1.0;
+        double forward = 0.0;
+        double rightward = 0.0;
+        double margin = 0.0;
+        const unsigned before = open;
+        for (int f = 0; f < 3; ++f) {
+            if (((open >> f) & 1u) == 0 || d2 > reach2[f] || dX < boxes[f].left || dX > boxes[f].right
+                || dY < boxes[f].bottom || dY > boxes[f].top) {
                 continue;
             }
-            if (!(distance < (f == 1 ? s.centreRange : s.peripheralRange))) {
+            if (distance < 0.0) {
+                distance = std::sqrt(d2);
+                if (distance > vr) {
+                    break;
+                }
+                forward = dX * sh + dY * ch;
+                rightward = dX * ch - dY * sh;
+                margin = this->margin * (std::fabs(dX) + std::fabs(dY));
+            }
+            if (!(distance < ranges[f])) {
                 continue;
             }
-            if (distance < kNearest) {
-                ExactSee(p, q, distance);
-                looked = true;
-                break;
-            }
-            const double forward = dX * sh + dY * ch;
-            const double rightward = dX * ch - dY * sh;
-            const Side side = SectorSide(s.sectors[f], forward, rightward, margin * (std::fabs(dX) + std::fabs(dY)));
+            const Side side = distance < kNearest ? Side::Unsure : SectorSide(s.sectors[f], forward, rightward, margin);
             if (side == Side::Inside) {
                 flags[f] = 1;
+                open &= ~(1u << f);
             } else if (side == Side::Unsure) {
-                ExactSee(p, q, distance);
-                looked = true;
+                ExactSee(p, order[static_cast<std::size_t>(at)], distance);
+                for (int g = 0; g < 3; ++g) {
+                    if (flags[g] != 0) {
+                        open &= ~(1u << g);
+                    }
+                }
+                break;
             }
         }
-        for (int f = 0; f < 3; ++f) {
-            if (open[f] && flags[f] != 0) {
-                open[f] = false;
+        if (open != before) {
+            if (open == 0) {
+                break;
             }
-        }
-        if (!stillOpen()) {
-            break;
+            unite();
         }
     }
 }

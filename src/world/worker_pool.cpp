@@ -40,8 +40,12 @@ WorkerPool::~WorkerPool()
 
 int WorkerPool::AllCores()
 {
-    const unsigned n = std::thread::hardware_concurrency();
-    return n == 0 ? 1 : static_cast<int>(n);
+    // Asking the system reads files, so it is asked once.
+    static const int cores = [] {
+        const unsigned n = std::thread::hardware_concurrency();
+        return n == 0 ? 1 : static_cast<int>(n);
+    }();
+    return cores;
 }
 
 void WorkerPool::Run(int count, int grain, Task task, void* body)

@@ -106,7 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArguments{{"--initial-mutation", "65536"}, "between -1 and 65535"},
                       BadArguments{{"--cycles", "-1"}, "0 or more"},
                       BadArguments{{"--csv", "x.csv", "--every", "0"}, "1 or more"},
-                      BadArguments{{"--every", "10"}, "--every needs --csv"}));
+                      BadArguments{{"--every", "10"}, "--every needs --csv"},
+                      BadArguments{{"--threads", "0"}, "between 1 and 1024"},
+                      BadArguments{{"--threads", "1025"}, "between 1 and 1024"},
+                      BadArguments{{"--threads"}, "--threads needs a value"},
+                      BadArguments{{"--threads", "two"}, "--threads needs an integer"}));
 
 TEST_F(SimRunnerTest, TheEndsOfTheRangesAreAccepted)
 {
@@ -129,6 +133,8 @@ TEST_F(SimRunnerTest, HelpDescribesTheOptionsAndRunsNothing)
     EXPECT_EQ(r.err, "");
     EXPECT_NE(r.out.find("usage: quorvel-sim"), std::string::npos);
     EXPECT_NE(r.out.find("--initial-mutation M"), std::string::npos);
+    EXPECT_NE(r.out.find("--threads N"), std::string::npos);
+    EXPECT_NE(r.out.find("--reference"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(save));
 }
 
@@ -166,6 +172,29 @@ TEST_F(SimRunnerTest, TheSameSeedGivesTheSameFile)
     EXPECT_EQ(a.size(), 4404u);
     EXPECT_EQ(ReadText(Path("b.sim")), a);
     EXPECT_NE(ReadText(Path("c.sim")), a);
+}
+
+// The straightforward cycle and the fast one on any number of threads save
+// the same file.
+TEST_F(SimRunnerTest, EveryThreadCountAndTheReferenceGiveTheSameFile)
+{
+    const std::vector<std::string> world{"--seed", "77", "--population", "300", "--cycles", "60"};
+    auto saved = [&](std::vector<std::string> extra, const std::string& name) {
+        std::vector<std::string> args = world;
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.push_back("--save");
+        args.push_back(Path(name));
+        const SimResult r = Sim(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return ReadText(Path(name));
+    };
+    const std::string reference = saved({"--reference"}, "reference.sim");
+    ASSERT_FALSE(reference.empty());
+    EXPECT_EQ(saved({}, "all.sim"), reference);
+    EXPECT_EQ(saved({"--threads", "1"}, "one.sim"), reference);
+    EXPECT_EQ(saved({"--threads", "3"}, "three.sim"), reference);
+    EXPECT_EQ(saved({"--threads", "2", "--intercourse"}, "two.sim"),
+              saved({"--reference", "--intercourse"}, "reference2.sim"));
 }
 
 // The runner's file is the one the world makes in this process from the

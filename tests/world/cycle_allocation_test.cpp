@@ -6,6 +6,7 @@
 #include <new>
 
 #include "common/counting_allocator.h"
+#include "world/fast_cycle.h"
 #include "view/null_surface.h"
 #include "world_fixture.h"
 
@@ -86,6 +87,33 @@ TEST_F(CycleAllocationTest, ACycleWithBirthsOnContactAllocatesNothing)
         doc.RunCycle();
     }
     EXPECT_EQ(counter.Count(), 0);
+}
+
+// On several threads too: the fast cycle's pool, its sweep and its lists
+// are made once, during the warm-up, and a cycle then allocates nothing,
+// also with replacements and births on contact.
+TEST_F(CycleAllocationTest, ACycleOnSeveralThreadsAllocatesNothing)
+{
+    for (int intercourse : {0, 1}) {
+        for (int threads : {2, 3, 8}) {
+            SetRandomState(5);
+            Populate(200);
+            doc.m_intercourse = static_cast<std::int16_t>(intercourse);
+            doc.m_animatParams.breedingAge = 0;
+            doc.SetCycleThreads(threads);
+            doc.FastEngine().SetParallelFrom(1);
+            AddHuman().m_thrust = 1;
+            KillSome(doc);
+            WarmUp(doc, 50);
+            KillSome(doc);
+            AllocationCounter counter;
+            for (int i = 0; i < 100; i++) {
+                doc.RunCycle();
+            }
+            EXPECT_EQ(counter.Count(), 0) << threads << " threads, intercourse " << intercourse;
+            doc.DeleteContents();
+        }
+    }
 }
 
 TEST_F(CycleAllocationTest, TheIdleTimeStepWithoutASurfaceAllocatesNothing)

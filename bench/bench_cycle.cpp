@@ -1,0 +1,93 @@
+// The cycle's speed, the straightforward cycle and the fast one side by side
+// in one program: 1000 members unless said, default settings, after 200
+// warm-up cycles. Also the building of a new world, and the memory a world
+// of 1000 members at 32 nodes holds.
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <memory>
+
+#include "glidon/random.h"
+#include "world/fast_cycle.h"
+#include "world/quorvel_doc.h"
+#include "world/worker_pool.h"
+
+namespace {
+
+constexpr int kWarmUp = 200;
+
+// A world as New makes it, from a fixed generator state.
+std::unique_ptr<CQuorvelDoc> NewWorld(int members, int nodes, bool intercourse, int threads, bool reference)
+{
+    SetRandomState(1);
+    auto doc = std::make_unique<CQuorvelDoc>();
+    doc->m_animatParams.nodeCount = static_cast<std::int16_t>(nodes);
+    doc->m_intercourse = intercourse ? 1 : 0;
+    doc->SetCycleThreads(threads);
+    doc->SetReferenceCycle(reference);
+    CQuorvelDoc::s_populationSize = static_cast<std::int16_t>(members);
+    doc->NewWorld();
+    CQuorvelDoc::s_populationSize = 25;
+    return doc;
+}
+
+// Arguments: members, nodes, intercourse, threads (0 all cores), reference.
+void BM_Cycle(benchmark::State& state)
+{
+    auto doc = NewWorld(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0,
+                        static_cast<int>(state.range(3)), state.range(4) != 0);
+    for (int i = 0; i < kWarmUp; i++) {
+        doc->RunCycle();
+    }
+    for (auto _ : state) {
+        doc->RunCycle();
+    }
+    state.SetLabel(state.range(4) != 0 ? "reference" : "fast");
+}
+
+void CycleCases(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"members", "nodes", "intercourse", "threads", "reference"});
+    const int all = 0;
+    // 8 nodes, one thread and all cores.
+    b->Args({1000, 8, 0, 1, 1})->Args({1000, 8, 0, 1, 0})->Args({1000, 8, 0, all, 0});
+    // Intercourse on, one thread.
+    b->Args({1000, 8, 1, 1, 1})->Args({1000, 8, 1, 1, 0});
+    // 32 nodes.
+    b->Args({1000, 32, 0, 1, 1})->Args({1000, 32, 0, all, 0});
+    // Small worlds.
+    b->Args({25, 8, 0, 1, 1})->Args({25, 8, 0, all, 0});
+    b->Args({250, 8, 0, 1, 1})->Args({250, 8, 0, all, 0});
+}
+BENCHMARK(BM_Cycle)->Apply(CycleCases)->Unit(benchmark::kMicrosecond);
+
+// Building a new world of 1000 members with 32-node brains.
+void BM_NewWorld(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto doc = NewWorld(1000, 32, false, static_cast<int>(state.range(0)), false);
+        benchmark::DoNotOptimize(doc.get());
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_NewWorld)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The heap a running world of 1000 members at 32 nodes holds, in MB.
+void BM_Memory(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const std::size_t before = mallinfo2().uordblks;
+        auto doc = NewWorld(1000, 32, false, static_cast<int>(state.range(0)), state.range(1) != 0);
+        for (int i = 0; i < 20; i++) {
+            doc->RunCycle();
+        }
+        const std::size_t after = mallinfo2().uordblks;
+        state.counters["MB"] = static_cast<double>(after - before) / 1.0e6;
+    }
+}
+BENCHMARK(BM_Memory)->ArgNames({"threads", "reference"})->Args({1, 1})->Args({0, 0})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
