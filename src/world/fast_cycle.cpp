@@ -28,6 +28,9 @@ constexpr double kWidestHeading = 8.0;
 // Pairs closer than this take the specified bearing (two on one point take
 // direction 0, and products of tinier numbers lose their bits).
 constexpr double kNearest = 1.0e-100;
+// Candidates a sector search looks at one by one, nearest first, before it
+// runs through the rest of a sector's reach.
+constexpr int kProbes = 24;
 
 bool IsDead(const CGlidon& glidon) { return !(glidon.m_energy > 0.0); }
 
@@ -74,6 +77,9 @@ struct FastCycle::Impl {
     std::vector<double> X, Y, H, SH, CH;
     std::vector<Senses> senses; // by participant
     std::vector<double> need2;  // squared reach of the flags still unset, -1 none
+    // Whom each participant's sectors found last time: [3p + f]. Members move
+    // little from one cycle to the next, so that one is asked first.
+    std::vector<int> lastSeen;
     // The participants sorted by x.
     std::vector<int> order;
     std::vector<int> rank;
@@ -169,6 +175,7 @@ void FastCycle::Impl::Size(int n)
         CH.resize(size);
         senses.resize(size);
         need2.resize(size);
+        lastSeen.assign(3 * size, -1);
         rank.resize(size);
         sortedX.resize(size);
         sortedY.resize(size);
@@ -703,8 +710,64 @@ void FastCycle::Impl::SearchSectors(int p)
             }
         }
     };
+    // Asks candidate q, at (dX, dY), whether it lies in the open sectors;
+    // true when some sector closed.
+    auto ask = [&](int q, double dX, double dY, unsigned sectorsToAsk) {
+        const double d2 = dY * dY + dX * dX;
+        const unsigned before = open;
+        double distance = -1.0;
+        double forward = 0.0;
+        double rightward = 0.0;
+        double margin = 0.0;
+        for (int f = 0; f < 3; ++f) {
+            if (((open & sectorsToAsk) >> f & 1u) == 0 || d2 > reach2[f]) {
+                continue;
+            }
+            if (distance < 0.0) {
+                distance = std::sqrt(d2);
+                if (distance > vr) {
+                    return false;
+                }
+                forward = dX * sh + dY * ch;
+                rightward = dX * ch - dY * sh;
+                margin = this->margin * (std::fabs(dX) + std::fabs(dY));
+            }
+            if (!(distance < ranges[f])) {
+                continue;
+            }
+            const Side side = distance < kNearest ? Side::Unsure : SectorSide(s.sectors[f], forward, rightward, margin);
+            if (side == Side::Inside) {
+                flags[f] = 1;
+                open &= ~(1u << f);
+            } else if (side == Side::Unsure) {
+                ExactSee(p, q, distance);
+                for (int g = 0; g < 3; ++g) {
+                    if (flags[g] != 0) {
+                        open &= ~(1u << g);
+                    }
+                }
+                break;
+            }
+        }
+        for (int f = 0; f < 3; ++f) {
+            if (((before & ~open) >> f) & 1u) {
+                lastSeen[3 * i + static_cast<std::size_t>(f)] = q;
+            }
+        }
+        return open != before;
+    };
+    for (int f = 0; f < 3; ++f) {
+        const int q = lastSeen[3 * i + static_cast<std::size_t>(f)];
+        if (((open >> f) & 1u) != 0 && q >= 0 && q < count && q != p) {
+            ask(q, X[static_cast<std::size_t>(q)] - x, Y[static_cast<std::size_t>(q)] - y, 1u << f);
+        }
+    }
+    if (open == 0) {
+        return;
+    }
     unite();
-    for (;;) {
+    // First the nearest few, one by one: most sectors find someone there.
+    for (int probe = 0; probe < kProbes; ++probe) {
         // The nearer in x of the two next candidates within reach.
         const bool leftOk = leftAt >= 0 && sx[leftAt] - x >= all.left;
         const bool rightOk = rightAt < count && sx[rightAt] - x <= all.right;
@@ -720,49 +783,46 @@ void FastCycle::Impl::SearchSectors(int p)
         if (dY < all.bottom || dY > all.top) {
             continue;
         }
-        const double dX = sx[at] - x;
-        const double d2 = dY * dY + dX * dX;
-        double distance = -1.0;
-        double forward = 0.0;
-        double rightward = 0.0;
-        double margin = 0.0;
         const unsigned before = open;
-        for (int f = 0; f < 3; ++f) {
-            if (((open >> f) & 1u) == 0 || d2 > reach2[f] || dX < boxes[f].left || dX > boxes[f].right
-                || dY < boxes[f].bottom || dY > boxes[f].top) {
-                continue;
-            }
-            if (distance < 0.0) {
-                distance = std::sqrt(d2);
-                if (distance > vr) {
-                    break;
-                }
-                forward = dX * sh + dY * ch;
-                rightward = dX * ch - dY * sh;
-                margin = this->margin * (std::fabs(dX) + std::fabs(dY));
-            }
-            if (!(distance < ranges[f])) {
-                continue;
-            }
-            const Side side = distance < kNearest ? Side::Unsure : SectorSide(s.sectors[f], forward, rightward, margin);
-            if (side == Side::Inside) {
-                flags[f] = 1;
-                open &= ~(1u << f);
-            } else if (side == Side::Unsure) {
-                ExactSee(p, order[static_cast<std::size_t>(at)], distance);
-                for (int g = 0; g < 3; ++g) {
-                    if (flags[g] != 0) {
-                        open &= ~(1u << g);
-                    }
-                }
-                break;
-            }
-        }
+        ask(order[static_cast<std::size_t>(at)], sx[at] - x, dY, 7u);
         if (open != before) {
             if (open == 0) {
                 break;
             }
             unite();
+        }
+    }
+    // Then each sector still open over its whole reach in x, in one tight
+    // run that only asks whether a candidate might lie inside.
+    for (int f = 0; f < 3 && open != 0; ++f) {
+        if (((open >> f) & 1u) == 0) {
+            continue;
+        }
+        const Box& box = boxes[f];
+        const SectorEdges& e = s.sectors[f];
+        const double r2 = reach2[f];
+        const double m = this->margin;
+        const int self = rank[i];
+        const int first = static_cast<int>(std::partition_point(sx, sx + count, [&](double v) { return v - x < box.left; }) - sx);
+        const int last = static_cast<int>(std::partition_point(sx, sx + count, [&](double v) { return v - x <= box.right; }) - sx);
+        for (int at = first; at < last && ((open >> f) & 1u) != 0; ++at) {
+            const double dX = sx[at] - x;
+            const double dY = sy[at] - y;
+            const double d2 = dY * dY + dX * dX;
+            const double forward = dX * sh + dY * ch;
+            const double rightward = dX * ch - dY * sh;
+            const double margin = m * (std::fabs(dX) + std::fabs(dY));
+            const double lo = rightward * e.loCos - forward * e.loSin;
+            const double hi = rightward * e.hiCos - forward * e.hiSin;
+            const bool maybe = (dY >= box.bottom) & (dY <= box.top) & (d2 <= r2) & (lo >= -margin) & (hi <= margin);
+            if (!maybe || at == self) {
+                continue;
+            }
+            const double distance = std::sqrt(d2);
+            if (distance > vr || !(distance < ranges[f])) {
+                continue;
+            }
+            ask(order[static_cast<std::size_t>(at)], dX, dY, 1u << f);
         }
     }
 }

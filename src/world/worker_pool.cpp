@@ -3,8 +3,9 @@
 namespace {
 
 // Rounds of checking before a thread goes to sleep: a few microseconds, so
-// the loops of one cycle follow each other without waking anyone.
-constexpr int kSpins = 4000;
+// the loops of one cycle follow each other without waking anyone, while an
+// idle pool soon leaves the processors to others.
+constexpr int kSpins = 600;
 
 inline void Relax()
 {
@@ -13,6 +14,11 @@ inline void Relax()
 #else
     std::this_thread::yield();
 #endif
+}
+
+constexpr std::uint64_t Claim(std::uint32_t loop, std::uint32_t next)
+{
+    return (static_cast<std::uint64_t>(loop) << 32) | next;
 }
 
 } // namespace
@@ -31,8 +37,8 @@ WorkerPool::WorkerPool(int threads)
 WorkerPool::~WorkerPool()
 {
     m_stop.store(true, std::memory_order_release);
-    m_generation.fetch_add(1, std::memory_order_acq_rel);
-    m_generation.notify_all();
+    m_loop.fetch_add(1, std::memory_order_acq_rel);
+    m_loop.notify_all();
     for (std::thread& t : m_workers) {
         t.join();
     }
@@ -50,37 +56,54 @@ int WorkerPool::AllCores()
 
 void WorkerPool::Run(int count, int grain, Task task, void* body)
 {
-    m_task = task;
-    m_body = body;
-    m_count = count;
-    m_grain = grain;
-    m_next.store(0, std::memory_order_relaxed);
-    m_running.store(static_cast<int>(m_workers.size()), std::memory_order_relaxed);
-    m_generation.fetch_add(1, std::memory_order_release);
-    m_generation.notify_all();
-    Work(0);
+    const std::uint32_t loop = m_loop.load(std::memory_order_relaxed) + 1;
+    m_task.store(task, std::memory_order_relaxed);
+    m_body.store(body, std::memory_order_relaxed);
+    m_count.store(count, std::memory_order_relaxed);
+    m_grain.store(grain, std::memory_order_relaxed);
+    m_done.store(0, std::memory_order_relaxed);
+    m_claim.store(Claim(loop, 0), std::memory_order_release);
+    m_loop.store(loop, std::memory_order_release);
+    m_loop.notify_all();
+    Work(loop, 0);
     for (int spin = 0;; ++spin) {
-        const int running = m_running.load(std::memory_order_acquire);
-        if (running == 0) {
+        const int done = m_done.load(std::memory_order_acquire);
+        if (done >= count) {
             break;
         }
         if (spin < kSpins) {
             Relax();
         } else {
-            m_running.wait(running, std::memory_order_acquire);
+            m_done.wait(done, std::memory_order_acquire);
         }
     }
 }
 
-void WorkerPool::Work(int worker)
+bool WorkerPool::Work(std::uint32_t loop, int worker)
 {
     for (;;) {
-        const int begin = m_next.fetch_add(m_grain, std::memory_order_relaxed);
-        if (begin >= m_count) {
-            return;
+        std::uint64_t claim = m_claim.load(std::memory_order_acquire);
+        if (static_cast<std::uint32_t>(claim >> 32) != loop) {
+            return false;
         }
-        const int end = begin + m_grain < m_count ? begin + m_grain : m_count;
-        m_task(m_body, begin, end, worker);
+        const Task task = m_task.load(std::memory_order_relaxed);
+        void* const body = m_body.load(std::memory_order_relaxed);
+        const int count = m_count.load(std::memory_order_relaxed);
+        const int grain = m_grain.load(std::memory_order_relaxed);
+        const auto begin = static_cast<int>(static_cast<std::uint32_t>(claim));
+        if (begin >= count) {
+            return false;
+        }
+        const int end = begin + grain < count ? begin + grain : count;
+        // The piece is ours only if nobody took it, and the loop is still this one.
+        if (!m_claim.compare_exchange_weak(claim, Claim(loop, static_cast<std::uint32_t>(end)),
+                                           std::memory_order_acq_rel, std::memory_order_acquire)) {
+            continue;
+        }
+        task(body, begin, end, worker);
+        if (m_done.fetch_add(end - begin, std::memory_order_acq_rel) + (end - begin) >= count) {
+            m_done.notify_one();
+        }
     }
 }
 
@@ -88,22 +111,19 @@ void WorkerPool::WorkerLoop(int worker)
 {
     std::uint32_t seen = 0;
     for (;;) {
-        std::uint32_t now = m_generation.load(std::memory_order_acquire);
+        std::uint32_t now = m_loop.load(std::memory_order_acquire);
         for (int spin = 0; now == seen; ++spin) {
             if (spin < kSpins) {
                 Relax();
             } else {
-                m_generation.wait(seen, std::memory_order_acquire);
+                m_loop.wait(seen, std::memory_order_acquire);
             }
-            now = m_generation.load(std::memory_order_acquire);
+            now = m_loop.load(std::memory_order_acquire);
         }
         seen = now;
         if (m_stop.load(std::memory_order_acquire)) {
             return;
         }
-        Work(worker);
-        if (m_running.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-            m_running.notify_one();
-        }
+        Work(now, worker);
     }
 }
