@@ -26,9 +26,7 @@ std::unique_ptr<CQuorvelDoc> NewWorld(int members, int nodes, bool intercourse, 
     doc->m_intercourse = intercourse ? 1 : 0;
     doc->SetCycleThreads(threads);
     doc->SetReferenceCycle(reference);
-    CQuorvelDoc::s_populationSize = static_cast<std::int16_t>(members);
-    doc->NewWorld();
-    CQuorvelDoc::s_populationSize = 25;
+    doc->NewWorld(members);
     return doc;
 }
 

@@ -18,6 +18,7 @@
 #include "world/fast_cycle.h"
 #include "world/quorvel_doc.h"
 #include "world/worker_pool.h"
+#include "world/world_observer.h"
 #include "world_fixture.h"
 
 namespace {
@@ -29,6 +30,7 @@ using Bytes = std::vector<unsigned char>;
 // a failure names them), every brain's links, and the generator's state.
 struct WorldPrint {
     Bytes saved;
+    std::vector<std::int64_t> births; // child, parents, cycle, mating, in the order told
     std::vector<int> links;
     std::uint32_t random = 0;
     std::int32_t nextId = 0;
@@ -53,9 +55,22 @@ Bytes SavedBytes(CQuorvelDoc& doc)
     return bytes;
 }
 
-WorldPrint PrintOf(CQuorvelDoc& doc)
+// Writes down every birth the world tells of, with the generator's state at
+// that moment, which shows where in the pass it came.
+class BirthLog : public WorldObserver {
+public:
+    void OnBirth(const Birth& b) override
+    {
+        births.insert(births.end(), {b.child, b.parent1, b.parent2, b.cycle, b.mating ? 1 : 0,
+                                     static_cast<std::int64_t>(RandomState())});
+    }
+    std::vector<std::int64_t> births;
+};
+
+WorldPrint PrintOf(CQuorvelDoc& doc, const BirthLog& log)
 {
     WorldPrint print;
+    print.births = log.births;
     print.saved = SavedBytes(doc);
     for (int i = 0; i < doc.m_count; i++) {
         const CBrain& brain = doc.m_animats[i]->m_brain;
@@ -243,9 +258,8 @@ WorldPrint RunFixture(const Fixture& fixture, const Engine* engine, int cycles)
 {
     SetRandomState(7);
     CGlidon::s_nextId = 0;
-    CQuorvelDoc::s_populationSize = static_cast<std::int16_t>(fixture.count);
     CQuorvelDoc doc;
-    doc.NewWorld();
+    doc.NewWorld(fixture.count);
     doc.m_intercourse = fixture.intercourse ? 1 : 0;
     doc.m_animatParams.breedingAge = 0;
     if (fixture.human) {
@@ -259,12 +273,13 @@ WorldPrint RunFixture(const Fixture& fixture, const Engine* engine, int cycles)
     } else {
         Configure(doc, *engine);
     }
+    BirthLog log;
+    doc.AddObserver(&log);
     for (int i = 0; i < cycles; i++) {
         doc.RunCycle();
     }
-    WorldPrint print = PrintOf(doc);
-    CQuorvelDoc::s_populationSize = 25;
-    return print;
+    doc.RemoveObserver(&log);
+    return PrintOf(doc, log);
 }
 
 void PrintTo(const Fixture& fixture, std::ostream* out) { *out << fixture.name; }
@@ -306,12 +321,10 @@ WorldPrint RunSeeded(const Seeded& world, const Engine* engine, int* births = nu
 {
     SetRandomState(world.seed);
     CGlidon::s_nextId = 0;
-    CQuorvelDoc::s_populationSize = 1000;
     CQuorvelDoc doc;
     doc.m_intercourse = world.intercourse ? 1 : 0;
     doc.m_animatParams.nodeCount = static_cast<std::int16_t>(world.nodes);
-    doc.NewWorld();
-    CQuorvelDoc::s_populationSize = 25;
+    doc.NewWorld(1000);
     // Births within a short run: some members start dead, and touching
     // members may mate from the start.
     doc.m_animatParams.breedingAge = 2;
@@ -324,6 +337,8 @@ WorldPrint RunSeeded(const Seeded& world, const Engine* engine, int* births = nu
     } else {
         Configure(doc, *engine);
     }
+    BirthLog log;
+    doc.AddObserver(&log);
     int born = 0;
     for (int c = 0; c < world.cycles; c++) {
         doc.RunCycle();
@@ -336,7 +351,8 @@ WorldPrint RunSeeded(const Seeded& world, const Engine* engine, int* births = nu
     if (births != nullptr) {
         *births = born;
     }
-    return PrintOf(doc);
+    doc.RemoveObserver(&log);
+    return PrintOf(doc, log);
 }
 
 const Seeded kSeeded[] = {
