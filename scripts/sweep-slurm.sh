@@ -4,7 +4,8 @@
 # OUTDIR/results.csv.
 #
 #   sweep-slurm.sh [options] MANIFEST OUTDIR
-#     --rows-per-task K     rows run by one array task, one after another (1)
+#     --rows-per-task K     rows run by one array task (1); task t runs rows
+#                           t*K+1 to t*K+K
 #     --throttle P          at most P array tasks at once (the % of --array)
 #     --cpus-per-task C     cores per task; a task runs its rows on them (1)
 #     --checkpoint-every N  save each world every N cycles, so that a task
@@ -64,9 +65,17 @@ out=$(realpath -m "${positional[1]}")
 # Checked here, so that a faulty manifest never reaches the queue.
 rows=$("$sim" run --manifest "$manifest" --count-rows)
 
+# Task t (from 0) runs rows t*K+1 to t*K+K, so that a sweep of many rows
+# needs only rows/K array indices: clusters limit them (MaxArraySize).
+tasks=$(( (rows + rows_per_task - 1) / rows_per_task ))
+max_array=$( (scontrol show config 2>/dev/null || true) | sed -n 's/^MaxArraySize *= *\([0-9]*\).*/\1/p')
+if [ -n "$max_array" ] && [ "$tasks" -gt "$max_array" ]; then
+  echo "sweep-slurm.sh: $rows rows in $tasks tasks exceed this cluster's MaxArraySize of $max_array;" \
+       "use --rows-per-task $(( (rows + max_array - 1) / max_array )) or more" >&2
+  exit 2
+fi
 mkdir -p "$out/slurm"
-array="1-$rows"
-[ "$rows_per_task" -eq 1 ] || array="$array:$rows_per_task"
+array="0-$((tasks - 1))"
 [ -z "$throttle" ] || array="$array%$throttle"
 
 run_args=(run --manifest "$manifest" --out "$out" --rows "$rows_per_task" --skip-done)
@@ -74,10 +83,10 @@ run_args=(run --manifest "$manifest" --out "$out" --rows "$rows_per_task" --skip
 
 {
   echo '#!/bin/bash'
-  echo '# One task of the sweep: the rows from its array index on.'
+  echo '# One task of the sweep: its block of rows.'
   printf 'exec %q' "$sim"
   printf ' %q' "${run_args[@]}"
-  echo ' --row "$SLURM_ARRAY_TASK_ID" --jobs "${SLURM_CPUS_PER_TASK:-1}"'
+  echo " --row \$(( SLURM_ARRAY_TASK_ID * $rows_per_task + 1 )) --jobs \"\${SLURM_CPUS_PER_TASK:-1}\""
 } > "$out/slurm/run-task.sh"
 {
   echo '#!/bin/bash'

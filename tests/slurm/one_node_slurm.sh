@@ -1,6 +1,6 @@
 # A one-node Slurm cluster in a temporary folder, for the tests: its own
 # munge key and munged, slurmctld and slurmd on free ports, every file and
-# socket inside the folder. Sourced by a test script (bash).
+# socket inside the folder. Job arrays have at most 5 indices (MaxArraySize). Sourced by a test script (bash).
 #
 #   slurm_start FOLDER CPUS   starts it; returns 77 (skip) when it cannot
 #   slurm_stop                stops the daemons by their process ids
@@ -86,6 +86,7 @@ SelectType=select/cons_tres
 SelectTypeParameters=CR_CPU
 SchedulerType=sched/backfill
 SchedulerParameters=bf_interval=1
+MaxArraySize=5
 MessageTimeout=5
 JobAcctGatherType=jobacct_gather/none
 AccountingStorageType=accounting_storage/none

@@ -26,8 +26,14 @@ fail() { echo "FAIL: $*" >&2; tail -n 30 "$folder"/cluster/log/*.log "$folder"/o
   || fail "sweep"
 "$sim" run --manifest "$folder/runs.csv" --out "$folder/local" --jobs 3 || fail "local run"
 
-# Two rows per task, at most two tasks at once: 6 tasks for 12 rows.
-ids=$("$submit" --sim "$sim" --rows-per-task 2 --throttle 2 --checkpoint-every 100 \
+# Two rows per task would need 6 array indices, more than the cluster allows.
+if message=$("$submit" --sim "$sim" --rows-per-task 2 "$folder/runs.csv" "$folder/out" 2>&1); then
+  fail "a sweep beyond MaxArraySize was submitted"
+fi
+grep -q "MaxArraySize of 5; use --rows-per-task 3" <<<"$message" || fail "no advice in: $message"
+[ ! -e "$folder/out" ] || fail "a refused sweep wrote $folder/out"
+# Three rows per task, at most two tasks at once: 4 tasks for 12 rows.
+ids=$("$submit" --sim "$sim" --rows-per-task 3 --throttle 2 --checkpoint-every 100 \
   "$folder/runs.csv" "$folder/out") || fail "submit"
 echo "$ids"
 gather_job=$(sed -n 's/.*gather job \([0-9]*\).*/\1/p' <<<"$ids")
