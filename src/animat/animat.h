@@ -15,7 +15,8 @@ public:
     double m_sectorStart[3] = {0.0, 0.0, 0.0};
     double m_sectorEnd[3] = {0.0, 0.0, 0.0};
 
-    CAnimat(AnimatParams* animatParams, GlidonParams* glidonParams);
+    // With Wiring::Later, FinishBuilding completes the animat (see CNeuralGlidon).
+    CAnimat(AnimatParams* animatParams, GlidonParams* glidonParams, Wiring wiring = Wiring::Now);
 
     // Drawing with the vision sectors (implemented with the view's drawing code).
     void Redraw(DrawSurface& surface, std::int16_t force);

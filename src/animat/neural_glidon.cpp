@@ -6,7 +6,7 @@
 
 #include "animat/animat_params.h"
 
-CNeuralGlidon::CNeuralGlidon(AnimatParams* params)
+CNeuralGlidon::CNeuralGlidon(AnimatParams* params, Wiring wiring)
 {
     m_brain.Build(0, 0, 0);
     m_generation = -1.0;
@@ -31,13 +31,21 @@ CNeuralGlidon::CNeuralGlidon(AnimatParams* params)
         MutationGene() = static_cast<GeneWord>(static_cast<std::uint32_t>(params->initialMutation));
     }
     m_brain.Build(params->nodeCount, 4, 4);
+    if (wiring == Wiring::Now) {
+        FinishBuilding();
+    }
+}
+
+bool CNeuralGlidon::FinishBuilding()
+{
     if (!DecodeGenome()) {
         std::vector<GeneWord>().swap(m_genome);
-        return;
+        return false;
     }
     m_brain.ClearActivity();
     m_generation = 1.0;
     for (std::int16_t& flag : m_inputFlags) {
         flag = 0;
     }
+    return true;
 }

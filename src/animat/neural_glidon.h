@@ -50,7 +50,15 @@ public:
     void ThinkAndMove();
 
 protected:
-    explicit CNeuralGlidon(AnimatParams* params);
+    // With Wiring::Later the genome is drawn and the brain sized, and the
+    // caller finishes with FinishBuilding (which draws nothing), so that many
+    // animats may be wired on several threads in the order of their draws.
+    explicit CNeuralGlidon(AnimatParams* params, Wiring wiring = Wiring::Now);
+
+public:
+    // The rest of construction: brain and senses read from the genome, no
+    // activity; false (and the genome released) when that failed.
+    bool FinishBuilding();
 };
 
 class CAnimat;

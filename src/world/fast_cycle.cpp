@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <vector>
 
 #include "animat/animat.h"
@@ -140,6 +141,8 @@ void FastCycle::SetParallelFrom(int members) { m->parallelFrom = members < 1 ? 1
 
 void FastCycle::SetSweepFrom(int members) { m->sweepFrom = members; }
 
+WorkerPool* FastCycle::Workers(int items) { return m->Pool(items); }
+
 // The pool for a population of this size, made the first time it is needed;
 // none for small populations or a single thread.
 WorkerPool* FastCycle::Impl::Pool(int members)
@@ -150,7 +153,12 @@ WorkerPool* FastCycle::Impl::Pool(int members)
     }
     if (!pool || pool->Threads() != threads) {
         pool.reset();
-        pool = std::make_unique<WorkerPool>(threads);
+        try {
+            pool = std::make_unique<WorkerPool>(threads);
+        } catch (const std::exception&) {
+            // No memory or no threads to be had: the work runs here.
+            return nullptr;
+        }
     }
     return pool.get();
 }

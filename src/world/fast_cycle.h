@@ -2,6 +2,7 @@
 #include <memory>
 
 class CQuorvelDoc;
+class WorkerPool;
 
 // The world's cycle, worked out faster than pair by pair and on several
 // threads, with the same bits as the straightforward cycle:
@@ -51,6 +52,10 @@ public:
 
     // One cycle of the world.
     void Run(CQuorvelDoc& doc);
+
+    // The engine's threads for other work of the world on this many items
+    // (building members); null when it runs on the calling thread alone.
+    WorkerPool* Workers(int items);
 
 private:
     struct Impl;

@@ -2,11 +2,15 @@
 // searches over the members.
 #include "world/quorvel_doc.h"
 
+#include <exception>
 #include <new>
+#include <vector>
 
 #include "animat/animat.h"
 #include "glidon/human_glidon.h"
+#include "glidon/random.h"
 #include "world/fast_cycle.h"
+#include "world/worker_pool.h"
 
 CQuorvelDoc::CQuorvelDoc()
 {
@@ -61,6 +65,73 @@ CAnimat* NewMember(AnimatParams* animatParams, GlidonParams* glidonParams)
     return animat;
 }
 
+// Populations grown by at least this many members are built in bulk.
+constexpr int kBulkFrom = 64;
+
+// Grows the population to n members in bulk: every member's random draws
+// are made here, one member after the other in index order, and then their
+// brains are wired, which draws nothing, on all the pool's threads. The
+// first member that could not be made ends the population as it would have
+// one by one: the generator and the identity counter are put back to where
+// they stood after that member's draws. False when memory ran out.
+bool GrowInBulk(CQuorvelDoc& doc, int n, WorkerPool* pool)
+{
+    struct Made {
+        std::uint32_t random;
+        std::int32_t nextId;
+        bool built;
+    };
+    const int first = doc.m_count;
+    const int wanted = n - first;
+    std::vector<Made> made;
+    try {
+        made.reserve(static_cast<std::size_t>(wanted));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    bool ranOut = false;
+    while (static_cast<int>(made.size()) < wanted) {
+        CAnimat* animat = nullptr;
+        try {
+            animat = new CAnimat(&doc.m_animatParams, &doc.m_glidonParams, CNeuralGlidon::Wiring::Later);
+        } catch (const std::bad_alloc&) {
+            ranOut = true;
+            break;
+        }
+        doc.m_animats[first + static_cast<int>(made.size())] = animat;
+        made.push_back(Made{RandomState(), CGlidon::s_nextId, animat->IsBuilt()});
+        if (!animat->IsBuilt()) {
+            break;
+        }
+    }
+    const int count = static_cast<int>(made.size());
+    auto wire = [&doc, &made, first](int begin, int end, int) {
+        for (int i = begin; i < end; ++i) {
+            Made& m = made[static_cast<std::size_t>(i)];
+            m.built = m.built && doc.m_animats[first + i]->FinishBuilding();
+        }
+    };
+    if (pool != nullptr) {
+        pool->ParallelFor(count, 4, wire);
+    } else {
+        wire(0, count, 0);
+    }
+    int good = 0;
+    while (good < count && made[static_cast<std::size_t>(good)].built) {
+        ++good;
+    }
+    if (good < count) {
+        SetRandomState(made[static_cast<std::size_t>(good)].random);
+        CGlidon::s_nextId = made[static_cast<std::size_t>(good)].nextId;
+        for (int i = good; i < count; ++i) {
+            delete doc.m_animats[first + i];
+            doc.m_animats[first + i] = nullptr;
+        }
+    }
+    doc.m_count = static_cast<std::int16_t>(first + good);
+    return !ranOut && good == wanted;
+}
+
 void CopyPointers(CAnimat** from, CAnimat** to, int count)
 {
     for (int i = 0; i < count; i++) {
@@ -98,6 +169,21 @@ bool CQuorvelDoc::ResizePopulation(int n)
         CopyPointers(m_animats, array, m_count);
         delete[] m_animats;
         m_animats = array;
+        if (n - m_count >= kBulkFrom) {
+            // Without memory or threads for the pool the wiring runs here.
+            WorkerPool* pool = nullptr;
+            try {
+                pool = FastEngine().Workers(n - m_count);
+            } catch (const std::exception&) {
+                pool = nullptr;
+            }
+            const bool grown = GrowInBulk(*this, n, pool);
+            if (m_count == 0) {
+                delete[] m_animats;
+                m_animats = nullptr;
+            }
+            return grown;
+        }
         while (m_count < n) {
             CAnimat* animat = NewMember(&m_animatParams, &m_glidonParams);
             if (animat == nullptr) {

@@ -29,12 +29,20 @@ WorkerPool::WorkerPool(int threads)
         threads = 1;
     }
     m_workers.reserve(static_cast<std::size_t>(threads - 1));
-    for (int w = 1; w < threads; ++w) {
-        m_workers.emplace_back([this, w] { WorkerLoop(w); });
+    try {
+        for (int w = 1; w < threads; ++w) {
+            m_workers.emplace_back([this, w] { WorkerLoop(w); });
+        }
+    } catch (...) {
+        // The threads made so far are stopped before the failure goes on.
+        Stop();
+        throw;
     }
 }
 
-WorkerPool::~WorkerPool()
+WorkerPool::~WorkerPool() { Stop(); }
+
+void WorkerPool::Stop()
 {
     m_stop.store(true, std::memory_order_release);
     m_loop.fetch_add(1, std::memory_order_acq_rel);
@@ -42,6 +50,7 @@ WorkerPool::~WorkerPool()
     for (std::thread& t : m_workers) {
         t.join();
     }
+    m_workers.clear();
 }
 
 int WorkerPool::AllCores()

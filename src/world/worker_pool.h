@@ -55,6 +55,7 @@ private:
     // once that loop is over.
     bool Work(std::uint32_t loop, int worker);
     void WorkerLoop(int worker);
+    void Stop();
 
     std::vector<std::thread> m_workers;
     // The loop's number in the high half and its next piece in the low half,
