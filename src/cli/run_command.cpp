@@ -173,14 +173,14 @@ class Progress {
 public:
     Progress(std::size_t total, bool shown) : m_total(total), m_shown(shown) { Draw(); }
 
+    // A row ended; a skipped one took no time and does not count towards the
+    // estimate of what is left.
     void RunEnded(bool skipped)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         ++m_done;
         if (!skipped) {
             ++m_ran;
-        } else {
-            ++m_skipped;
         }
         Draw();
     }
@@ -225,7 +225,6 @@ private:
     std::size_t m_total;
     std::size_t m_done = 0;
     std::size_t m_ran = 0;
-    std::size_t m_skipped = 0;
     bool m_shown;
     std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
 };
