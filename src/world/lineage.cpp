@@ -14,8 +14,12 @@ void Lineage::Reset(int count)
 
 void Lineage::Resize(int count)
 {
-    if (count < 0) {
-        count = 0;
+    if (count <= 0) {
+        // An emptied world: the next population is counted from 1 again.
+        m_lives.clear();
+        m_next = 1;
+        m_births = 0;
+        return;
     }
     while (Count() > count) {
         m_lives.pop_back();

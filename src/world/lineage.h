@@ -25,7 +25,8 @@ public:
     // A new population of count founders, numbered from 1.
     void Reset(int count);
     // The population grew or shrank at its end: the members that stay keep
-    // their numbers, new ones are founders with the next numbers.
+    // their numbers, new ones are founders with the next numbers. Emptied
+    // (a count of 0), it starts again as Reset does.
     void Resize(int count);
 
     // A birth into place child from the members in places parent1 and

@@ -70,7 +70,7 @@ private slots:
         for (QAction* action : w.frame->menuBar()->actions()) {
             titles << action->text();
         }
-        // The Observe menu stands between View and Help, beside the specified ones.
+        // The Observe menu stands between View and Help, beside the first five.
         QCOMPARE(titles, (QStringList{"&File", "&Edit", "&Simulation", "&View", "&Observe", "&Help"}));
     }
 
@@ -243,7 +243,7 @@ private slots:
                                      ID_SCALE_ZOOMIN, ID_SCALE_ZOOMOUT, 0, ID_STYLE_ARROW, ID_STYLE_CIRCLE,
                                      ID_STYLE_SOLID, 0, ID_COLOUR_ENERGY, ID_COLOUR_AGE, 0, ID_EFFECTS_TRAILS,
                                      ID_EFFECTS_VISION, 0, ID_SIMULATION_HUMAN};
-        // The Observe buttons follow the specified ones.
+        // The Observe buttons follow the first 23 positions.
         const QList<int> observe = {0, ID_OBSERVE_STATISTICS, ID_OBSERVE_BRAIN, 0, ID_OBSERVE_STEP,
                                     ID_OBSERVE_DRAW_NOTHING, ID_OBSERVE_FOLLOW, ID_OBSERVE_RECORD};
         QList<int> got;
@@ -294,7 +294,7 @@ private slots:
             QVERIFY2(!images.contains(image), qPrintable(action->text()));
             images << image;
         }
-        QCOMPARE(images.size(), 17 + 6); // the specified buttons and the Observe ones
+        QCOMPARE(images.size(), 17 + 6); // the first 17 buttons and the Observe ones
     }
 
     void statusPromptsAndReady()

@@ -14,7 +14,9 @@
 #include "picture_export.h"
 #include "selection.h"
 #include "stats_dock.h"
+#include "view/family_colour.h"
 #include "view/view_mapping.h"
+#include "world/world_observer.h"
 
 namespace {
 
@@ -351,6 +353,86 @@ private slots:
         QVERIFY2(text.startsWith(QStringLiteral("Cycle 12 ")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("25 living")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("cycles/s")), qPrintable(text));
+    }
+
+    // The births of each interval are those the world told of; the deaths
+    // follow from them and the living count.
+    void eventsPerIntervalCountTheBirths()
+    {
+        struct Counter : WorldObserver {
+            long long births = 0;
+            void OnBirth(const Birth&) override { births++; }
+        } counter;
+        ShownWorld w;
+        w.doc.AddObserver(&counter);
+        RunCycles(w, 2000);
+        w.doc.RemoveObserver(&counter);
+        const StatsRecorder::History& history = w.frame->Observe().Recorder().GetHistory();
+        double births = 0;
+        double deaths = 0;
+        int living = w.doc.m_count;
+        for (const auto& bucket : history.Buckets()) {
+            births += bucket.row.births;
+            deaths += bucket.row.deaths;
+            QVERIFY(bucket.row.rams >= 0);
+            QCOMPARE(bucket.row.deaths, bucket.row.births - (bucket.row.stats.living - living));
+            living = bucket.row.stats.living;
+        }
+        QVERIFY(counter.births > 0);
+        QCOMPARE(births, double(counter.births));
+        QCOMPARE(w.frame->Observe().GetLineage().Births(), counter.births);
+        QVERIFY(deaths >= births - w.doc.m_count);
+    }
+
+    // The brain window tells the life's number and parents, and when a birth
+    // reused the selected body.
+    void brainViewSaysWhenTheBodyIsReused()
+    {
+        ShownWorld w;
+        BrainDock* dock = w.frame->Observe().Brain();
+        dock->show();
+        Selection& selection = w.frame->Observe().GetSelection();
+        selection.Select(4);
+        dock->Refresh();
+        QVERIFY2(dock->Details()->text().contains(QStringLiteral("individual 5, family 5, a founder")),
+                 qPrintable(dock->Details()->text()));
+        // The member dies and is replaced at once by the next cycle.
+        w.doc.m_animats[4]->m_energy = -1.0;
+        w.frame->Action(ID_OBSERVE_STEP)->trigger();
+        QVERIFY(selection.BodyReused());
+        QCOMPARE(selection.ReusedAtCycle(), std::int64_t{0});
+        dock->Refresh();
+        const QString text = dock->Details()->text();
+        QVERIFY2(text.contains(QStringLiteral("reused by a birth in cycle 0")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("individual 26")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("child of")));
+        // A new world is another set of lives altogether.
+        w.doc.NewWorld(25);
+        QCOMPARE(selection.Index(), -1);
+        QCOMPARE(w.frame->Observe().GetLineage().IndividualAt(24), std::int64_t{25});
+    }
+
+    void colourByFamilyPaintsTheFamilies()
+    {
+        ShownWorld w;
+        w.frame->Action(ID_OBSERVE_COLOUR_FAMILY)->trigger();
+        QVERIFY(w.frame->Observe().ColourByFamily());
+        for (int i = 0; i < w.doc.m_count; ++i) {
+            QCOMPARE(w.doc.m_animats[i]->m_familyColour, FamilyColour(i + 1));
+        }
+        RunCycles(w, 2000);
+        const Lineage& lineage = w.frame->Observe().GetLineage();
+        QVERIFY(lineage.Births() > 0);
+        for (int i = 0; i < w.doc.m_count; ++i) {
+            QCOMPARE(w.doc.m_animats[i]->m_familyColour, FamilyColour(lineage.FamilyAt(i)));
+            if (w.doc.m_animats[i]->m_energy > 0.0) {
+                QCOMPARE(w.doc.m_animats[i]->m_drawnColour, FamilyColour(lineage.FamilyAt(i)));
+            }
+        }
+        w.frame->Action(ID_OBSERVE_COLOUR_FAMILY)->trigger();
+        for (int i = 0; i < w.doc.m_count; ++i) {
+            QCOMPARE(w.doc.m_animats[i]->m_familyColour, kNoColour);
+        }
     }
 
     // The Observe keys take none of the keys of the other commands.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "glidon/human_glidon.h"
+#include "view/family_colour.h"
 #include "world_fixture.h"
 
 namespace {
@@ -201,6 +202,49 @@ TEST_F(WorldDrawing, DoubleClickOnAnEmptyWorldDoesNothing)
     doc->SetPopulation(0);
     EXPECT_EQ(doc->PickAndEdit(WindowPoint{10, 10}, Raster()), 0);
     EXPECT_EQ(host.opened, 0);
+}
+
+} // namespace
+
+namespace {
+
+// Colour by Family: a living member is drawn in its family's colour whatever
+// the colour style; a dead one and a highlighted one keep theirs.
+TEST_F(WorldDrawing, AFamilyColourStandsForTheStyleColourOfTheLiving)
+{
+    for (int i = 0; i < 3; ++i) {
+        Put(i, -0.5 + 0.5 * i, 0.0);
+        Member(i).m_energy = 1.0;
+    }
+    const Colour family = FamilyColour(7);
+    Member(0).m_familyColour = family;
+    Member(1).m_familyColour = family;
+    Member(1).m_energy = 0.0;
+    Member(2).m_familyColour = family;
+    Member(2).m_highlight = 1;
+    DrawAll(1);
+    EXPECT_EQ(Member(0).m_drawnColour, family);
+    EXPECT_NE(Member(1).m_drawnColour, family);
+    EXPECT_EQ(Member(2).m_drawnColour, kBlue);
+    EXPECT_TRUE(Raster().Contains(family));
+    // Switched off, the style's colour comes back at the next draw.
+    Member(0).m_familyColour = kNoColour;
+    DrawAll(0);
+    EXPECT_NE(Member(0).m_drawnColour, family);
+}
+
+TEST(FamilyColour, NeighbouringFamiliesLookApart)
+{
+    for (std::int64_t f = 1; f < 200; ++f) {
+        const Colour a = FamilyColour(f);
+        const Colour b = FamilyColour(f + 1);
+        const int distance = std::abs(static_cast<int>(RedOf(a)) - static_cast<int>(RedOf(b)))
+            + std::abs(static_cast<int>(GreenOf(a)) - static_cast<int>(GreenOf(b)))
+            + std::abs(static_cast<int>(BlueOf(a)) - static_cast<int>(BlueOf(b)));
+        EXPECT_GT(distance, 60) << f;
+        EXPECT_NE(a, kWhite);
+        EXPECT_NE(a, kNoColour);
+    }
 }
 
 } // namespace

@@ -52,6 +52,12 @@ TEST(Lineage, ResizingKeepsTheNumbersOfTheMembersThatStay)
     EXPECT_EQ(lineage.FamilyAt(4), 6);
     lineage.Resize(2);
     EXPECT_EQ(lineage.Count(), 2);
+    EXPECT_EQ(lineage.IndividualAt(1), 2);
+    // Emptied and filled again, as New and Open do: numbered from 1 anew.
+    lineage.Resize(0);
+    lineage.Resize(3);
+    EXPECT_EQ(lineage.IndividualAt(2), 3);
+    EXPECT_EQ(lineage.Births(), 0);
     lineage.Reset(2);
     EXPECT_EQ(lineage.IndividualAt(1), 2);
     EXPECT_EQ(lineage.Births(), 0);
