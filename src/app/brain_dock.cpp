@@ -42,13 +42,22 @@ BrainDock::BrainDock(CQuorvelDoc& doc, Selection& selection, QWidget* parent)
     setObjectName(QStringLiteral("brainDock"));
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     m_view = new BrainView(splitter);
-    m_details = new QLabel(splitter);
+    auto* text = new QWidget(splitter);
+    auto* layout = new QVBoxLayout(text);
+    layout->setContentsMargins(4, 4, 4, 4);
+    m_state = new QLabel(text);
+    // Plain text: it is set anew many times a second, and rich text would be
+    // laid out again each time.
+    m_state->setTextFormat(Qt::PlainText);
+    m_state->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    m_details = new QLabel(text);
     m_details->setTextFormat(Qt::RichText);
     m_details->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     m_details->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_details->setMargin(4);
+    layout->addWidget(m_state);
+    layout->addWidget(m_details, 1);
     auto* scroll = new QScrollArea(splitter);
-    scroll->setWidget(m_details);
+    scroll->setWidget(text);
     scroll->setWidgetResizable(true);
     splitter->addWidget(m_view);
     splitter->addWidget(scroll);
@@ -59,7 +68,7 @@ BrainDock::BrainDock(CQuorvelDoc& doc, Selection& selection, QWidget* parent)
     setWidget(splitter);
 
     m_refreshTimer.setSingleShot(true);
-    m_refreshTimer.setInterval(33);
+    m_refreshTimer.setInterval(66);
     connect(&m_refreshTimer, &QTimer::timeout, this, &BrainDock::Refresh);
     connect(&m_selection, &Selection::Changed, this, &BrainDock::Refresh);
     Refresh();
@@ -72,39 +81,60 @@ void BrainDock::RefreshSoon()
     }
 }
 
+QString BrainDock::Text() const
+{
+    return m_state->text() + QLatin1Char('\n') + m_details->text();
+}
+
 void BrainDock::Refresh()
 {
     const CAnimat* animat = m_selection.Animat();
     if (animat == nullptr || !animat->IsBuilt()) {
         m_view->ShowBrain(nullptr);
-        m_details->setText(tr("Double-click an animat, click one while the world is paused, or use "
-                              "Observe \u25b8 Select Fittest or Select Oldest."));
+        m_state->setText(tr("Double-click an animat, click one while the world is paused,\nor use "
+                            "Observe \u25b8 Select Fittest or Select Oldest."));
+        m_details->clear();
+        m_detailsIndex = -2;
         return;
     }
     m_view->ShowBrain(&animat->m_brain);
     const CNeuralGlidon& n = *animat;
-    QString text;
-    text += tr("<b>Animat %1</b> &nbsp; identity number %2").arg(m_selection.Index()).arg(animat->m_id);
+
+    // What changes from cycle to cycle.
+    QString state = tr("Animat %1, identity number %2").arg(m_selection.Index()).arg(animat->m_id);
     if (m_lineageText) {
         const QString lineage = m_lineageText(m_selection.Index());
         if (!lineage.isEmpty()) {
-            text += QStringLiteral("<br>") + lineage;
+            state += QLatin1Char('\n') + lineage;
         }
     }
     if (m_selection.BodyReused()) {
-        text += QStringLiteral("<br><i>")
-            + tr("The selected life ended: its body was reused by a birth in cycle %1.").arg(m_selection.ReusedAtCycle())
-            + QStringLiteral("</i>");
+        state += QLatin1Char('\n')
+            + tr("The selected life ended: its body was reused by a birth in cycle %1.").arg(m_selection.ReusedAtCycle());
     } else if (!(animat->m_energy > 0.0)) {
-        text += QStringLiteral("<br><i>") + tr("Dead.") + QStringLiteral("</i>");
+        state += QLatin1Char('\n') + tr("Dead.");
     }
-    text += QStringLiteral("<table cellspacing=0 cellpadding=1>");
+    state += QLatin1Char('\n')
+        + tr("Generation %1   age %2   energy %3")
+              .arg(QString::number(n.m_generation, 'g', 10))
+              .arg(animat->m_age)
+              .arg(QString::number(animat->m_energy, 'g', 6));
+    if (m_state->text() != state) {
+        m_state->setText(state);
+    }
+
+    // What changes only with a new genome in the body.
+    if (m_detailsIndex == m_selection.Index() && m_detailsReused == m_selection.BodyReused()
+        && m_detailsGenome == animat->m_genome) {
+        return;
+    }
+    m_detailsIndex = m_selection.Index();
+    m_detailsReused = m_selection.BodyReused();
+    m_detailsGenome = animat->m_genome;
+    QString text = QStringLiteral("<table cellspacing=0 cellpadding=1>");
     auto row = [&text](const QString& name, const QString& value) {
         text += QStringLiteral("<tr><td>%1</td><td>&nbsp;%2</td></tr>").arg(name, value);
     };
-    row(tr("Generation"), QString::number(n.m_generation, 'g', 10));
-    row(tr("Age"), QString::number(animat->m_age));
-    row(tr("Energy"), QString::number(animat->m_energy, 'g', 6));
     const GeneWord rate = animat->m_genome[0];
     row(tr("Mutation rate"), tr("%1 (each bit flips with chance %2)").arg(rate).arg(FlipChance(rate), 0, 'g', 4));
     row(tr("Centre sector"), tr("%1 wide, reach %2").arg(Degrees(n.m_centreWidth)).arg(n.m_centreRange, 0, 'g', 4));

@@ -37,11 +37,11 @@ BrainView::BrainView(QWidget* parent) : QWidget(parent)
 
 void BrainView::ShowBrain(const CBrain* brain)
 {
-    if (brain == nullptr) {
-        m_picture = BrainPicture{};
-    } else {
-        m_picture = PictureOfBrain(*brain);
+    BrainPicture picture = brain == nullptr ? BrainPicture{} : PictureOfBrain(*brain);
+    if (picture == m_picture) {
+        return; // nothing to paint anew
     }
+    m_picture = std::move(picture);
     update();
 }
 

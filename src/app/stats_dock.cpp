@@ -100,7 +100,7 @@ StatsDock::StatsDock(const StatsRecorder& recorder, QWidget* parent)
     AddChart(tr("Events per %1 cycles").arg(recorder.Interval()), {kSeriesBirths, kSeriesDeaths, kSeriesRams});
 
     m_rebuildTimer.setSingleShot(true);
-    m_rebuildTimer.setInterval(250);
+    m_rebuildTimer.setInterval(1000);
     connect(&m_rebuildTimer, &QTimer::timeout, this, &StatsDock::Rebuild);
 }
 
@@ -172,6 +172,9 @@ void StatsDock::Rebuild()
 {
     const StatsRecorder::History& history = m_recorder.GetHistory();
     const auto& buckets = history.Buckets();
+    // A chart shows at most kMostPoints points: neighbouring buckets are
+    // drawn as one, their band spanning both and their line through the later.
+    const std::size_t step = (buckets.size() + kMostPoints - 1) / kMostPoints;
     for (const Chart& c : m_chartList) {
         double lo = 0.0;
         double hi = 0.0;
@@ -180,15 +183,24 @@ void StatsDock::Rebuild()
             QList<QPointF> line;
             QList<QPointF> lows;
             QList<QPointF> highs;
-            line.reserve(static_cast<qsizetype>(buckets.size()));
-            lows.reserve(static_cast<qsizetype>(buckets.size()));
-            highs.reserve(static_cast<qsizetype>(buckets.size()));
-            for (const auto& b : buckets) {
-                const double x = static_cast<double>(b.lastCycle);
-                line.append(QPointF(x, b.last[s]));
-                lows.append(QPointF(x, b.min[s]));
-                highs.append(QPointF(x, b.max[s]));
-                for (double v : {b.min[s], b.max[s]}) {
+            const qsizetype points = static_cast<qsizetype>(step == 0 ? 0 : (buckets.size() + step - 1) / step);
+            line.reserve(points);
+            lows.reserve(points);
+            highs.reserve(points);
+            for (std::size_t first = 0; first < buckets.size(); first += step) {
+                const std::size_t end = std::min(buckets.size(), first + step);
+                double least = buckets[first].min[s];
+                double most = buckets[first].max[s];
+                for (std::size_t i = first + 1; i < end; ++i) {
+                    least = std::isnan(buckets[i].min[s]) ? buckets[i].min[s] : std::min(least, buckets[i].min[s]);
+                    most = std::isnan(buckets[i].max[s]) ? buckets[i].max[s] : std::max(most, buckets[i].max[s]);
+                }
+                const auto& last = buckets[end - 1];
+                const double x = static_cast<double>(last.lastCycle);
+                line.append(QPointF(x, last.last[s]));
+                lows.append(QPointF(x, least));
+                highs.append(QPointF(x, most));
+                for (double v : {least, most}) {
                     if (std::isfinite(v)) {
                         lo = any ? std::min(lo, v) : v;
                         hi = any ? std::max(hi, v) : v;

@@ -16,13 +16,17 @@ class QWidget;
 // The statistics window: line charts of the whole run, one sample every
 // interval of cycles. Members and living, mean energy, mean and largest
 // generation, homogenesis, and the births, deaths and rams of each interval.
-// Each line runs through the last sample of every bucket of the history; a
-// pale band behind it spans the least and largest values of the bucket once
-// the history has folded. The values under the pointer show above the charts.
+// Each line runs through the last sample of every bucket of the history (of
+// every few buckets once there are more than kMostPoints); a pale band behind
+// it spans the least and largest values they cover once the history has
+// folded. Redrawn at most once a second, when a sample came. The values under the pointer show above the charts.
 class StatsDock : public QDockWidget {
     Q_OBJECT
 public:
     StatsDock(const StatsRecorder& recorder, QWidget* parent = nullptr);
+
+    // The most points a chart line shows.
+    static constexpr std::size_t kMostPoints = 512;
 
     // The chart line of a series.
     QLineSeries* Line(StatsSeries series) const { return m_lines[series]; }

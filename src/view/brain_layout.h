@@ -16,15 +16,18 @@ struct BrainPicture {
         int indexInRole = 0; // 0 .. count of its role - 1
         bool lit = false;    // its output is not 0: it fired in the last cycle
         std::int16_t threshold = 0;
+        bool operator==(const Node&) const = default;
     };
     struct Link {
         int source = 0;
         int target = 0;
         std::int16_t weight = 0;
         bool sourceLit = false; // the link carries a signal in the next cycle
+        bool operator==(const Link&) const = default;
     };
     std::vector<Node> nodes;
     std::vector<Link> links;
+    bool operator==(const BrainPicture&) const = default;
 };
 
 BrainPicture PictureOfBrain(const CBrain& brain);

@@ -165,7 +165,7 @@ private slots:
         RunCycles(w, 40);
         check("after running");
         // Beside the picture: identity number, generation and the genome.
-        const QString details = dock->Details()->text();
+        const QString details = dock->Text();
         QVERIFY(details.contains(QStringLiteral("identity number %1").arg(animat.m_id)));
         QVERIFY(details.contains(QStringLiteral("%1").arg(animat.m_genome[47], 4, 16, QLatin1Char('0'))));
     }
@@ -394,15 +394,15 @@ private slots:
         Selection& selection = w.frame->Observe().GetSelection();
         selection.Select(4);
         dock->Refresh();
-        QVERIFY2(dock->Details()->text().contains(QStringLiteral("individual 5, family 5, a founder")),
-                 qPrintable(dock->Details()->text()));
+        QVERIFY2(dock->Text().contains(QStringLiteral("individual 5, family 5, a founder")),
+                 qPrintable(dock->Text()));
         // The member dies and is replaced at once by the next cycle.
         w.doc.m_animats[4]->m_energy = -1.0;
         w.frame->Action(ID_OBSERVE_STEP)->trigger();
         QVERIFY(selection.BodyReused());
         QCOMPARE(selection.ReusedAtCycle(), std::int64_t{0});
         dock->Refresh();
-        const QString text = dock->Details()->text();
+        const QString text = dock->Text();
         QVERIFY2(text.contains(QStringLiteral("reused by a birth in cycle 0")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("individual 26")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("child of")));
