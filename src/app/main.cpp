@@ -69,7 +69,7 @@ ExtraOptions& Extra()
 }
 
 // --record runs without a window: the offscreen platform is chosen before
-// the application starts, unless the caller chose a platform.
+// the application starts, whatever the session would choose.
 bool AsksToRecord(int argc, char* argv[])
 {
     for (int i = 1; i < argc; ++i) {
@@ -134,7 +134,7 @@ int main(int argc, char* argv[])
         return 0;
     }
 
-    if (AsksToRecord(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    if (AsksToRecord(argc, argv)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);

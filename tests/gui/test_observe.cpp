@@ -304,7 +304,7 @@ private slots:
         const QString folder = dir.filePath(QStringLiteral("film"));
         QProcess quorvel;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QT_QPA_PLATFORM")); // --record chooses offscreen itself
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")); // --record takes offscreen all the same
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
         quorvel.setProcessEnvironment(env);
         quorvel.start(qEnvironmentVariable("QUORVEL_DESKTOP"),
