@@ -1,6 +1,9 @@
 // Start-up: the Welcome dialog before the main window, or the file named on
 // the command line; failures end the program without a window.
+#include <limits>
+
 #include <QPushButton>
+#include <QStatusBar>
 
 #include "gui_fixture.h"
 #include "quorvel_app.h"
@@ -102,6 +105,24 @@ private slots:
         QCOMPARE(app.Document().m_cycle, 1234);
         QCOMPARE(app.MainFrame()->windowTitle(), QStringLiteral("start.sim[*] - Quorvel"));
         QCOMPARE(app.MainFrame()->RecentFiles().At(0), path);
+    }
+
+    void fileWithNansOnTheCommandLineSaysSoInTheStatusBar()
+    {
+        const QString path = m_dir.filePath("nan-start.sim");
+        {
+            CQuorvelDoc doc;
+            doc.NewWorld(5);
+            doc.m_animats[2]->m_generation = std::numeric_limits<double>::quiet_NaN();
+            std::string error;
+            QVERIFY(doc.OnSaveDocument(path.toStdString(), error));
+        }
+        CountingHost host;
+        CQuorvelApp app;
+        SetDialogHost(&host);
+        QVERIFY(app.InitInstance(path));
+        QCOMPARE(app.MainFrame()->statusBar()->currentMessage(),
+                 QStringLiteral("1 value of this world is not finite: 1 generation"));
     }
 
     void badFileOnTheCommandLineShowsTheMessageAndEnds()
