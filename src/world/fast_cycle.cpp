@@ -81,6 +81,8 @@ struct FastCycle::Impl {
     // Whom each participant's sectors found last time: [3p + f]. Members move
     // little from one cycle to the next, so that one is asked first.
     std::vector<int> lastSeen;
+    // The sense flags during the ordered pass, four per participant.
+    std::vector<std::int16_t> passFlags;
     // The participants sorted by x.
     std::vector<int> order;
     std::vector<int> rank;
@@ -104,6 +106,8 @@ struct FastCycle::Impl {
     bool Gather(CQuorvelDoc& doc);
     void Refresh(int p);
     void MakeNeed(int p);
+    std::int16_t* FlagsOf(int p) { return &passFlags[4 * static_cast<std::size_t>(p)]; }
+    void FlagsToMembers(int p);
     void ContactPass(CQuorvelDoc& doc);
     void ExactContactPass(CQuorvelDoc& doc);
     void OrderedPass(CQuorvelDoc& doc);
@@ -111,8 +115,8 @@ struct FastCycle::Impl {
     void SortByX();
     bool FindContacts(int begin, int end, int worker);
     void SearchSectors(int p);
-    void FastSee(int p, int q, double dX, double dY, double distance);
-    void ExactSee(int p, int q, double distance);
+    void FastSee(int p, int q, double dX, double dY, double distance, std::int16_t* flags);
+    void ExactSee(int p, int q, double distance, std::int16_t* flags);
     void HumanMeets(CQuorvelDoc& doc, CAnimat& animat);
 };
 
@@ -184,6 +188,7 @@ void FastCycle::Impl::Size(int n)
         senses.resize(size);
         need2.resize(size);
         lastSeen.assign(3 * size, -1);
+        passFlags.resize(4 * size);
         rank.resize(size);
         sortedX.resize(size);
         sortedY.resize(size);
@@ -380,7 +385,7 @@ void FastCycle::Impl::Refresh(int p)
 void FastCycle::Impl::MakeNeed(int p)
 {
     const auto i = static_cast<std::size_t>(p);
-    const std::int16_t* flags = member[static_cast<std::size_t>(part[i])]->m_inputFlags;
+    const std::int16_t* flags = FlagsOf(p);
     double reach = -1.0;
     if (flags[1] == 0) {
         reach = std::max(reach, senses[i].centreRange);
@@ -443,7 +448,7 @@ void FastCycle::Impl::ExactContactPass(CQuorvelDoc& doc)
 }
 
 // The specified bearing of q seen by p, and the sight test on it.
-void FastCycle::Impl::ExactSee(int p, int q, double distance)
+void FastCycle::Impl::ExactSee(int p, int q, double distance, std::int16_t* flags)
 {
     const auto i = static_cast<std::size_t>(p);
     const auto o = static_cast<std::size_t>(q);
@@ -461,19 +466,18 @@ void FastCycle::Impl::ExactSee(int p, int q, double distance)
         const double theta = distance == 0.0 ? 0.0 : std::atan2(dx, dy);
         bearing = NormalizeAngle(theta - H[i]);
     }
-    SeeAt(member[static_cast<std::size_t>(part[i])]->m_inputFlags, s.centreWidth, s.peripheralWidth,
+    SeeAt(flags, s.centreWidth, s.peripheralWidth,
           s.peripheralOffset, s.centreRange, s.peripheralRange, bearing, distance);
 }
 
 // Participant p looks at q, which lies at (dX, dY) from it at the specified
 // distance (not beyond the visual range): the flags it earns.
-void FastCycle::Impl::FastSee(int p, int q, double dX, double dY, double distance)
+void FastCycle::Impl::FastSee(int p, int q, double dX, double dY, double distance, std::int16_t* flags)
 {
     const auto i = static_cast<std::size_t>(p);
-    std::int16_t* flags = member[static_cast<std::size_t>(part[i])]->m_inputFlags;
     const Senses& s = senses[i];
     if (distance < kNearest) {
-        ExactSee(p, q, distance);
+        ExactSee(p, q, distance, flags);
         return;
     }
     const double forward = dX * SH[i] + dY * CH[i];
@@ -487,7 +491,7 @@ void FastCycle::Impl::FastSee(int p, int q, double dX, double dY, double distanc
         if (side == Side::Inside) {
             flags[f] = 1;
         } else if (side == Side::Unsure) {
-            ExactSee(p, q, distance);
+            ExactSee(p, q, distance, flags);
             return;
         }
     }
@@ -501,24 +505,28 @@ void FastCycle::Impl::OrderedPass(CQuorvelDoc& doc)
 {
     const int count = static_cast<int>(part.size());
     for (int p = 0; p < count; ++p) {
+        const std::int16_t* from = member[static_cast<std::size_t>(part[static_cast<std::size_t>(p)])]->m_inputFlags;
+        std::copy(from, from + 4, FlagsOf(p));
         MakeNeed(p);
     }
     const double vr = visualRange;
     const double touch = 2.0 * radius;
     for (int jp = 0; jp < count; ++jp) {
-        CAnimat& second = *member[static_cast<std::size_t>(part[static_cast<std::size_t>(jp)])];
+        const auto ji = static_cast<std::size_t>(jp);
+        CAnimat& second = *member[static_cast<std::size_t>(part[ji])];
         if (doc.m_humanOn) {
             HumanMeets(doc, second);
         }
-        double xj = X[static_cast<std::size_t>(jp)];
-        double yj = Y[static_cast<std::size_t>(jp)];
-        double needJ = need2[static_cast<std::size_t>(jp)];
+        double xj = X[ji];
+        double yj = Y[ji];
+        double needJ = need2[ji];
         for (int kp = 0; kp < jp; ++kp) {
             const auto ki = static_cast<std::size_t>(kp);
             const double dx = X[ki] - xj;
             const double dy = Y[ki] - yj;
             const double s = dy * dy + dx * dx;
-            if (s > std::max(std::max(need2[ki], needJ), contact2)) {
+            const double needK = need2[ki];
+            if (s > std::max(std::max(needK, needJ), contact2)) {
                 continue;
             }
             const double distance = std::sqrt(s);
@@ -526,34 +534,53 @@ void FastCycle::Impl::OrderedPass(CQuorvelDoc& doc)
                 continue;
             }
             if (touch > distance) {
+                // The specified pair operation, on the members' own flags.
                 CAnimat& first = *member[static_cast<std::size_t>(part[ki])];
-                if (SensePair(first, second) && doc.m_intercourse) {
+                FlagsToMembers(kp);
+                FlagsToMembers(jp);
+                const bool mate = SensePair(first, second) && doc.m_intercourse;
+                std::copy(first.m_inputFlags, first.m_inputFlags + 4, FlagsOf(kp));
+                std::copy(second.m_inputFlags, second.m_inputFlags + 4, FlagsOf(jp));
+                if (mate) {
                     const int w = doc.FindWeakest();
                     if (TakesPart(*member[static_cast<std::size_t>(w)])) {
-                        Breed(doc, w, part[static_cast<std::size_t>(jp)], part[ki], true);
+                        // Those told of the birth find every member as it stands.
+                        for (int p = 0; p < count; ++p) {
+                            FlagsToMembers(p);
+                        }
+                        Breed(doc, w, part[ji], part[ki], true);
                         const int cp = partOf[static_cast<std::size_t>(w)];
                         Refresh(cp);
-                        xj = X[static_cast<std::size_t>(jp)];
-                        yj = Y[static_cast<std::size_t>(jp)];
+                        xj = X[ji];
+                        yj = Y[ji];
                         MakeNeed(cp);
                     }
                 }
                 MakeNeed(kp);
                 MakeNeed(jp);
-                needJ = need2[static_cast<std::size_t>(jp)];
+                needJ = need2[ji];
                 continue;
             }
-            if (needJ >= 0.0) {
-                FastSee(jp, kp, dx, dy, distance);
+            if (s <= needJ) {
+                FastSee(jp, kp, dx, dy, distance, FlagsOf(jp));
                 MakeNeed(jp);
-                needJ = need2[static_cast<std::size_t>(jp)];
+                needJ = need2[ji];
             }
-            if (need2[ki] >= 0.0) {
-                FastSee(kp, jp, -dx, -dy, distance);
+            if (s <= needK) {
+                FastSee(kp, jp, -dx, -dy, distance, FlagsOf(kp));
                 MakeNeed(kp);
             }
         }
     }
+    for (int p = 0; p < count; ++p) {
+        FlagsToMembers(p);
+    }
+}
+
+void FastCycle::Impl::FlagsToMembers(int p)
+{
+    const std::int16_t* from = FlagsOf(p);
+    std::copy(from, from + 4, member[static_cast<std::size_t>(part[static_cast<std::size_t>(p)])]->m_inputFlags);
 }
 
 // ---- The sweep, for a contact pass without births ----
@@ -748,7 +775,7 @@ void FastCycle::Impl::SearchSectors(int p)
                 flags[f] = 1;
                 open &= ~(1u << f);
             } else if (side == Side::Unsure) {
-                ExactSee(p, q, distance);
+                ExactSee(p, q, distance, flags);
                 for (int g = 0; g < 3; ++g) {
                     if (flags[g] != 0) {
                         open &= ~(1u << g);
