@@ -94,13 +94,12 @@ bool PainterSurface::BoxVisible(const WindowBox& box) const
 
 void PainterSurface::SelectPen(PenStyle style, Colour c)
 {
-    QPainter& painter = Painter();
+    Painter();
     if (m_penDepth < kStackDepth) {
-        m_pens[m_penDepth] = painter.pen();
+        m_pens[m_penDepth] = m_pen;
     }
     ++m_penDepth;
-    QPen pen(ToQColor(c), 1, style == PenStyle::Dotted ? Qt::DotLine : Qt::SolidLine);
-    painter.setPen(pen);
+    m_pen = PenWanted{style, c};
 }
 
 void PainterSurface::RestorePen()
@@ -110,18 +109,19 @@ void PainterSurface::RestorePen()
     }
     --m_penDepth;
     if (m_penDepth < kStackDepth) {
-        Painter().setPen(m_pens[m_penDepth]);
+        Painter();
+        m_pen = m_pens[m_penDepth];
     }
 }
 
 void PainterSurface::SelectBrush(Colour c)
 {
-    QPainter& painter = Painter();
+    Painter();
     if (m_brushDepth < kStackDepth) {
-        m_brushes[m_brushDepth] = painter.brush();
+        m_brushes[m_brushDepth] = m_brush;
     }
     ++m_brushDepth;
-    painter.setBrush(ToQColor(c));
+    m_brush = BrushWanted{c};
 }
 
 void PainterSurface::RestoreBrush()
@@ -131,8 +131,30 @@ void PainterSurface::RestoreBrush()
     }
     --m_brushDepth;
     if (m_brushDepth < kStackDepth) {
-        Painter().setBrush(m_brushes[m_brushDepth]);
+        Painter();
+        m_brush = m_brushes[m_brushDepth];
     }
+}
+
+QPainter& PainterSurface::WithPen()
+{
+    QPainter& painter = Painter();
+    if (!(m_painterPen == m_pen)) {
+        painter.setPen(QPen(ToQColor(m_pen.colour), 1, m_pen.style == PenStyle::Dotted ? Qt::DotLine : Qt::SolidLine));
+        m_painterPen = m_pen;
+    }
+    return painter;
+}
+
+QPainter& PainterSurface::WithPenAndBrush()
+{
+    QPainter& painter = WithPen();
+    if (!m_painterBrushKnown || !(m_painterBrush == m_brush)) {
+        painter.setBrush(ToQColor(m_brush.colour));
+        m_painterBrush = m_brush;
+        m_painterBrushKnown = true;
+    }
+    return painter;
 }
 
 void PainterSurface::Polyline(const WindowPoint* points, int count)
@@ -142,7 +164,7 @@ void PainterSurface::Polyline(const WindowPoint* points, int count)
     for (int i = 0; i < n; ++i) {
         qpoints[i] = ToQPoint(points[i]);
     }
-    Painter().drawPolyline(qpoints, n);
+    WithPen().drawPolyline(qpoints, n);
 }
 
 void PainterSurface::Polygon(const WindowPoint* points, int count)
@@ -152,10 +174,10 @@ void PainterSurface::Polygon(const WindowPoint* points, int count)
     for (int i = 0; i < n; ++i) {
         qpoints[i] = ToQPoint(points[i]);
     }
-    Painter().drawPolygon(qpoints, n);
+    WithPenAndBrush().drawPolygon(qpoints, n);
 }
 
-void PainterSurface::Ellipse(const WindowBox& box) { Painter().drawEllipse(InscribedRect(box)); }
+void PainterSurface::Ellipse(const WindowBox& box) { WithPenAndBrush().drawEllipse(InscribedRect(box)); }
 
 void PainterSurface::Arc(const WindowBox& box, WindowPoint start, WindowPoint end)
 {
@@ -164,11 +186,10 @@ void PainterSurface::Arc(const WindowBox& box, WindowPoint start, WindowPoint en
         // The whole outline is the unfilled ellipse, on the very pixels of
         // Ellipse's outline: a disc painted over a circle outline (erasing
         // with trails, turning the outline solid) then leaves nothing of it.
-        QPainter& painter = Painter();
-        const QBrush brush = painter.brush();
+        QPainter& painter = WithPen();
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(rect);
-        painter.setBrush(brush);
+        m_painterBrushKnown = false;
         return;
     }
     const QRectF centreBox(box.left, box.top, box.right - box.left - 1, box.bottom - box.top - 1);
@@ -177,7 +198,7 @@ void PainterSurface::Arc(const WindowBox& box, WindowPoint start, WindowPoint en
     while (span <= 0.0) {
         span += 360.0 * 16.0;
     }
-    Painter().drawArc(rect, static_cast<int>(std::lround(from)), static_cast<int>(std::lround(span)));
+    WithPen().drawArc(rect, static_cast<int>(std::lround(from)), static_cast<int>(std::lround(span)));
 }
 
 void PainterSurface::MoveTo(WindowPoint p) { m_current = ToQPoint(p); }
@@ -185,7 +206,7 @@ void PainterSurface::MoveTo(WindowPoint p) { m_current = ToQPoint(p); }
 void PainterSurface::LineTo(WindowPoint p)
 {
     const QPoint to = ToQPoint(p);
-    Painter().drawLine(m_current, to);
+    WithPen().drawLine(m_current, to);
     m_current = to;
 }
 

@@ -46,7 +46,23 @@ public:
 private:
     static constexpr int kStackDepth = 8;
 
+    // A pen or brush as the drawing asked for it. The painter is given one
+    // only when a shape is drawn with it, and only when it changed, since
+    // every change costs the painter more than most small shapes.
+    struct PenWanted {
+        PenStyle style = PenStyle::Solid;
+        Colour colour = kBlack;
+        friend bool operator==(const PenWanted&, const PenWanted&) = default;
+    };
+    struct BrushWanted {
+        Colour colour = kWhite;
+        friend bool operator==(const BrushWanted&, const BrushWanted&) = default;
+    };
+
     QPainter& Painter();
+    // The painter with the wanted pen (and brush) in place.
+    QPainter& WithPen();
+    QPainter& WithPenAndBrush();
 
     QPaintDevice* m_device = nullptr;
     QPainter m_ownPainter;
@@ -56,10 +72,15 @@ private:
     bool m_painted = false;
     void (*m_onFirstPaint)(void*) = nullptr;
     void* m_onFirstPaintContext = nullptr;
-    QPen m_pens[kStackDepth];
+    PenWanted m_pens[kStackDepth];
     int m_penDepth = 0;
-    QBrush m_brushes[kStackDepth];
+    BrushWanted m_brushes[kStackDepth];
     int m_brushDepth = 0;
+    PenWanted m_pen;
+    BrushWanted m_brush;
+    PenWanted m_painterPen;
+    BrushWanted m_painterBrush;
+    bool m_painterBrushKnown = true;
     QPoint m_current;
 };
 
