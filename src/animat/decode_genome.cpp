@@ -30,7 +30,7 @@ bool CNeuralGlidon::DecodeGenome()
     return true;
 }
 
-bool CNeuralGlidon::DecodeBrain()
+bool CNeuralGlidon::DecodeBrain(bool prune)
 {
     if (m_pAnimatParams == nullptr) {
         return false;
@@ -57,7 +57,9 @@ bool CNeuralGlidon::DecodeBrain()
             }
         }
     }
-    m_brain.Prune();
+    if (prune) {
+        m_brain.Prune();
+    }
     return true;
 }
 

@@ -34,8 +34,10 @@ public:
 
     bool DecodeGenome();
     // The two halves of DecodeGenome: the brain's wiring (which may run out
-    // of memory) and the seven sense parameters.
-    bool DecodeBrain();
+    // of memory) and the seven sense parameters. Without pruning the caller
+    // must prune every node that takes links (PruneNode) before the brain is
+    // used; the nodes may be pruned in any order, on any threads.
+    bool DecodeBrain(bool prune = true);
     void DecodeSenses();
     // The brain can be wired again from the genome without allocating: every
     // node that takes links already holds room for one from every node.

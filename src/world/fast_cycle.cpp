@@ -302,19 +302,28 @@ void FastCycle::Impl::FinishBrains()
     if (pendingList.empty()) {
         return;
     }
-    auto wire = [this](int begin, int end, int) {
-        for (int i = begin; i < end; ++i) {
-            member[static_cast<std::size_t>(pendingList[static_cast<std::size_t>(i)])]->DecodeBrain();
+    // The wiring of each child here, then the pruning, node by node, on all
+    // threads: a brain of many nodes takes long to prune, and its nodes are
+    // pruned each on its own.
+    const int children = static_cast<int>(pendingList.size());
+    for (int c : pendingList) {
+        member[static_cast<std::size_t>(c)]->DecodeBrain(false);
+    }
+    const CBrain& brain = member[static_cast<std::size_t>(pendingList[0])]->m_brain;
+    const int firstNode = std::max(0, static_cast<int>(brain.m_inputCount));
+    const int perBrain = static_cast<int>(brain.m_nodes.size()) - firstNode;
+    auto prune = [this, firstNode, perBrain](int begin, int end, int) {
+        for (int t = begin; t < end; ++t) {
+            CBrain& b = member[static_cast<std::size_t>(pendingList[static_cast<std::size_t>(t / perBrain)])]->m_brain;
+            b.m_nodes[static_cast<std::size_t>(firstNode + t % perBrain)].PruneNode();
         }
     };
-    const int count = static_cast<int>(pendingList.size());
-    // Wiring a brain of many nodes is long, so a few children are worth
-    // sharing out.
-    WorkerPool* workers = count > 1 ? Pool(static_cast<int>(member.size())) : nullptr;
+    const int tasks = perBrain > 0 ? children * perBrain : 0;
+    WorkerPool* workers = Pool(static_cast<int>(member.size()));
     if (workers != nullptr) {
-        workers->ParallelFor(count, 1, wire);
+        workers->ParallelFor(tasks, 1, prune);
     } else {
-        wire(0, count, 0);
+        prune(0, tasks, 0);
     }
     for (int i : pendingList) {
         brainPending[static_cast<std::size_t>(i)] = 0;
