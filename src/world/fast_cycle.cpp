@@ -1,6 +1,7 @@
 #include "world/fast_cycle.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -88,10 +89,10 @@ struct FastCycle::Impl {
     std::vector<int> rank;
     std::vector<double> sortedX;
     std::vector<double> sortedY;
-    // Contacts found by each thread, and all of them in pair order.
-    std::vector<std::vector<Contact>> found;
-    std::vector<unsigned char> overflow;
+    // The contacts the sweep found, in any order and then in pair order; the
+    // threads take places in it by one shared count.
     std::vector<Contact> contacts;
+    std::atomic<int> contactCount{0};
 
     double visualRange = 0.0;
     double radius = 0.0;
@@ -113,7 +114,7 @@ struct FastCycle::Impl {
     void OrderedPass(CQuorvelDoc& doc);
     bool SweepPass(CQuorvelDoc& doc);
     void SortByX();
-    bool FindContacts(int begin, int end, int worker);
+    void FindContacts(int begin, int end);
     void SearchSectors(int p);
     void FastSee(int p, int q, double dX, double dY, double distance, std::int16_t* flags);
     void ExactSee(int p, int q, double distance, std::int16_t* flags);
@@ -635,10 +636,10 @@ void FastCycle::Impl::SortByX()
 }
 
 // The pairs in contact among those whose first member in x order lies in
-// [begin, end); false when the thread's list is full.
-bool FastCycle::Impl::FindContacts(int begin, int end, int worker)
+// [begin, end). Past the list's room they are counted but not kept.
+void FastCycle::Impl::FindContacts(int begin, int end)
 {
-    std::vector<Contact>& list = found[static_cast<std::size_t>(worker)];
+    const int room = static_cast<int>(contacts.size());
     const int count = static_cast<int>(part.size());
     const double touch = 2.0 * radius;
     const double reach = touch * kWiden;
@@ -662,13 +663,12 @@ bool FastCycle::Impl::FindContacts(int begin, int end, int worker)
             if (distance > visualRange || !(touch > distance)) {
                 continue;
             }
-            if (list.size() == list.capacity()) {
-                return false;
+            const int at = contactCount.fetch_add(1, std::memory_order_relaxed);
+            if (at < room) {
+                contacts[static_cast<std::size_t>(at)] = Contact{k, j};
             }
-            list.push_back(Contact{k, j});
         }
     }
-    return true;
 }
 
 namespace {
@@ -879,46 +879,23 @@ bool FastCycle::Impl::SweepPass(CQuorvelDoc& doc)
     const int count = static_cast<int>(part.size());
     SortByX();
     WorkerPool* workers = Pool(count);
-    const int threads = workers != nullptr ? workers->Threads() : 1;
-    if (static_cast<int>(found.size()) < threads) {
-        found.resize(static_cast<std::size_t>(threads));
-        overflow.resize(static_cast<std::size_t>(threads));
+    // Room for more contacts than a population ever has: the members cannot
+    // all crowd together without pushing apart.
+    const std::size_t room = 2 * static_cast<std::size_t>(count) + 256;
+    if (contacts.size() < room) {
+        contacts.resize(room);
     }
-    const std::size_t room = static_cast<std::size_t>(count) + 256;
-    for (int w = 0; w < threads; ++w) {
-        std::vector<Contact>& list = found[static_cast<std::size_t>(w)];
-        if (list.capacity() < room) {
-            list.reserve(room);
-        }
-        list.clear();
-        overflow[static_cast<std::size_t>(w)] = 0;
-    }
-    auto search = [this](int begin, int end, int worker) {
-        if (!FindContacts(begin, end, worker)) {
-            overflow[static_cast<std::size_t>(worker)] = 1;
-        }
-    };
+    contactCount.store(0, std::memory_order_relaxed);
+    auto search = [this](int begin, int end, int) { FindContacts(begin, end); };
     if (workers != nullptr) {
         workers->ParallelFor(count, 64, search);
     } else {
         search(0, count, 0);
     }
-    std::size_t total = 0;
-    for (int w = 0; w < threads; ++w) {
-        if (overflow[static_cast<std::size_t>(w)] != 0) {
-            return false;
-        }
-        total += found[static_cast<std::size_t>(w)].size();
+    const int found = contactCount.load(std::memory_order_relaxed);
+    if (found > static_cast<int>(contacts.size())) {
+        return false;
     }
-    if (contacts.capacity() < room * static_cast<std::size_t>(threads)) {
-        contacts.reserve(room * static_cast<std::size_t>(threads));
-    }
-    contacts.clear();
-    for (int w = 0; w < threads; ++w) {
-        const std::vector<Contact>& list = found[static_cast<std::size_t>(w)];
-        contacts.insert(contacts.end(), list.begin(), list.end());
-    }
-    (void)total;
 
     auto look = [this](int begin, int end, int) {
         for (int p = begin; p < end; ++p) {
@@ -931,15 +908,16 @@ bool FastCycle::Impl::SweepPass(CQuorvelDoc& doc)
         look(0, count, 0);
     }
 
-    std::sort(contacts.begin(), contacts.end(),
+    std::sort(contacts.begin(), contacts.begin() + found,
               [](const Contact& a, const Contact& b) { return a.j != b.j ? a.j < b.j : a.k < b.k; });
     std::size_t next = 0;
+    const auto total = static_cast<std::size_t>(found);
     for (int jp = 0; jp < count; ++jp) {
         CAnimat& second = *member[static_cast<std::size_t>(part[static_cast<std::size_t>(jp)])];
         if (doc.m_humanOn) {
             HumanMeets(doc, second);
         }
-        for (; next < contacts.size() && contacts[next].j == jp; ++next) {
+        for (; next < total && contacts[next].j == jp; ++next) {
             CAnimat& first = *member[static_cast<std::size_t>(part[static_cast<std::size_t>(contacts[next].k)])];
             SensePair(first, second);
         }
