@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs per second of a sweep of 64 short runs through quorvel-sim run --jobs,
-# with one job and with every core.
+# with one job and with every core. Each row's cycle runs on one thread, so
+# that the figures show how rows scale over processes.
 #   bench/sweep_scaling.sh [QUORVEL_SIM] [CYCLES] [POPULATION]
 # Defaults: build/bin/quorvel-sim, 2000 cycles, 40 members. JOBS="2 4 8"
 # measures those job counts as well.
@@ -20,7 +21,7 @@ sweep_seconds() {
   local jobs=$1 out=$folder/out-$1 start end
   rm -rf "$out"
   start=$(date +%s.%N)
-  "$sim" run --manifest "$folder/runs.csv" --out "$out" --jobs "$jobs"
+  "$sim" run --manifest "$folder/runs.csv" --out "$out" --jobs "$jobs" --threads 1
   end=$(date +%s.%N)
   awk -v a="$start" -v b="$end" 'BEGIN { print b - a }'
 }

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -29,7 +30,7 @@
 
 const char* const kRunUsage =
     "usage: quorvel-sim run --manifest FILE --out DIR [--row I [--rows K]] [--jobs N]\n"
-    "                       [--skip-done] [--checkpoint-every N]\n"
+    "                       [--threads T] [--skip-done] [--checkpoint-every N]\n"
     "       quorvel-sim run --manifest FILE --count-rows";
 
 const char* const kRunHelp =
@@ -40,7 +41,10 @@ const char* const kRunHelp =
     "  --out DIR             where the runs' folders go\n"
     "  --row I               run row I only (1 is the first row after the header)\n"
     "  --rows K              with --row: rows I to I+K-1\n"
-    "  --jobs N              rows at once, each in its own process (default: all cores)\n"
+    "  --jobs N              rows at once, each in its own process (default: all cores,\n"
+    "                        or the task's cores in a Slurm job)\n"
+    "  --threads T           threads of each row's cycle (default: the cores left to\n"
+    "                        each job, at least 1); the results do not depend on it\n"
     "  --skip-done           leave out the runs that have a summary\n"
     "  --checkpoint-every N  save each world every N cycles; a stopped run carries on\n"
     "                        from its checkpoint with the same result\n"
@@ -61,6 +65,7 @@ struct RunOptions {
     std::int64_t rows = 1;
     bool rowsGiven = false;
     std::int64_t jobs = 0; // 0: all cores
+    std::int64_t threads = 0; // 0: the cores left to each job
     bool skipDone = false;
     std::int64_t checkpointEvery = 0;
     bool countRows = false;
@@ -114,6 +119,12 @@ bool ParseRunOptions(int argc, char** argv, RunOptions& options, std::string& er
             options.rowsGiven = true;
         } else if (name == "--jobs") {
             if (!number(options.jobs)) return false;
+        } else if (name == "--threads") {
+            if (!number(options.threads)) return false;
+            if (options.threads > 1024) {
+                error = "--threads must be between 1 and 1024, not " + std::to_string(options.threads);
+                return false;
+            }
         } else if (name == "--checkpoint-every") {
             if (!number(options.checkpointEvery)) return false;
         } else if (name == "--skip-done") {
@@ -146,8 +157,18 @@ bool ParseRunOptions(int argc, char** argv, RunOptions& options, std::string& er
     return true;
 }
 
+// The cores this sweep may use: those of a Slurm task when it runs in one
+// (a task need not be bound to its cores), else those it may run on.
 int AllCores()
 {
+    if (const char* perTask = std::getenv("SLURM_CPUS_PER_TASK")) {
+        int n = 0;
+        const std::string_view text(perTask);
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), n);
+        if (result.ec == std::errc() && result.ptr == text.data() + text.size() && n > 0) {
+            return n;
+        }
+    }
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof set, &set) == 0) {
@@ -239,11 +260,11 @@ std::string OwnProgram()
 
 // Runs one row in a child process of this program; the outcome as a message,
 // empty when the row ran well.
-std::string RunInChild(const std::string& program, const RunOptions& options, const ManifestRow& row)
+std::string RunInChild(const std::string& program, const RunOptions& options, int threads, const ManifestRow& row)
 {
-    std::vector<std::string> args = {program,        "run",   "--manifest", options.manifest,
-                                     "--out",        options.out, "--row", std::to_string(row.row),
-                                     "--jobs",       "1"};
+    std::vector<std::string> args = {program, "run", "--manifest", options.manifest, "--out", options.out,
+                                     "--row", std::to_string(row.row), "--jobs", "1",
+                                     "--threads", std::to_string(threads)};
     if (options.checkpointEvery > 0) {
         args.push_back("--checkpoint-every");
         args.push_back(std::to_string(options.checkpointEvery));
@@ -336,14 +357,20 @@ int RunCommand(int argc, char** argv)
         Complain(options.out + ": " + ec.message());
         return kExitFileError;
     }
+    const int cores = AllCores();
     const std::size_t jobs = std::min<std::size_t>(
-        selected.size(), static_cast<std::size_t>(options.jobs > 0 ? options.jobs : AllCores()));
+        selected.size(), static_cast<std::size_t>(options.jobs > 0 ? options.jobs : cores));
+    // Rows at once times threads each stay within the cores.
+    const int threads = options.threads > 0
+                            ? static_cast<int>(options.threads)
+                            : std::max(1, cores / static_cast<int>(std::max<std::size_t>(jobs, 1)));
     Progress progress(selected.size(), selected.size() > 1 && isatty(STDERR_FILENO) != 0);
     std::atomic<bool> failed{false};
     std::atomic<std::size_t> next{0};
     RowRunSettings settings;
     settings.outDir = options.out;
     settings.checkpointEvery = options.checkpointEvery;
+    settings.cycleThreads = threads;
 
     if (jobs <= 1) {
         for (const ManifestRow* row : selected) {
@@ -373,7 +400,7 @@ int RunCommand(int argc, char** argv)
                         progress.RunEnded(true);
                         continue;
                     }
-                    const std::string message = RunInChild(program, options, row);
+                    const std::string message = RunInChild(program, options, threads, row);
                     if (!message.empty()) {
                         progress.Message(message);
                         failed = true;

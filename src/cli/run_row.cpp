@@ -385,6 +385,7 @@ bool RunManifestRow(const ManifestRow& row, const RowRunSettings& settings, std:
     }
 
     CQuorvelDoc doc;
+    doc.SetCycleThreads(settings.cycleThreads);
     StatsWriter stats;
     Checkpoint resumed;
     std::int64_t done = 0;

@@ -21,6 +21,7 @@
 struct RowRunSettings {
     std::string outDir;
     std::int64_t checkpointEvery = 0; // 0: no checkpoints
+    int cycleThreads = 0;             // threads of the cycle; 0: all cores
 };
 
 // Called after every cycle with the number of cycles run; lets a test stop a

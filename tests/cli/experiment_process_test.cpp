@@ -111,7 +111,7 @@ TEST_F(ExperimentTest, OneJobAllCoresAndOneRowPerCallGiveTheSameFiles)
     // per call.
     for (int row = 1; row <= 12; row += 5) {
         r = Sim({"run", "--manifest", Path("runs.csv"), "--out", Path("calls"), "--row", std::to_string(row),
-                 "--rows", "5"});
+                 "--rows", "5", "--threads", std::to_string(row % 3 + 1)});
         ASSERT_EQ(r.status, 0) << r.err;
     }
     ExpectSameRuns(Path("one"), Path("calls"), 12);
@@ -152,6 +152,8 @@ TEST_F(ExperimentTest, RowSelectionAndItsErrors)
         {{"--rows", "2"}, "--rows needs --row"},
         {{"--jobs", "x"}, "--jobs needs a whole number"},
         {{"--checkpoint-every", "-3"}, "--checkpoint-every needs a whole number"},
+        {{"--threads", "0"}, "--threads needs a whole number"},
+        {{"--threads", "1025"}, "--threads must be between 1 and 1024"},
         {{"--frobnicate"}, "unknown option '--frobnicate'"},
     };
     for (const auto& c : bad) {

@@ -20,7 +20,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 rows=$("$sim" run --manifest "$folder/runs.csv" --count-rows) || fail "count"
 "$sim" run --manifest "$folder/runs.csv" --out "$folder/jobs" --jobs 4 || fail "--jobs run"
 parallel --will-cite --halt now,fail=1 -j 4 \
-  "$sim" run --manifest "$folder/runs.csv" --out "$folder/parallel" --row '{#}' ::: $(seq "$rows") \
+  "$sim" run --manifest "$folder/runs.csv" --out "$folder/parallel" --threads 1 --row '{#}' ::: $(seq "$rows") \
   || fail "GNU parallel run"
 compare_runs "$folder/jobs" "$folder/parallel" "$rows" || fail "GNU parallel and --jobs differ"
 "$sim" gather "$folder/parallel" --manifest "$folder/runs.csv" > "$folder/results.csv" || fail "gather"
