@@ -10,12 +10,17 @@ SLURM_TEST_PIDS=()
 
 slurm_log() { echo "one-node slurm: $*" >&2; }
 
+# Two neighbouring ports nothing listens on (checked with ss where it is
+# installed; a clash otherwise shows as a cluster that does not come up).
+slurm_port_in_use() {
+  command -v ss >/dev/null 2>&1 && ss -Hltn "sport = :$1" 2>/dev/null | grep -q .
+}
+
 slurm_free_port() {
   local port
   for _ in $(seq 1 50); do
     port=$(( 20000 + RANDOM % 20000 ))
-    if ! ss -Hltn "sport = :$port" 2>/dev/null | grep -q . &&
-       ! ss -Hltn "sport = :$((port + 1))" 2>/dev/null | grep -q .; then
+    if ! slurm_port_in_use "$port" && ! slurm_port_in_use $((port + 1)); then
       echo "$port"
       return 0
     fi
@@ -39,7 +44,7 @@ slurm_start() {
     return 77
   fi
   local tool
-  for tool in munged slurmctld slurmd sbatch squeue sinfo scontrol ss; do
+  for tool in munged slurmctld slurmd sbatch squeue sinfo scontrol; do
     if ! command -v "$tool" >/dev/null 2>&1; then
       slurm_log "SKIP: $tool is not installed (scripts/install-deps.sh --tests installs it)"
       return 77
