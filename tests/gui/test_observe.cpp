@@ -412,6 +412,28 @@ private slots:
         QCOMPARE(w.frame->Observe().GetLineage().IndividualAt(24), std::int64_t{25});
     }
 
+    // Opening a world starts the history and the lives afresh.
+    void openingAWorldStartsTheHistoryAgain()
+    {
+        ShownWorld w;
+        RunCycles(w, 250);
+        QTemporaryDir dir;
+        const std::string path = dir.filePath(QStringLiteral("w.sim")).toStdString();
+        std::string error;
+        QVERIFY(w.doc.OnSaveDocument(path, error));
+        RunCycles(w, 1000);
+        QVERIFY(w.frame->Observe().GetLineage().Births() > 0);
+        QVERIFY(w.doc.OnOpenDocument(path, error));
+                QVERIFY(w.frame->Observe().Recorder().GetHistory().Empty());
+        QCOMPARE(w.frame->Observe().GetLineage().Births(), std::int64_t{0});
+        QCOMPARE(w.frame->Observe().GetLineage().IndividualAt(w.doc.m_count - 1), std::int64_t{w.doc.m_count});
+        RunCycles(w, 100); // from cycle 250: one sample, at 300
+        const auto& buckets = w.frame->Observe().Recorder().GetHistory().Buckets();
+        QCOMPARE(int(buckets.size()), 1);
+        QCOMPARE(buckets.front().lastCycle, std::int64_t{300});
+        QVERIFY(buckets.front().row.deaths >= 0);
+    }
+
     void colourByFamilyPaintsTheFamilies()
     {
         ShownWorld w;
