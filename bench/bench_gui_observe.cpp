@@ -7,6 +7,7 @@
 // draws the world itself: that cost is the drawing benchmark's.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 #include <QApplication>
@@ -39,30 +40,54 @@ QApplication& Application()
     return *application;
 }
 
-std::unique_ptr<CQuorvelDoc> RunningWorld()
+// threads: the fast cycle's workers, 0 for all cores.
+std::unique_ptr<CQuorvelDoc> RunningWorld(int threads = 0)
 {
     SetRandomState(1);
     auto doc = std::make_unique<CQuorvelDoc>();
+    doc->SetCycleThreads(threads);
     doc->NewWorld(1000);
     doc->m_paused = 0;
     return doc;
 }
 
+// Microseconds per cycle spent handling the events between two cycles.
+class EventClock {
+public:
+    void Handle()
+    {
+        const auto start = std::chrono::steady_clock::now();
+        QCoreApplication::processEvents();
+        m_spent += std::chrono::steady_clock::now() - start;
+        m_calls++;
+    }
+    double PerCycleMicroseconds() const
+    {
+        return m_calls == 0 ? 0.0 : std::chrono::duration<double, std::micro>(m_spent).count() / m_calls;
+    }
+
+private:
+    std::chrono::steady_clock::duration m_spent{};
+    long long m_calls = 0;
+};
+
 void CycleBare(benchmark::State& state)
 {
     Application();
-    std::unique_ptr<CQuorvelDoc> doc = RunningWorld();
+    std::unique_ptr<CQuorvelDoc> doc = RunningWorld(static_cast<int>(state.range(0)));
     NullSurface surface;
+    EventClock events;
     for (auto _ : state) {
         doc->Advance(surface);
-        QCoreApplication::processEvents();
+        events.Handle();
     }
+    state.counters["events_us"] = events.PerCycleMicroseconds();
 }
 
 void CycleObserved(benchmark::State& state)
 {
     Application();
-    std::unique_ptr<CQuorvelDoc> doc = RunningWorld();
+    std::unique_ptr<CQuorvelDoc> doc = RunningWorld(static_cast<int>(state.range(0)));
     CMainFrame frame(*doc);
     ObserveController& observe = frame.Observe();
     observe.SetRememberDocks(false);
@@ -74,13 +99,14 @@ void CycleObserved(benchmark::State& state)
     observe.GetSelection().SelectOldest();
     // The window settles (the docks take their room, the view is resized and
     // drawn whole) before the cycles are timed.
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 20; ++i) {
         QCoreApplication::processEvents();
         QThread::msleep(20);
     }
     QCoreApplication::processEvents();
     NullSurface surface;
     CQuorvelView* view = frame.View();
+    EventClock events;
     for (auto _ : state) {
         doc->Advance(surface);
         // Every cycle counts as drawn, as at the slowest speed: the brain
@@ -88,8 +114,9 @@ void CycleObserved(benchmark::State& state)
         emit view->CycleDrawn();
         // The docks' timers fire and they repaint here, as between two
         // cycles of the program.
-        QCoreApplication::processEvents();
+        events.Handle();
     }
+    state.counters["events_us"] = events.PerCycleMicroseconds();
     state.counters["samples"] = static_cast<double>(observe.Recorder().SampleCount());
     state.counters["births"] = static_cast<double>(observe.GetLineage().Births());
     doc->SetModifiedFlag(false);
@@ -145,13 +172,39 @@ void ChartsRebuild(benchmark::State& state)
 
 BENCHMARK(BrainWindowRefresh)->Unit(benchmark::kMillisecond);
 BENCHMARK(ChartsRebuild)->Unit(benchmark::kMillisecond);
-// The same 150 cycles from the same start in both, five times over. On a
-// busy machine the times scatter; the instructions do not. CycleObservedShort
-// runs 30 cycles for
+// The same 1000 cycles from the same start in both, three times over; the
+// argument is the fast cycle's threads (0: all cores). events_us is the time
+// per cycle spent handling events between cycles, where the windows redraw:
+// on a busy machine it scatters less than the cycle times, whose difference
+// is the whole cost. CycleObservedShort runs 30 cycles for
 //   valgrind --tool=callgrind bench_gui_observe --benchmark_filter=CycleObservedShort
-// whose inclusive counts of the observer's calls and of processEvents, over
-// that of RunCycle, give the share that watching adds to a cycle.
-BENCHMARK(CycleBare)->Unit(benchmark::kMillisecond)->Iterations(150)->Repetitions(5);
-BENCHMARK(CycleObserved)->Unit(benchmark::kMillisecond)->Iterations(150)->Repetitions(5);
-static auto* const kObservedShort =
-    benchmark::RegisterBenchmark("CycleObservedShort", CycleObserved)->Unit(benchmark::kMillisecond)->Iterations(30);
+// whose inclusive counts of the observer's calls, over that of RunCycle, give
+// their share exactly (the redraws run on timers and so fire after every one
+// of valgrind's slow cycles: their count there is far above the real one).
+BENCHMARK(CycleBare)->Unit(benchmark::kMillisecond)->Iterations(1000)->Repetitions(3)->Arg(0)->Arg(1);
+BENCHMARK(CycleObserved)->Unit(benchmark::kMillisecond)->Iterations(1000)->Repetitions(3)->Arg(0)->Arg(1);
+static auto* const kObservedShort = benchmark::RegisterBenchmark("CycleObservedShort", CycleObserved)
+                                        ->Unit(benchmark::kMillisecond)
+                                        ->Iterations(30)
+                                        ->Arg(1);
+
+namespace {
+
+// The recorder's look at the world after each cycle, alone.
+void RecorderCycleDone(benchmark::State& state)
+{
+    std::unique_ptr<CQuorvelDoc> doc = RunningWorld(1);
+    NullSurface surface;
+    for (int i = 0; i < 20; ++i) {
+        doc->Advance(surface);
+    }
+    StatsRecorder recorder;
+    recorder.Reset(*doc);
+    for (auto _ : state) {
+        recorder.CycleDone(*doc);
+    }
+}
+
+} // namespace
+
+BENCHMARK(RecorderCycleDone)->Unit(benchmark::kMicrosecond);

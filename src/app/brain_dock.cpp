@@ -49,6 +49,8 @@ BrainDock::BrainDock(CQuorvelDoc& doc, Selection& selection, QWidget* parent)
     // Plain text: it is set anew many times a second, and rich text would be
     // laid out again each time.
     m_state->setTextFormat(Qt::PlainText);
+    // A fixed size: new text then asks for no new layout of the window.
+    m_state->setFixedSize(460, m_state->fontMetrics().lineSpacing() * 4 + 4);
     m_state->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     m_details = new QLabel(text);
     m_details->setTextFormat(Qt::RichText);
@@ -68,7 +70,7 @@ BrainDock::BrainDock(CQuorvelDoc& doc, Selection& selection, QWidget* parent)
     setWidget(splitter);
 
     m_refreshTimer.setSingleShot(true);
-    m_refreshTimer.setInterval(66);
+    m_refreshTimer.setInterval(200);
     connect(&m_refreshTimer, &QTimer::timeout, this, &BrainDock::Refresh);
     connect(&m_selection, &Selection::Changed, this, &BrainDock::Refresh);
     Refresh();

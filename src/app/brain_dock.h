@@ -14,8 +14,8 @@ class Selection;
 // The brain window: the selected animat's network at work, and beside it its
 // genome words, its decoded sense genes, its mutation rate, generation, age,
 // energy, identity number and, where the lineage knows them, its own number
-// and its parents'. Redrawn after every drawn cycle, at most about fifteen
-// times a second.
+// and its parents'. Redrawn after every drawn cycle, at most five times a
+// second.
 class BrainDock : public QDockWidget {
     Q_OBJECT
 public:

@@ -59,6 +59,14 @@ ObserveController::ObserveController(CMainFrame& frame)
     m_pacePane->setObjectName(QStringLiteral("pacePane"));
     m_pacePane->setFrameShape(QFrame::Panel);
     m_pacePane->setFrameShadow(QFrame::Sunken);
+    // Wide enough for the largest figures, and fixed, so that the figures
+    // changing twice a second ask for no new layout of the window.
+    m_pacePane->setFixedSize(
+        m_pacePane->fontMetrics().horizontalAdvance(tr("Cycle %1  |  %2 living  |  %3 cycles/s")
+                                                        .arg(-2147483647 - 1)
+                                                        .arg(1000)
+                                                        .arg(999999)) + 12,
+        m_pacePane->fontMetrics().height() + 4);
     m_frame.statusBar()->insertPermanentWidget(0, m_pacePane);
     m_paceClock.start();
     m_paceTimer.setInterval(500);

@@ -1,5 +1,7 @@
 #include "stats_dock.h"
 
+#include "text_strip.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -81,8 +83,7 @@ StatsDock::StatsDock(const StatsRecorder& recorder, QWidget* parent)
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
-    m_valueLabel = new QLabel(body);
-    m_valueLabel->setWordWrap(true);
+    m_valueLabel = new TextStrip(3, body);
     m_valueLabel->setText(tr("No samples yet: a sample is taken every %1 cycles.").arg(recorder.Interval()));
     layout->addWidget(m_valueLabel);
     m_charts = new QWidget(body);
@@ -100,7 +101,7 @@ StatsDock::StatsDock(const StatsRecorder& recorder, QWidget* parent)
     AddChart(tr("Events per %1 cycles").arg(recorder.Interval()), {kSeriesBirths, kSeriesDeaths, kSeriesRams});
 
     m_rebuildTimer.setSingleShot(true);
-    m_rebuildTimer.setInterval(1000);
+    m_rebuildTimer.setInterval(2000);
     connect(&m_rebuildTimer, &QTimer::timeout, this, &StatsDock::Rebuild);
 }
 

@@ -8,7 +8,7 @@
 
 class QAreaSeries;
 class QChart;
-class QLabel;
+class TextStrip;
 class QLineSeries;
 class QValueAxis;
 class QWidget;
@@ -19,7 +19,7 @@ class QWidget;
 // Each line runs through the last sample of every bucket of the history (of
 // every few buckets once there are more than kMostPoints); a pale band behind
 // it spans the least and largest values they cover once the history has
-// folded. Redrawn at most once a second, when a sample came. The values under the pointer show above the charts.
+// folded. Redrawn at most every two seconds, when a sample came. The values under the pointer show above the charts.
 class StatsDock : public QDockWidget {
     Q_OBJECT
 public:
@@ -30,7 +30,7 @@ public:
 
     // The chart line of a series.
     QLineSeries* Line(StatsSeries series) const { return m_lines[series]; }
-    QLabel* ValueLabel() const { return m_valueLabel; }
+    TextStrip* ValueLabel() const { return m_valueLabel; }
 
     // The report of the run, exactly as quorvel-sim --csv writes it.
     bool ExportCsv(const QString& path, QString& error) const;
@@ -55,7 +55,7 @@ private:
 
     const StatsRecorder& m_recorder;
     QWidget* m_charts = nullptr;
-    QLabel* m_valueLabel = nullptr;
+    TextStrip* m_valueLabel = nullptr;
     std::vector<Chart> m_chartList;
     std::array<QLineSeries*, kSeriesCount> m_lines{};
     std::array<QLineSeries*, kSeriesCount> m_lows{};

@@ -14,6 +14,7 @@
 #include "picture_export.h"
 #include "selection.h"
 #include "stats_dock.h"
+#include "text_strip.h"
 #include "view/family_colour.h"
 #include "view/view_mapping.h"
 #include "world/world_observer.h"
