@@ -38,6 +38,7 @@ int RunScreenshotMode(CQuorvelApp& app, const QString& pngPath, int cycles, cons
         if (options.observe) {
             frame->Observe().GetSelection().SelectFittest();
             frame->Observe().Statistics()->Rebuild();
+            frame->Observe().UpdatePacePane();
         }
         QTimer::singleShot(200, frame, [&] {
             frame->UpdateCommandStates();

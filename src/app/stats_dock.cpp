@@ -45,7 +45,7 @@ public:
     {
         setMouseTracking(true);
         setRenderHint(QPainter::Antialiasing);
-        setMinimumHeight(120);
+        setMinimumHeight(128);
     }
 
 protected:
@@ -83,7 +83,7 @@ StatsDock::StatsDock(const StatsRecorder& recorder, QWidget* parent)
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
-    m_valueLabel = new TextStrip(3, body);
+    m_valueLabel = new TextStrip(4, body);
     m_valueLabel->setText(tr("No samples yet: a sample is taken every %1 cycles.").arg(recorder.Interval()));
     layout->addWidget(m_valueLabel);
     m_charts = new QWidget(body);
