@@ -116,7 +116,7 @@ struct FastCycle::Impl {
     void SortByX();
     void FindContacts(int begin, int end);
     void SearchSectors(int p);
-    void FastSee(int p, int q, double dX, double dY, double distance, std::int16_t* flags);
+    bool FastSee(int p, int q, double dX, double dY, double distance, std::int16_t* flags);
     void ExactSee(int p, int q, double distance, std::int16_t* flags);
     void HumanMeets(CQuorvelDoc& doc, CAnimat& animat);
 };
@@ -482,29 +482,31 @@ void FastCycle::Impl::ExactSee(int p, int q, double distance, std::int16_t* flag
 
 // Participant p looks at q, which lies at (dX, dY) from it at the specified
 // distance (not beyond the visual range): the flags it earns.
-void FastCycle::Impl::FastSee(int p, int q, double dX, double dY, double distance, std::int16_t* flags)
+bool FastCycle::Impl::FastSee(int p, int q, double dX, double dY, double distance, std::int16_t* flags)
 {
     const auto i = static_cast<std::size_t>(p);
     const Senses& s = senses[i];
+    const std::int16_t before = static_cast<std::int16_t>(flags[0] | (flags[1] << 1) | (flags[2] << 2));
     if (distance < kNearest) {
         ExactSee(p, q, distance, flags);
-        return;
-    }
-    const double forward = dX * SH[i] + dY * CH[i];
-    const double right = dX * CH[i] - dY * SH[i];
-    const double margin = this->margin * (std::fabs(dX) + std::fabs(dY));
-    for (int f = 0; f < 3; ++f) {
-        if (flags[f] != 0 || !(distance < (f == 1 ? s.centreRange : s.peripheralRange))) {
-            continue;
+    } else {
+        const double forward = dX * SH[i] + dY * CH[i];
+        const double right = dX * CH[i] - dY * SH[i];
+        const double margin = this->margin * (std::fabs(dX) + std::fabs(dY));
+        for (int f = 0; f < 3; ++f) {
+            if (flags[f] != 0 || !(distance < (f == 1 ? s.centreRange : s.peripheralRange))) {
+                continue;
+            }
+            const Side side = SectorSide(s.sectors[f], forward, right, margin);
+            if (side == Side::Inside) {
+                flags[f] = 1;
+            } else if (side == Side::Unsure) {
+                ExactSee(p, q, distance, flags);
+                break;
+            }
         }
-        const Side side = SectorSide(s.sectors[f], forward, right, margin);
-        if (side == Side::Inside) {
-            flags[f] = 1;
-        } else if (side == Side::Unsure) {
-            ExactSee(p, q, distance, flags);
-            return;
-        }
     }
+    return before != static_cast<std::int16_t>(flags[0] | (flags[1] << 1) | (flags[2] << 2));
 }
 
 // Every pair in the specified order, culled by squared distance against the
@@ -571,13 +573,11 @@ void FastCycle::Impl::OrderedPass(CQuorvelDoc& doc)
                 needJ = need2[ji];
                 continue;
             }
-            if (s <= needJ) {
-                FastSee(jp, kp, dx, dy, distance, FlagsOf(jp));
+            if (s <= needJ && FastSee(jp, kp, dx, dy, distance, FlagsOf(jp))) {
                 MakeNeed(jp);
                 needJ = need2[ji];
             }
-            if (s <= needK) {
-                FastSee(kp, jp, -dx, -dy, distance, FlagsOf(kp));
+            if (s <= needK && FastSee(kp, jp, -dx, -dy, distance, FlagsOf(kp))) {
                 MakeNeed(kp);
             }
         }
