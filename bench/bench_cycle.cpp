@@ -13,6 +13,13 @@
 #include "world/quorvel_doc.h"
 #include "world/worker_pool.h"
 
+#ifdef QUORVEL_BENCH_DRAWING
+#include <QImage>
+
+#include "painter_surface.h"
+#include "view/window_geometry.h"
+#endif
+
 namespace {
 
 constexpr int kWarmUp = 200;
@@ -87,5 +94,35 @@ void BM_Memory(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Memory)->ArgNames({"threads", "reference"})->Args({1, 1})->Args({0, 0})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+#ifdef QUORVEL_BENCH_DRAWING
+// One incremental draw of 1000 animats on an 800 x 600 canvas, each after a
+// fast cycle on all cores (not timed), beside the fast cycle itself.
+void BM_IncrementalDraw(benchmark::State& state)
+{
+    constexpr int kWidth = 800;
+    constexpr int kHeight = 600;
+    auto doc = NewWorld(1000, 8, false, 0, false);
+    doc->m_glidonParams.FitToWindow(WindowRect{0, 0, kWidth, kHeight});
+    QImage canvas(kWidth, kHeight, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    auto draw = [&](std::int16_t clear) {
+        PainterSurface surface(&canvas, kWidth, kHeight);
+        doc->DrawAll(surface, clear);
+    };
+    draw(1);
+    for (int i = 0; i < kWarmUp; i++) {
+        doc->RunCycle();
+        draw(0);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        doc->RunCycle();
+        state.ResumeTiming();
+        draw(0);
+    }
+}
+BENCHMARK(BM_IncrementalDraw)->Unit(benchmark::kMicrosecond);
+#endif
 
 } // namespace
