@@ -16,6 +16,9 @@ inline void Relax()
 #endif
 }
 
+// The next piece of a loop that takes no more pieces.
+constexpr std::uint32_t kClosed = 0xffffffffu;
+
 constexpr std::uint64_t Claim(std::uint32_t loop, std::uint32_t next)
 {
     return (static_cast<std::uint64_t>(loop) << 32) | next;
@@ -66,10 +69,14 @@ int WorkerPool::AllCores()
 void WorkerPool::Run(int count, int grain, Task task, void* body)
 {
     const std::uint32_t loop = m_loop.load(std::memory_order_relaxed) + 1;
-    m_task.store(task, std::memory_order_relaxed);
-    m_body.store(body, std::memory_order_relaxed);
-    m_count.store(count, std::memory_order_relaxed);
-    m_grain.store(grain, std::memory_order_relaxed);
+    // The last loop is closed before its description is overwritten: a
+    // worker that comes late to it, and has read part of the new one, then
+    // fails to take a piece instead of running the new body on old indices.
+    m_claim.store(Claim(loop - 1, kClosed), std::memory_order_seq_cst);
+    m_task.store(task, std::memory_order_release);
+    m_body.store(body, std::memory_order_release);
+    m_count.store(count, std::memory_order_release);
+    m_grain.store(grain, std::memory_order_release);
     m_done.store(0, std::memory_order_relaxed);
     m_claim.store(Claim(loop, 0), std::memory_order_release);
     m_loop.store(loop, std::memory_order_release);
@@ -92,14 +99,17 @@ bool WorkerPool::Work(std::uint32_t loop, int worker)
 {
     for (;;) {
         std::uint64_t claim = m_claim.load(std::memory_order_acquire);
-        if (static_cast<std::uint32_t>(claim >> 32) != loop) {
+        const auto next = static_cast<std::uint32_t>(claim);
+        if (static_cast<std::uint32_t>(claim >> 32) != loop || next == kClosed) {
             return false;
         }
-        const Task task = m_task.load(std::memory_order_relaxed);
-        void* const body = m_body.load(std::memory_order_relaxed);
-        const int count = m_count.load(std::memory_order_relaxed);
-        const int grain = m_grain.load(std::memory_order_relaxed);
-        const auto begin = static_cast<int>(static_cast<std::uint32_t>(claim));
+        // Acquiring reads: had any of them seen the next loop's description,
+        // the closing of this loop would come before the exchange below.
+        const Task task = m_task.load(std::memory_order_acquire);
+        void* const body = m_body.load(std::memory_order_acquire);
+        const int count = m_count.load(std::memory_order_acquire);
+        const int grain = m_grain.load(std::memory_order_acquire);
+        const auto begin = static_cast<int>(next);
         if (begin >= count) {
             return false;
         }
