@@ -1,5 +1,5 @@
-// Print, Print Preview and Print Setup: one page, the world drawn at the
-// view window's pixel scale on a page filled white.
+// Print, Print Preview and Print Setup: one page, the world drawn with the
+// view window's mapping on a page filled white, the whole view on the page.
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>

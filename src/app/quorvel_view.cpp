@@ -1,5 +1,6 @@
 #include "quorvel_view.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QDateTime>
@@ -109,13 +110,36 @@ void CQuorvelView::RedrawCanvas()
     update();
 }
 
+QRectF CQuorvelView::PlaceOnPage(QSizeF picture, QSizeF page)
+{
+    if (picture.isEmpty() || page.isEmpty()) {
+        return QRectF();
+    }
+    // The view's own pixel scale where the picture fits, otherwise the
+    // largest scale at which it fits whole.
+    const double scale = std::min({1.0, page.width() / picture.width(), page.height() / picture.height()});
+    const QSizeF placed = picture * scale;
+    return QRectF(QPointF((page.width() - placed.width()) / 2, (page.height() - placed.height()) / 2), placed);
+}
+
 void CQuorvelView::DrawPage(QPainter& painter, int pageWidth, int pageHeight)
 {
     // The page is filled white whatever its size; the world then keeps the
-    // view window's mapping, one view pixel to one page unit.
+    // view window's mapping, drawn at one view pixel to one page unit where
+    // the view fits on the page and scaled down to fit otherwise, centred.
     painter.fillRect(QRect(0, 0, pageWidth, pageHeight), Qt::white);
-    PainterSurface surface(&painter, pageWidth, pageHeight);
-    OnDraw(surface);
+    const QRectF place = PlaceOnPage(QSizeF(width(), height()), QSizeF(pageWidth, pageHeight));
+    if (place.isEmpty()) {
+        return;
+    }
+    painter.save();
+    painter.translate(place.topLeft());
+    painter.scale(place.width() / width(), place.height() / height());
+    {
+        PainterSurface surface(&painter, width(), height());
+        OnDraw(surface);
+    }
+    painter.restore();
 }
 
 void CQuorvelView::SurfaceClosed()

@@ -30,10 +30,13 @@ public:
     void OnDraw(DrawSurface& surface);
     // OnDraw on the canvas, shown at the next paint.
     void RedrawCanvas();
-    // Draws one printed or preview page: the world at the view's pixel scale
-    // on a page filled white. pageWidth and pageHeight are the page's extent
-    // in the painter's coordinates.
+    // Draws one printed or preview page: the world with the view's mapping on
+    // a page filled white, the whole view placed by PlaceOnPage. pageWidth and
+    // pageHeight are the page's extent in the painter's coordinates.
     void DrawPage(QPainter& painter, int pageWidth, int pageHeight);
+    // Where a picture of the view's size goes on a page: at its own scale
+    // where it fits, otherwise scaled down to fit, keeping its aspect; centred.
+    static QRectF PlaceOnPage(QSizeF picture, QSizeF page);
 
     // One idle-time step of the world through the canvas; 0 when paused.
     std::int16_t IdleStep();
