@@ -99,15 +99,19 @@ CommandTable::CommandTable(QObject* owner)
         {Key(Qt::Key_H)}, true);
     Add(owner, ID_SIMULATION_PAUSE, "&Pause\tP", "Pause/Resume the current simulation", {Key(Qt::Key_P)}, true);
     Add(owner, ID_SIMULATION_PLAY, "Play\tP", "play the simulation at normal speed", {}, true);
+    // The main keyboard's +, - and 0 act as the keypad's do, also where the
+    // layout needs Shift for them (+ on a US keyboard, 0 on a French one).
     Add(owner, ID_SPEED_FASTER, "&Faster\t+", "faster, jumpier animation",
-        {Key(Qt::KeypadModifier | Qt::Key_Plus), Key(Qt::Key_Plus)});
+        {Key(Qt::KeypadModifier | Qt::Key_Plus), Key(Qt::Key_Plus), Key(Qt::SHIFT | Qt::Key_Plus)});
     Add(owner, ID_SPEED_SLOWER, "&Slower\t-", "slower, smoother animation",
-        {Key(Qt::KeypadModifier | Qt::Key_Minus), Key(Qt::Key_Minus)});
+        {Key(Qt::KeypadModifier | Qt::Key_Minus), Key(Qt::Key_Minus), Key(Qt::SHIFT | Qt::Key_Minus)});
     Add(owner, ID_SPEED_SLOWEST, "Slowes&t\t0", "slowest, smoothest animation",
-        {Key(Qt::KeypadModifier | Qt::Key_0), Key(Qt::KeypadModifier | Qt::Key_Insert)});
+        {Key(Qt::KeypadModifier | Qt::Key_0), Key(Qt::KeypadModifier | Qt::Key_Insert), Key(Qt::Key_0),
+         Key(Qt::SHIFT | Qt::Key_0)});
     // View.
-    Add(owner, ID_SCALE_ZOOMIN, "Zoom &In\tPgDn", "Take a closer look at the Glidons", {Key(Qt::Key_PageUp)});
-    Add(owner, ID_SCALE_ZOOMOUT, "Zoom &Out\tPgUp", "View more of the Glidons' space", {Key(Qt::Key_PageDown)});
+    // The menu shows the keys that act: Page Up zooms in, Page Down out.
+    Add(owner, ID_SCALE_ZOOMIN, "Zoom &In\tPgUp", "Take a closer look at the Glidons", {Key(Qt::Key_PageUp)});
+    Add(owner, ID_SCALE_ZOOMOUT, "Zoom &Out\tPgDn", "View more of the Glidons' space", {Key(Qt::Key_PageDown)});
     Add(owner, ID_SCALE_RESET, "&Reset\tHome", "Reset the scale to its original setting", {Key(Qt::Key_Home)});
     Add(owner, ID_STYLE_ARROW, "&Arrow\tA", "Show Glidons as arrows to indicate direction", {Key(Qt::Key_A)}, true);
     Add(owner, ID_STYLE_CIRCLE, "&Circle\tC", "Show Glidons as circles to indicate shape", {Key(Qt::Key_C)}, true);

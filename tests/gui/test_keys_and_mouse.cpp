@@ -66,40 +66,49 @@ private slots:
 
     void plusAndMinusWalkTheSpeeds_data()
     {
-        QTest::addColumn<bool>("keypad");
-        QTest::newRow("main keyboard") << false;
-        QTest::newRow("keypad") << true;
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("main keyboard") << int(Qt::NoModifier);
+        QTest::newRow("keypad") << int(Qt::KeypadModifier);
+        // A US keyboard reports + as Shift and +.
+        QTest::newRow("main keyboard with Shift") << int(Qt::ShiftModifier);
     }
 
     void plusAndMinusWalkTheSpeeds()
     {
-        QFETCH(bool, keypad);
-        const Qt::KeyboardModifiers modifiers = keypad ? Qt::KeypadModifier : Qt::NoModifier;
+        QFETCH(int, modifiers);
         ShownWorld w;
         QList<int> up;
         for (int i = 0; i < 7; ++i) {
-            Key(w, Qt::Key_Plus, modifiers);
+            Key(w, Qt::Key_Plus, Qt::KeyboardModifiers(modifiers));
             up << w.doc.m_redrawEvery;
         }
         QCOMPARE(up, (QList<int>{2, 3, 4, 8, 16, 32, 32}));
         QVERIFY(!w.frame->Action(ID_SPEED_FASTER)->isEnabled());
         QList<int> down;
         for (int i = 0; i < 7; ++i) {
-            Key(w, Qt::Key_Minus, modifiers);
+            Key(w, Qt::Key_Minus, Qt::KeyboardModifiers(modifiers));
             down << w.doc.m_redrawEvery;
         }
         QCOMPARE(down, (QList<int>{16, 8, 4, 3, 2, 1, 1}));
         QVERIFY(!w.frame->Action(ID_SPEED_SLOWER)->isEnabled());
     }
 
-    void keypadZeroIsSlowest()
+    void zeroIsSlowest_data()
     {
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("keypad") << int(Qt::KeypadModifier);
+        QTest::newRow("main keyboard") << int(Qt::NoModifier);
+        // A French keyboard reports 0 as Shift and 0.
+        QTest::newRow("main keyboard with Shift") << int(Qt::ShiftModifier);
+    }
+
+    void zeroIsSlowest()
+    {
+        QFETCH(int, modifiers);
         ShownWorld w;
         w.doc.m_redrawEvery = 16;
         w.frame->UpdateCommandStates();
-        Key(w, Qt::Key_0);
-        QCOMPARE(w.doc.m_redrawEvery, std::int16_t(16)); // the main keyboard's 0 does nothing
-        Key(w, Qt::Key_0, Qt::KeypadModifier);
+        Key(w, Qt::Key_0, Qt::KeyboardModifiers(modifiers));
         QCOMPARE(w.doc.m_redrawEvery, std::int16_t(1));
     }
 

@@ -89,7 +89,7 @@ private slots:
                                                    "Play\tP", "&Speed>", "&Faster\t+", "&Slower\t-", "Slowes&t\t0",
                                                    "<"};
         QTest::newRow("View") << "&View"
-                              << QStringList{"S&cale>", "Zoom &In\tPgDn", "Zoom &Out\tPgUp", "&Reset\tHome", "<",
+                              << QStringList{"S&cale>", "Zoom &In\tPgUp", "Zoom &Out\tPgDn", "&Reset\tHome", "<",
                                              "&Style>", "&Arrow\tA", "&Circle\tC", "&Solid\tS", "<",
                                              "&Colour>", "&Energy\tE", "A&ge\tG", "<",
                                              "&Effects>", "&Trails\tT", "&Vision\tV", "<",
@@ -201,10 +201,12 @@ private slots:
         QTest::newRow("Zoom Out is Page Down") << int(ID_SCALE_ZOOMOUT) << Keys({"PgDown"});
         QTest::newRow("Faster") << int(ID_SPEED_FASTER)
                                 << QList<QKeySequence>{QKeySequence(Qt::KeypadModifier | Qt::Key_Plus),
-                                                       QKeySequence(Qt::Key_Plus)};
+                                                       QKeySequence(Qt::Key_Plus),
+                                                       QKeySequence(Qt::ShiftModifier | Qt::Key_Plus)};
         QTest::newRow("Slower") << int(ID_SPEED_SLOWER)
                                 << QList<QKeySequence>{QKeySequence(Qt::KeypadModifier | Qt::Key_Minus),
-                                                       QKeySequence(Qt::Key_Minus)};
+                                                       QKeySequence(Qt::Key_Minus),
+                                                       QKeySequence(Qt::ShiftModifier | Qt::Key_Minus)};
         QTest::newRow("New") << int(ID_FILE_NEW) << Keys({"Ctrl+N"});
         QTest::newRow("Open") << int(ID_FILE_OPEN) << Keys({"Ctrl+O"});
         QTest::newRow("Save") << int(ID_FILE_SAVE) << Keys({"Ctrl+S"});
@@ -227,12 +229,12 @@ private slots:
         QCOMPARE(action->shortcuts(), keys);
     }
 
-    void slowestIsKeypadZero()
+    void slowestIsZeroOnBothKeyboards()
     {
         ShownWorld w;
         const QList<QKeySequence> keys = w.frame->Action(ID_SPEED_SLOWEST)->shortcuts();
         QVERIFY(keys.contains(QKeySequence(Qt::KeypadModifier | Qt::Key_0)));
-        QVERIFY(!keys.contains(QKeySequence(Qt::Key_0))); // the main keyboard's 0 is not bound
+        QVERIFY(keys.contains(QKeySequence(Qt::Key_0)));
     }
 
     void toolbarButtonsInOrder()
@@ -266,7 +268,7 @@ private slots:
     }
 
     // A button's tip names its command without the key the menu shows beside
-    // it (Zoom In's menu shows PgDn, which zooms out).
+    // it.
     void toolbarTipsNameTheCommandOnly()
     {
         ShownWorld w;
@@ -279,7 +281,7 @@ private slots:
         QCOMPARE(w.frame->Action(ID_FILE_OPEN)->toolTip(), QStringLiteral("Open"));
         QCOMPARE(w.frame->Action(ID_SIMULATION_PLAY)->toolTip(), QStringLiteral("Play"));
         // The menu keeps its text with the key.
-        QCOMPARE(w.frame->Action(ID_SCALE_ZOOMIN)->text(), QStringLiteral("Zoom &In\tPgDn"));
+        QCOMPARE(w.frame->Action(ID_SCALE_ZOOMIN)->text(), QStringLiteral("Zoom &In\tPgUp"));
     }
 
     void toolbarImagesDiffer()
