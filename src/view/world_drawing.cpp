@@ -42,6 +42,9 @@ void CQuorvelDoc::DrawAll(DrawSurface& surface, std::int16_t clear)
         CAnimat& animat = *m_animats[i];
         if (clear) {
             ForgetHiddenImage(animat, surface);
+            // Nor is a visual field left to erase; erasing it would paint its
+            // white arcs across the bodies drawn before it.
+            animat.m_visionDrawn = 0;
         }
         animat.Redraw(surface, clear);
     }

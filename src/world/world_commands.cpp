@@ -143,7 +143,10 @@ void CQuorvelDoc::OnEffectsVision()
         m_animats[i]->m_showVision = anyShown ? 0 : 1;
     }
     NotifySettingsChanged();
-    RedrawAll(0);
+    // Erasing a visual field paints its dotted arcs in white, across any body
+    // they cross; turning the fields off therefore redraws on a cleared
+    // picture. Turning them on draws over the picture as it stands.
+    RedrawAll(anyShown ? 1 : 0);
 }
 
 void CQuorvelDoc::OnAnimatProperties()

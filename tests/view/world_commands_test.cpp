@@ -164,6 +164,58 @@ TEST_F(WorldCommands, VisionTurnsEveryoneOnOrEveryoneOff)
     EXPECT_FALSE(doc->IsModified());
 }
 
+// Members close enough for their visual fields to cross each other's bodies.
+class CloseMembers : public WorldCommands {
+protected:
+    void SetUp() override
+    {
+        WorldCommands::SetUp();
+        ASSERT_EQ(doc->m_paused, 1);
+        Put(0, 0.0, 0.0);
+        Put(1, 0.05, 0.02);
+        Put(2, -0.04, 0.05);
+        Put(3, 0.02, -0.05);
+        Put(4, -0.06, -0.03);
+        view.surface.Fill(kWhite);
+        view.WithClientSurface([this](DrawSurface& s) { doc->DrawAll(s, 1); });
+    }
+
+    // Pixels where the view differs from a full draw of the world as it is.
+    int DifferingFromAFullDraw()
+    {
+        RasterSurface full(400, 300);
+        doc->DrawAll(full, 1);
+        int differing = 0;
+        for (int y = 0; y < 300; ++y) {
+            for (int x = 0; x < 400; ++x) {
+                differing += view.surface.At(x, y) != full.At(x, y) ? 1 : 0;
+            }
+        }
+        return differing;
+    }
+};
+
+// Switching the fields off in a paused world leaves the picture a full draw
+// of the world without them gives, not white dotted arcs over the bodies.
+TEST_F(CloseMembers, VisionOffLeavesACleanPicture)
+{
+    doc->OnEffectsVision();
+    ASSERT_EQ(Member(0).m_showVision, 1);
+    doc->OnEffectsVision();
+    ASSERT_EQ(Member(0).m_showVision, 0);
+    EXPECT_EQ(DifferingFromAFullDraw(), 0);
+}
+
+// A redraw on a cleared picture has no old field to erase.
+TEST_F(CloseMembers, AClearingRedrawWithVisionShownLeavesACleanPicture)
+{
+    doc->OnEffectsVision();
+    ASSERT_EQ(Member(0).m_showVision, 1);
+    doc->OnStyleCircle();
+    ASSERT_TRUE(view.LastDrawCleared());
+    EXPECT_EQ(DifferingFromAFullDraw(), 0);
+}
+
 TEST_F(WorldCommands, HumanOnPlacesItAtRandomAgainAndDrawsIt)
 {
     const std::int32_t nextId = CGlidon::s_nextId;
