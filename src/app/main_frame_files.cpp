@@ -88,6 +88,9 @@ bool CMainFrame::OpenDocumentFile(const QString& path)
         AddToRecentFiles(path);
         ReportNonFinite();
     } else {
+        // A load that got as far as emptying the world shows the empty world
+        // at once, under the message and the Welcome dialog that follow.
+        m_view->RedrawCanvas();
         ShowMessage(ReadFailureText(path, error));
         if (m_doc.IsModified()) {
             // The load got as far as emptying the world: start a new one.

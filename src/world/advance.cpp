@@ -1,5 +1,6 @@
 // The idle-time step: one cycle unless paused, the exhausted human glidon
-// brought back, the counter, the periodic redraw and the modified flag.
+// brought back, the counter, the periodic redraw and the modified flag of a
+// world with members.
 #include "world/quorvel_doc.h"
 
 #include <cstdlib>
@@ -36,6 +37,10 @@ bool CQuorvelDoc::Advance(DrawSurface& surface)
     if (cycle % RedrawInterval(m_redrawEvery) == 0) {
         DrawAll(surface, 0);
     }
-    SetModifiedFlag();
+    // The cycles of an empty world change nothing worth saving (a New whose
+    // Welcome dialog was cancelled leaves one running).
+    if (m_count > 0) {
+        SetModifiedFlag();
+    }
     return true;
 }

@@ -120,6 +120,7 @@ TEST_F(AdvanceTest, AnEmptyWorldCountsMovesTheHumanAndRedraws)
     EXPECT_EQ(doc.m_cycle, 3);
     EXPECT_EQ(human.m_age, 3);
     EXPECT_EQ(surface.redraws, 2);
+    EXPECT_FALSE(doc.IsModified()) << "an empty world has nothing to save";
 }
 
 TEST_F(AdvanceTest, AnExhaustedHumanGlidonComesBackAtTheEndOfTheSameCycle)
