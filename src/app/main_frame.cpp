@@ -14,6 +14,7 @@
 #include "about_dialog.h"
 #include "app_settings.h"
 #include "command_ids.h"
+#include "dialogs/message_box.h"
 #include "observe_controller.h"
 #include "quorvel_view.h"
 #include "toolbar_icons.h"
@@ -318,7 +319,7 @@ void CMainFrame::OnAppAbout()
 
 void CMainFrame::ShowMessage(const QString& text)
 {
-    QMessageBox::warning(this, QString::fromUtf8(kAppTitle), text);
+    RunProgramMessage(this, QMessageBox::Warning, text, QMessageBox::Ok);
 }
 
 void CMainFrame::LoadSettings()

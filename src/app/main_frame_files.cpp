@@ -9,6 +9,7 @@
 
 #include "app_settings.h"
 #include "command_ids.h"
+#include "dialogs/message_box.h"
 #include "io/archive_error.h"
 #include "main_frame.h"
 #include "quorvel_view.h"
@@ -39,9 +40,9 @@ bool CMainFrame::SaveModified()
     if (!m_doc.IsModified()) {
         return true;
     }
-    const QMessageBox::StandardButton answer = QMessageBox::question(
-        this, QString::fromUtf8(kAppTitle), QStringLiteral("Save changes to %1?").arg(DocumentTitle()),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    const QMessageBox::StandardButton answer =
+        RunProgramMessage(this, QMessageBox::Question, QStringLiteral("Save changes to %1?").arg(DocumentTitle()),
+                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::Cancel) {
         return false;
     }

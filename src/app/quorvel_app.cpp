@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 #include "command_ids.h"
+#include "dialogs/message_box.h"
 #include "io/archive_error.h"
 #include "main_frame.h"
 #include "quorvel_view.h"
@@ -29,7 +30,7 @@ bool CQuorvelApp::InitInstance(const QString& fileName)
             const QString text = error == kUnexpectedFileFormat
                 ? QString::fromStdString(error)
                 : QStringLiteral("Cannot open %1.\n%2").arg(fileName, QString::fromStdString(error));
-            QMessageBox::warning(nullptr, QString::fromUtf8(kAppTitle), text);
+            RunProgramMessage(nullptr, QMessageBox::Warning, text, QMessageBox::Ok);
             return false;
         }
     }

@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include "dialogs/message_box.h"
+
 namespace {
 
 DialogMessageHandler& Handler()
@@ -24,5 +26,6 @@ void ShowDialogMessage(QWidget* parent, const QString& text)
         return;
     }
     QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kMessageCaption), text, QMessageBox::Ok, parent);
+    FitCaption(box);
     box.exec();
 }
