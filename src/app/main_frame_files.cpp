@@ -86,6 +86,7 @@ bool CMainFrame::OpenDocumentFile(const QString& path)
     std::string error;
     const bool opened = m_doc.OnOpenDocument(path.toStdString(), error);
     if (opened) {
+        m_populationSize = m_doc.PopulationSizeAfterOpen(m_populationSize);
         AddToRecentFiles(path);
         ReportNonFinite();
     } else {

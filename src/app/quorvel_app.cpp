@@ -33,6 +33,7 @@ bool CQuorvelApp::InitInstance(const QString& fileName)
             RunProgramMessage(nullptr, QMessageBox::Warning, text, QMessageBox::Ok);
             return false;
         }
+        m_populationSize = m_doc.PopulationSizeAfterOpen(m_populationSize);
     }
     CreateMainFrame();
     if (!fileName.isEmpty()) {

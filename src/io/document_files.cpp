@@ -13,6 +13,7 @@
 
 #include <sys/stat.h>
 
+#include "base/world_limits.h"
 #include "io/archive.h"
 #include "io/archive_error.h"
 #include "io/safe_save.h"
@@ -149,4 +150,12 @@ bool CQuorvelDoc::OnSaveDocument(const std::string& path, std::string& error)
     SetPathName(std::move(newPath));
     SetModifiedFlag(false);
     return true;
+}
+
+std::int16_t CQuorvelDoc::PopulationSizeAfterOpen(std::int16_t setting) const
+{
+    if (m_count >= kLeastMembers && m_count <= kMostMembers) {
+        return m_count;
+    }
+    return setting;
 }

@@ -63,6 +63,10 @@ public:
 
     // Files. On failure the message for the user is stored in error.
     bool OnOpenDocument(const std::string& path, std::string& error);
+    // The population setting once this world is open: its member count, so
+    // that the Welcome dialog shows it and OK keeps the world; an empty world
+    // leaves the setting as it was.
+    std::int16_t PopulationSizeAfterOpen(std::int16_t setting) const;
     bool OnSaveDocument(const std::string& path, std::string& error);
     // Stores or loads the whole world; loading expects an emptied world.
     // Raises ArchiveError for a short or malformed file, FileError when the

@@ -12,9 +12,11 @@
 
 void CQuorvelDoc::OnSimulationProperties(std::int16_t& populationSize)
 {
-    EditPopulation(true, populationSize);
-    // Cancel too brings the population to the last accepted size.
-    SetPopulation(populationSize);
+    // Cancel leaves the world as it was. OK (which marks the world
+    // modified) brings the population to the size chosen.
+    if (EditPopulation(true, populationSize) && populationSize != m_count) {
+        SetPopulation(populationSize);
+    }
     RedrawAll(1);
 }
 

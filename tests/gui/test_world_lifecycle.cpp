@@ -3,8 +3,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "command_ids.h"
 #include "gui_fixture.h"
 #include "idle_driver.h"
+#include "quorvel_app.h"
 
 namespace {
 
@@ -20,6 +22,23 @@ int InkedPixels(const QImage& image)
     }
     return inked;
 }
+
+// The Welcome dialog answered with OK after typing a population into it.
+class TypingHost : public DialogHost {
+public:
+    std::string population;
+    TypingHost() { SetDialogHost(this); }
+    ~TypingHost() override { SetDialogHost(nullptr); }
+    bool RunWelcome(WelcomeData& d) override
+    {
+        d.form.Field(IDC_POPULATION).text = population;
+        return !d.Accept().has_value();
+    }
+    bool RunGlidonProperties(GlidonPropertiesData&) override { return false; }
+    bool RunEditGlidon(EditGlidonData&) override { return false; }
+    bool RunAnimatProperties(AnimatPropertiesData&) override { return false; }
+    bool RunEditAnimat(EditAnimatData&) override { return false; }
+};
 
 } // namespace
 
@@ -94,6 +113,68 @@ private slots:
         QVERIFY(w.frame->close());
         QTest::qWait(50);
         QVERIFY2(!question.answered, "closing asked to save an empty world");
+    }
+
+    // Properties (F10) on an opened world of 1000 members: Cancel keeps the
+    // world, OK without edits keeps it too, since the population setting
+    // followed the opened world; a new size shows as a modified world.
+    void propertiesKeepsAnOpenedWorldUnlessItsSizeIsChanged()
+    {
+        {
+            ShownWorld big;
+            big.doc.SetPopulation(1000);
+            QCOMPARE(big.doc.m_count, std::int16_t(1000));
+            QVERIFY(big.frame->DoSave(Path("thousand.sim")));
+        }
+        ShownWorld w;
+        QCOMPARE(w.frame->PopulationSize(), std::int16_t(25));
+        QVERIFY(w.frame->OpenDocumentFile(Path("thousand.sim")));
+        QCOMPARE(w.doc.m_count, std::int16_t(1000));
+        QCOMPARE(w.frame->PopulationSize(), std::int16_t(1000));
+        CAnimat* const first = w.doc.m_animats[0];
+        CAnimat* const last = w.doc.m_animats[999];
+        {
+            CountingHost cancel;
+            w.frame->Action(ID_SIMULATION_PROPERTIES)->trigger();
+            QCOMPARE(cancel.welcome, 1);
+        }
+        QCOMPARE(w.doc.m_count, std::int16_t(1000));
+        QVERIFY(!w.doc.IsModified());
+        {
+            CountingHost ok;
+            ok.answer = true;
+            w.frame->Action(ID_SIMULATION_PROPERTIES)->trigger();
+            QCOMPARE(ok.welcome, 1);
+        }
+        QCOMPARE(w.doc.m_count, std::int16_t(1000));
+        QCOMPARE(w.doc.m_animats[0], first);
+        QCOMPARE(w.doc.m_animats[999], last);
+
+        w.doc.SetModifiedFlag(false);
+        w.frame->UpdateCommandStates();
+        QVERIFY(!w.frame->isWindowModified());
+        {
+            TypingHost typing;
+            typing.population = "30";
+            w.frame->Action(ID_SIMULATION_PROPERTIES)->trigger();
+        }
+        QCOMPARE(w.doc.m_count, std::int16_t(30));
+        QCOMPARE(w.frame->PopulationSize(), std::int16_t(30));
+        QVERIFY(w.doc.IsModified());
+        QTRY_VERIFY(w.frame->isWindowModified());
+    }
+
+    // A world opened from the command line sets the population setting too.
+    void aWorldOpenedAtStartUpSetsThePopulationSetting()
+    {
+        {
+            ShownWorld small;
+            small.doc.SetPopulation(3);
+            QVERIFY(small.frame->DoSave(Path("three.sim")));
+        }
+        CQuorvelApp app;
+        QVERIFY(app.InitInstance(Path("three.sim")));
+        QCOMPARE(app.MainFrame()->PopulationSize(), std::int16_t(3));
     }
 };
 

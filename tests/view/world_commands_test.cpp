@@ -270,21 +270,35 @@ TEST_F(WorldCommands, HumanWithoutAViewStillWorks)
     EXPECT_EQ(doc->m_humanOn, 0);
 }
 
-TEST_F(WorldCommands, PropertiesCancelStillResizesThePopulation)
+TEST_F(WorldCommands, PropertiesCancelLeavesTheWorldAsItWas)
 {
     ScriptedHost host;
-    std::int16_t populationSize = 3;
+    std::int16_t populationSize = 3; // another size than the world's 5
+    CAnimat* first = doc->m_animats[0];
     host.answer = false;
     doc->OnSimulationProperties(populationSize);
     EXPECT_EQ(host.opened, 1);
-    EXPECT_EQ(doc->m_count, 3);
+    EXPECT_EQ(doc->m_count, 5);
+    EXPECT_EQ(doc->m_animats[0], first);
+    EXPECT_EQ(populationSize, 3);
     EXPECT_TRUE(view.LastDrawCleared());
     EXPECT_FALSE(doc->IsModified());
 
+    // OK brings the population to the size in the dialog and marks it.
     host.answer = true;
     doc->OnSimulationProperties(populationSize);
     EXPECT_EQ(doc->m_count, 3);
     EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(WorldCommands, PropertiesOkWithTheWorldsOwnSizeKeepsEveryMember)
+{
+    ScriptedHost host;
+    host.answer = true;
+    std::int16_t populationSize = 5;
+    std::vector<CAnimat*> before(doc->m_animats, doc->m_animats + doc->m_count);
+    doc->OnSimulationProperties(populationSize);
+    EXPECT_EQ(std::vector<CAnimat*>(doc->m_animats, doc->m_animats + doc->m_count), before);
 }
 
 TEST_F(WorldCommands, GlidonPropertiesRedrawsWithoutClearingEitherWay)
