@@ -124,15 +124,39 @@ std::uint16_t MutationGeneFromFraction(float fraction)
     return static_cast<std::uint16_t>(x * static_cast<double>(kMostGeneWord));
 }
 
+void AnimatPropertiesData::Load(const AnimatParams& params)
+{
+    m_fixedMutation = params.initialMutation;
+    m_visualRange = params.visualRange;
+    m_randomMutation = params.initialMutation == kRandomMutation ? 1 : 0;
+    m_hiddenNodes = static_cast<std::int16_t>(params.nodeCount - kFixedNodes);
+    m_breedingAge = params.breedingAge;
+    m_brainDrain = params.brainDrain;
+}
+
+void AnimatPropertiesData::LockNodeCount() { form.Field(IDC_HIDDEN_NODES).enabled = false; }
+
+bool AnimatPropertiesData::NodeCountLocked() const { return !form.Field(IDC_HIDDEN_NODES).enabled; }
+
+void AnimatPropertiesData::OnReset()
+{
+    AnimatParams defaults{};
+    defaults.SetDefaults();
+    const std::int16_t hiddenNodes = m_hiddenNodes;
+    Load(defaults);
+    if (NodeCountLocked()) {
+        m_hiddenNodes = hiddenNodes;
+    }
+    Show();
+}
+
 std::int16_t EditAnimatParams(AnimatParams& params, std::int16_t lockNodeCount)
 {
     AnimatPropertiesData dlg;
-    dlg.m_fixedMutation = params.initialMutation;
-    dlg.m_visualRange = params.visualRange;
-    dlg.m_randomMutation = params.initialMutation == -1 ? 1 : 0;
-    dlg.m_hiddenNodes = static_cast<std::int16_t>(params.nodeCount - kFixedNodes);
-    dlg.m_breedingAge = params.breedingAge;
-    dlg.m_brainDrain = params.brainDrain;
+    dlg.Load(params);
+    if (lockNodeCount != 0) {
+        dlg.LockNodeCount();
+    }
     dlg.Show();
     DialogHost* host = GetDialogHost();
     if (!host || !host->RunAnimatProperties(dlg)) {

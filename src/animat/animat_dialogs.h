@@ -52,8 +52,15 @@ struct AnimatPropertiesData : DialogData {
 
     AnimatPropertiesData();
 
-    // "&Reset" has no action of its own.
-    void OnReset() {}
+    // The members from a settings record.
+    void Load(const AnimatParams& params);
+    // While the world has animats their brains keep their size: the Hidden
+    // Nodes field is shown but cannot be edited.
+    void LockNodeCount();
+    bool NodeCountLocked() const;
+    // "&Reset": the animat settings a new program starts with (a locked
+    // node count stays as it is). The record changes only on OK.
+    void OnReset();
 
 protected:
     void DoDataExchange(DataExchange& dx) override;
@@ -84,7 +91,8 @@ protected:
     void DoDataExchange(DataExchange& dx) override;
 };
 
-// Runs Animat Properties on the record; with lockNodeCount not 0 a change of
+// Runs Animat Properties on the record; with lockNodeCount not 0 the Hidden
+// Nodes field cannot be edited and a change of
 // the hidden-node count is dropped. 1 when it ended with OK.
 std::int16_t EditAnimatParams(AnimatParams& params, std::int16_t lockNodeCount);
 // Runs Edit Animat on one animat; 1 when it ended with OK.

@@ -203,13 +203,84 @@ TEST(AnimatProperties, CancelAfterEditsKeepsTheRecord)
     host.Expect<AnimatPropertiesData>([&](AnimatPropertiesData& d) {
         Type(d, IDC_BREEDING_AGE, "40");
         Tick(d, IDC_RANDOM_MUTATION, false);
-        d.OnReset(); // no action of its own
-        EXPECT_EQ(d.form.Field(IDC_BREEDING_AGE).text, "40");
         return false;
     });
     EXPECT_EQ(EditAnimatParams(p, 0), 0);
     EXPECT_EQ(p.breedingAge, 16);
     EXPECT_EQ(p.initialMutation, -1);
+}
+
+// While the node count is locked the field shows it but cannot be edited, so
+// nothing typed there is dropped without a word.
+TEST(AnimatProperties, TheHiddenNodesFieldIsDisabledOnlyWhileLocked)
+{
+    for (std::int16_t lock : {0, 1}) {
+        FakeDialogHost host;
+        AnimatParams p = DefaultAnimatParams();
+        host.Expect<AnimatPropertiesData>([](AnimatPropertiesData&) { return false; });
+        EditAnimatParams(p, lock);
+        const DialogForm& shown = host.opened.at(0).form;
+        EXPECT_EQ(shown.Field(IDC_HIDDEN_NODES).enabled, lock == 0) << "lock " << lock;
+        for (int id : {IDC_FIXED_MUTATION, IDC_RANDOM_MUTATION, IDC_VISUAL_RANGE, IDC_BREEDING_AGE, IDC_BRAIN_DRAIN}) {
+            EXPECT_TRUE(shown.Field(id).enabled) << id;
+        }
+    }
+}
+
+// Settings far from those a new program starts with.
+AnimatParams OddAnimatParams()
+{
+    AnimatParams p = DefaultAnimatParams();
+    p.nodeCount = 13;
+    p.brainDrain = 0.25;
+    p.visualRange = 3.5;
+    p.initialMutation = 300;
+    p.breedingAge = 99;
+    return p;
+}
+
+TEST(AnimatProperties, ResetShowsTheStartingSettingsAndCancelKeepsTheRecord)
+{
+    FakeDialogHost host;
+    AnimatParams p = OddAnimatParams();
+    host.Expect<AnimatPropertiesData>([&](AnimatPropertiesData& d) {
+        Type(d, IDC_BREEDING_AGE, "40"); // thrown away by Reset
+        d.OnReset();
+        EXPECT_EQ(d.form.Field(IDC_FIXED_MUTATION).text, "-1");
+        EXPECT_TRUE(d.form.Field(IDC_RANDOM_MUTATION).checked);
+        EXPECT_EQ(d.form.Field(IDC_HIDDEN_NODES).text, "0");
+        EXPECT_EQ(d.form.Field(IDC_VISUAL_RANGE).text, "0.5");
+        EXPECT_EQ(d.form.Field(IDC_BREEDING_AGE).text, "16");
+        EXPECT_EQ(d.form.Field(IDC_BRAIN_DRAIN).text, "1e-05");
+        return false;
+    });
+    const AnimatParams before = p;
+    EXPECT_EQ(EditAnimatParams(p, 0), 0);
+    EXPECT_EQ(p.nodeCount, before.nodeCount);
+    EXPECT_EQ(p.brainDrain, before.brainDrain);
+    EXPECT_EQ(p.visualRange, before.visualRange);
+    EXPECT_EQ(p.initialMutation, before.initialMutation);
+    EXPECT_EQ(p.breedingAge, before.breedingAge);
+}
+
+TEST(AnimatProperties, ResetThenOkStoresTheStartingSettingsButALockedNodeCount)
+{
+    for (std::int16_t lock : {0, 1}) {
+        FakeDialogHost host;
+        AnimatParams p = OddAnimatParams();
+        host.Expect<AnimatPropertiesData>([&](AnimatPropertiesData& d) {
+            d.OnReset();
+            EXPECT_EQ(d.form.Field(IDC_HIDDEN_NODES).text, lock ? "5" : "0") << "lock " << lock;
+            return host.PressOk(d);
+        });
+        EXPECT_EQ(EditAnimatParams(p, lock), 1);
+        const AnimatParams defaults = DefaultAnimatParams();
+        EXPECT_EQ(p.nodeCount, lock ? 13 : defaults.nodeCount) << "lock " << lock;
+        EXPECT_EQ(p.brainDrain, defaults.brainDrain);
+        EXPECT_EQ(p.visualRange, defaults.visualRange);
+        EXPECT_EQ(p.initialMutation, defaults.initialMutation);
+        EXPECT_EQ(p.breedingAge, defaults.breedingAge);
+    }
 }
 
 // Edit Animat on a real animat of a default world.

@@ -310,8 +310,11 @@ private slots:
             QCOMPARE(Edit(dlg, IDC_BRAIN_DRAIN)->text(), QString("1e-05"));
 
             TypeInto(Edit(dlg, IDC_BREEDING_AGE), "40");
-            Press(Button(dlg, IDC_ANIMAT_RESET)); // no action
-            QCOMPARE(Edit(dlg, IDC_BREEDING_AGE)->text(), QString("40"));
+            TypeInto(Edit(dlg, IDC_VISUAL_RANGE), "2");
+            Press(Button(dlg, IDC_ANIMAT_RESET)); // the settings a new program starts with
+            QCOMPARE(Edit(dlg, IDC_BREEDING_AGE)->text(), QString("16"));
+            QCOMPARE(Edit(dlg, IDC_VISUAL_RANGE)->text(), QString("0.5"));
+            TypeInto(Edit(dlg, IDC_BREEDING_AGE), "40");
 
             Check(dlg, IDC_RANDOM_MUTATION)->click();
             TypeInto(Edit(dlg, IDC_FIXED_MUTATION), "-2");
@@ -331,6 +334,33 @@ private slots:
         QCOMPARE(params.initialMutation, 200);
         QCOMPARE(params.nodeCount, std::int16_t(11));
         QCOMPARE(params.breedingAge, 40);
+    }
+
+    // On a world with animats the node count is locked: Hidden Nodes shows
+    // it and cannot be edited, and Reset leaves it so.
+    void animatPropertiesWithTheLockShowsHiddenNodesDisabled()
+    {
+        AnimatParams params{};
+        params.SetDefaults();
+        params.nodeCount = 13;
+        params.breedingAge = 70;
+        WhenModal<CAnimatPropertiesDlg>([](CAnimatPropertiesDlg& dlg) {
+            QLineEdit* hidden = Edit(dlg, IDC_HIDDEN_NODES);
+            QCOMPARE(hidden->text(), QString("5"));
+            QVERIFY(hidden->isVisible());
+            QVERIFY(!hidden->isEnabled());
+            QVERIFY(Edit(dlg, IDC_BREEDING_AGE)->isEnabled());
+            QCOMPARE(Edit(dlg, IDC_BREEDING_AGE)->text(), QString("70"));
+            Press(Button(dlg, IDC_ANIMAT_RESET));
+            QCOMPARE(hidden->text(), QString("5"));
+            QVERIFY(!hidden->isEnabled());
+            QCOMPARE(Edit(dlg, IDC_BREEDING_AGE)->text(), QString("16"));
+            Press(dlg.CancelButton());
+        });
+        Watchdog watchdog;
+        QCOMPARE(EditAnimatParams(params, 1), std::int16_t(0));
+        QVERIFY(!watchdog.fired);
+        QCOMPARE(params.breedingAge, 70);
     }
 
     void welcomeCancelKeepsANestedGlidonPropertiesChange()
