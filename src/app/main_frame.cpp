@@ -261,6 +261,13 @@ void CMainFrame::ConnectCommands()
     connect(Action(ID_VIEW_STATUS_BAR), &QAction::triggered, this, [this](bool shown) {
         statusBar()->setVisible(shown);
     });
+    // The mouse wheel zooms as the zoom commands do; a panned view is drawn
+    // again around its point after each of them.
+    connect(m_view, &CQuorvelView::ZoomInRequested, Action(ID_SCALE_ZOOMIN), &QAction::trigger);
+    connect(m_view, &CQuorvelView::ZoomOutRequested, Action(ID_SCALE_ZOOMOUT), &QAction::trigger);
+    for (int id : {ID_SCALE_ZOOMIN, ID_SCALE_ZOOMOUT, ID_SCALE_RESET}) {
+        connect(Action(id), &QAction::triggered, m_view, &CQuorvelView::FollowZoom);
+    }
 }
 
 void CMainFrame::UpdateCommandStates()

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include "glidon/fixed_width.h"
 #include "glidon/human_glidon.h"
@@ -17,6 +18,9 @@
 #include "world/quorvel_doc.h"
 
 namespace {
+
+// The zoom level Reset returns to; panning needs a closer look than that.
+constexpr std::int16_t kResetZoom = 1;
 
 // The canvas shows again at the next paint once something was drawn on it.
 void ScheduleRepaint(void* view) { static_cast<QWidget*>(view)->update(); }
@@ -93,7 +97,49 @@ void CQuorvelView::PrepareClientSurface()
 void CQuorvelView::OnDraw(DrawSurface& surface)
 {
     m_doc.m_glidonParams.FitToWindow(WindowRect{0, 0, SaturateToInt16(width()), SaturateToInt16(height())});
+    ApplyPan();
     m_doc.DrawAll(surface, 1);
+}
+
+bool CQuorvelView::MayPan() const { return m_doc.m_glidonParams.zoom > kResetZoom; }
+
+// The centre FitToWindow set, moved so that the pan point stands there.
+void CQuorvelView::ApplyPan()
+{
+    if (!MayPan()) {
+        m_panX = 0.0;
+        m_panY = 0.0;
+        return;
+    }
+    GlidonParams& params = m_doc.m_glidonParams;
+    auto shifted = [](std::int16_t centre, double by) {
+        const double v = centre - std::trunc(by);
+        return static_cast<std::int16_t>(std::clamp(v, -32768.0, 32767.0));
+    };
+    params.centreX = shifted(params.centreX, m_panX * params.scale);
+    params.centreY = shifted(params.centreY, -m_panY * params.scale);
+}
+
+// Dragging moves the picture with the pointer. The pan point stays within a
+// world unit of the origin (well beyond where gravity lets glidons go), and
+// within the reach of the window's 16-bit coordinates.
+void CQuorvelView::PanBy(QPoint drag)
+{
+    const double scale = m_doc.m_glidonParams.scale;
+    if (!(scale > 0.0)) {
+        return;
+    }
+    const double reach = std::min(1.0, 16000.0 / scale);
+    m_panX = std::clamp(m_panXFrom - drag.x() / scale, -reach, reach);
+    m_panY = std::clamp(m_panYFrom + drag.y() / scale, -reach, reach);
+    RedrawCanvas();
+}
+
+void CQuorvelView::FollowZoom()
+{
+    if (IsPanned()) {
+        RedrawCanvas();
+    }
 }
 
 void CQuorvelView::RedrawCanvas()
@@ -277,6 +323,9 @@ void CQuorvelView::showEvent(QShowEvent* event)
 
 void CQuorvelView::mouseMoveEvent(QMouseEvent* event)
 {
+    if (m_panning) {
+        PanBy(event->position().toPoint() - m_panFrom);
+    }
     if (m_doc.m_humanOn && m_doc.m_human != nullptr) {
         const WindowPoint p = ToWindowPoint(event->position().toPoint());
         m_doc.m_human->m_targetX = WorldXOf(m_doc.m_glidonParams, p.x);
@@ -300,6 +349,12 @@ void CQuorvelView::mousePressEvent(QMouseEvent* event)
         ChangeThrust(+1);
     } else if (event->button() == Qt::RightButton) {
         ChangeThrust(-1);
+    } else if (event->button() == Qt::MiddleButton && MayPan()) {
+        m_panning = true;
+        m_panFrom = event->position().toPoint();
+        m_panXFrom = m_panX;
+        m_panYFrom = m_panY;
+        setCursor(Qt::ClosedHandCursor);
     }
     QWidget::mousePressEvent(event);
 }
@@ -310,6 +365,9 @@ void CQuorvelView::mouseReleaseEvent(QMouseEvent* event)
         ChangeThrust(-1);
     } else if (event->button() == Qt::RightButton) {
         ChangeThrust(+1);
+    } else if (event->button() == Qt::MiddleButton && m_panning) {
+        m_panning = false;
+        unsetCursor();
     }
     QWidget::mouseReleaseEvent(event);
 }
@@ -320,6 +378,22 @@ void CQuorvelView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
         OnLButtonDblClk(event->position().toPoint());
+    }
+    event->accept();
+}
+
+// A notch (120 eighths of a degree) away from the user zooms in, towards the
+// user out, as Page Up and Page Down do; finer wheels add up to notches.
+void CQuorvelView::wheelEvent(QWheelEvent* event)
+{
+    m_wheelRest += event->angleDelta().y();
+    while (m_wheelRest >= 120) {
+        m_wheelRest -= 120;
+        emit ZoomInRequested();
+    }
+    while (m_wheelRest <= -120) {
+        m_wheelRest += 120;
+        emit ZoomOutRequested();
     }
     event->accept();
 }

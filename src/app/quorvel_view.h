@@ -61,6 +61,16 @@ public:
 
     QSize sizeHint() const override { return QSize(800, 600); }
 
+    // Panning: while zoomed in beyond the reset level, dragging with the
+    // middle button shows another part of the world. The world point at the
+    // window's centre is kept in world units, so zooming keeps it there; at
+    // the reset level or below the world is centred as always.
+    bool IsPanned() const { return m_panX != 0.0 || m_panY != 0.0; }
+    double PanX() const { return m_panX; }
+    double PanY() const { return m_panY; }
+    // After a zoom command: a panned view is drawn again around its point.
+    void FollowZoom();
+
 signals:
     // After every cycle of the idle-time step that drew on the canvas, and
     // after each heartbeat of Draw Nothing.
@@ -69,6 +79,10 @@ signals:
     // the double-click that picks the glidon to edit (before the dialog opens).
     void LeftPressed(QPoint point);
     void Picking(QPoint point);
+    // One notch of the mouse wheel: the zoom commands, with their steps and
+    // limits.
+    void ZoomInRequested();
+    void ZoomOutRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -78,6 +92,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     QSize CanvasPixels() const;
@@ -88,6 +103,9 @@ private:
     void ChangeThrust(int by);
     bool AdvanceOnCanvas();
     void OnLButtonDblClk(QPoint point);
+    bool MayPan() const;
+    void ApplyPan();
+    void PanBy(QPoint drag);
 
     CQuorvelDoc& m_doc;
     QImage m_canvas;
@@ -98,4 +116,13 @@ private:
     bool m_drawNothing = false;
     int m_heartbeatMs = 1000;
     qint64 m_lastHeartbeat = 0;
+    // The world point shown at the window's centre while panned.
+    double m_panX = 0.0;
+    double m_panY = 0.0;
+    bool m_panning = false;
+    QPoint m_panFrom;
+    double m_panXFrom = 0.0;
+    double m_panYFrom = 0.0;
+    // Wheel turns below one notch, kept for the next turn.
+    int m_wheelRest = 0;
 };
