@@ -2,6 +2,7 @@
 // pressing the real buttons, nested dialogs through the Qt host.
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -173,7 +174,7 @@ private slots:
         QCOMPARE(buddyOf(d1, "T&urn"), static_cast<QWidget*>(Edit(d1, IDC_TURN)));
         QCOMPARE(buddyOf(d1, "R&adius"), static_cast<QWidget*>(Edit(d1, IDC_RADIUS)));
         QCOMPARE(buddyOf(d3, "&Fixed"), static_cast<QWidget*>(Edit(d3, IDC_FIXED_MUTATION)));
-        QCOMPARE(buddyOf(d5, "&Population"), static_cast<QWidget*>(Edit(d5, IDC_POPULATION)));
+        QCOMPARE(buddyOf(d5, "P&opulation"), static_cast<QWidget*>(Edit(d5, IDC_POPULATION)));
         QVERIFY(!Edit(d2, IDC_GLIDON_ID)->isEnabled());
         QVERIFY(!Edit(d4, IDC_MUTATION)->isEnabled());
         QVERIFY(!Edit(d4, IDC_GENERATION)->isEnabled());
@@ -388,6 +389,54 @@ private slots:
         QCOMPARE(size, std::int16_t(25));
         QCOMPARE(doc.m_glidonParams.drag, 0.5);
         QVERIFY(!doc.IsModified());
+    }
+
+    // The Welcome dialog opens with the population selected in its field:
+    // typing a number and pressing Enter builds that many.
+    void welcomeOpensReadyForANumber()
+    {
+        std::int16_t size = 25;
+        CQuorvelDoc doc;
+        WhenModal<CWelcomeDlg>([](CWelcomeDlg& dlg) {
+            QLineEdit* population = Edit(dlg, IDC_POPULATION);
+            QCOMPARE(dlg.focusWidget(), static_cast<QWidget*>(population));
+            QCOMPARE(population->selectedText(), QString("25"));
+            QTest::keyClicks(dlg.focusWidget(), "40");
+            QTest::keyClick(dlg.focusWidget(), Qt::Key_Return);
+        });
+        Watchdog watchdog;
+        const bool accepted = doc.EditPopulation(false, size);
+        QVERIFY(!watchdog.fired);
+        QVERIFY(accepted);
+        QCOMPARE(size, std::int16_t(40));
+    }
+
+    // Every mnemonic of the Welcome dialog leads to one control.
+    void welcomeMnemonicsAreUnique()
+    {
+        WelcomeData data;
+        CWelcomeDlg dlg(data);
+        QStringList texts;
+        for (QLabel* label : dlg.findChildren<QLabel*>()) {
+            texts << label->text();
+        }
+        for (QAbstractButton* button : dlg.findChildren<QAbstractButton*>()) {
+            texts << button->text();
+        }
+        for (QGroupBox* group : dlg.findChildren<QGroupBox*>()) {
+            texts << group->title();
+        }
+        QMap<QChar, QString> seen;
+        for (const QString& text : texts) {
+            const qsizetype amp = text.indexOf(QLatin1Char('&'));
+            if (amp < 0 || amp + 1 >= text.size()) {
+                continue;
+            }
+            const QChar key = text.at(amp + 1).toLower();
+            QVERIFY2(!seen.contains(key), qPrintable(QStringLiteral("%1 and %2").arg(seen.value(key), text)));
+            seen.insert(key, text);
+        }
+        QVERIFY(seen.contains(QLatin1Char('o')));
     }
 
     void welcomeRefusesAPopulationOfTwo()

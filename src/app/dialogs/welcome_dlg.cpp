@@ -25,7 +25,8 @@ CWelcomeDlg::CWelcomeDlg(WelcomeData& data, QWidget* parent)
 
     auto* count = new QGroupBox(tr("&Population count"), this);
     auto* countGrid = new QGridLayout(count);
-    countGrid->addWidget(AddLabel(tr("&Population"), population), 0, 0);
+    // The group box has Alt+P; the field takes Alt+O.
+    countGrid->addWidget(AddLabel(tr("P&opulation"), population), 0, 0);
     countGrid->addWidget(population, 0, 1);
     countGrid->addWidget(intercourse, 1, 0, 1, 2);
 
@@ -57,4 +58,8 @@ CWelcomeDlg::CWelcomeDlg(WelcomeData& data, QWidget* parent)
     top->setSizeConstraint(QLayout::SetFixedSize);
 
     Finish({OkButton(), population, intercourse, animat, glidon, CancelButton(), homogenesis, cycle});
+    // The dialog opens ready for a number: typing replaces the population,
+    // Enter then builds that many.
+    population->setFocus(Qt::OtherFocusReason);
+    population->selectAll();
 }
