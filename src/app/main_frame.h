@@ -32,6 +32,10 @@ public:
 
     CQuorvelDoc& Document() const { return m_doc; }
     std::int16_t PopulationSize() const { return m_populationSize; }
+    // The folder the file dialogs open in: the last one a world was opened
+    // from or saved to (at start, that of the most recent file), otherwise
+    // the user's documents folder.
+    QString FileDialogFolder() const;
     CQuorvelView* View() const { return m_view; }
     QAction* Action(int id) const { return m_commands.Get(id); }
     QToolBar* ToolBar() const { return m_toolBar; }
@@ -93,6 +97,7 @@ private:
 
     CQuorvelDoc& m_doc;
     std::int16_t m_populationSize;
+    QString m_lastFolder;
     CQuorvelView* m_view = nullptr;
     CommandTable m_commands;
     QMenu* m_fileMenu = nullptr;

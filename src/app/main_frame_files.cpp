@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QStatusBar>
 
 #include "app_settings.h"
@@ -63,9 +64,34 @@ void CMainFrame::OnFileNew()
     UpdateCommandStates();
 }
 
+namespace {
+
+// The name Save As proposes for a world that has no file yet.
+constexpr const char* kUntitledFileName = "Untitled.sim";
+
+QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
+
+} // namespace
+
+QString CMainFrame::FileDialogFolder() const
+{
+    if (!m_lastFolder.isEmpty() && QDir(m_lastFolder).exists()) {
+        return m_lastFolder;
+    }
+    if (m_recentFiles.Count() > 0 && QDir(FolderOf(m_recentFiles.At(0))).exists()) {
+        return FolderOf(m_recentFiles.At(0));
+    }
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QDir(documents).exists()) {
+        return documents;
+    }
+    return QDir::homePath();
+}
+
 void CMainFrame::OnFileOpen()
 {
     QFileDialog dialog(this, QStringLiteral("Open"));
+    dialog.setDirectory(FileDialogFolder());
     dialog.setNameFilter(FileDialogFilter());
     dialog.setDefaultSuffix(QString::fromUtf8(kFileExtension));
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -73,6 +99,7 @@ void CMainFrame::OnFileOpen()
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return;
     }
+    m_lastFolder = FolderOf(dialog.selectedFiles().first());
     OpenDocumentFile(dialog.selectedFiles().first());
 }
 
@@ -87,6 +114,7 @@ bool CMainFrame::OpenDocumentFile(const QString& path)
     const bool opened = m_doc.OnOpenDocument(path.toStdString(), error);
     if (opened) {
         m_populationSize = m_doc.PopulationSizeAfterOpen(m_populationSize);
+        m_lastFolder = FolderOf(path);
         AddToRecentFiles(path);
         ReportNonFinite();
     } else {
@@ -124,10 +152,14 @@ bool CMainFrame::OnFileSaveAs()
     const QString current = QString::fromStdString(m_doc.GetPathName());
     if (!current.isEmpty()) {
         dialog.selectFile(current);
+    } else {
+        dialog.setDirectory(FileDialogFolder());
+        dialog.selectFile(QString::fromUtf8(kUntitledFileName));
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return false;
     }
+    m_lastFolder = FolderOf(dialog.selectedFiles().first());
     return DoSave(dialog.selectedFiles().first());
 }
 
@@ -139,6 +171,7 @@ bool CMainFrame::DoSave(const QString& path)
         UpdateCommandStates();
         return false;
     }
+    m_lastFolder = FolderOf(path);
     AddToRecentFiles(path);
     UpdateCommandStates();
     return true;
