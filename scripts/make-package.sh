@@ -16,8 +16,10 @@ export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 eval "$(dpkg-buildflags --export=sh)"
 
 cmake -S . -B build-package -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
-  -DQUORVEL_BUILD_BENCH=OFF \
+  -DQUORVEL_BUILD_BENCH=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
   -DCMAKE_CXX_FLAGS="$CPPFLAGS $CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS"
+# Only what the package holds is built (the tests are not; cpack then does
+# not build everything first).
 cmake --build build-package -j "$jobs" --target quorvel quorvel-sim quorvel_icons quorvel_docs
 rm -f build-package/quorvel_*.deb
 (cd build-package && cpack -G DEB)
