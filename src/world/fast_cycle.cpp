@@ -356,15 +356,33 @@ bool FastCycle::Impl::Gather(CQuorvelDoc& doc)
     visualRange = doc.m_animatParams.visualRange;
     radius = doc.m_glidonParams.radius;
     contact2 = radius > 0.0 ? (2.0 * radius) * (2.0 * radius) * kWiden : -1.0;
-    for (std::size_t p = 0; p < part.size() && usual; ++p) {
-        Refresh(static_cast<int>(p));
-        const Senses& s = senses[p];
-        usual = std::isfinite(X[p]) && std::isfinite(Y[p]) && std::fabs(X[p]) <= kFarthest
-                && std::fabs(Y[p]) <= kFarthest && std::isfinite(H[p]) && std::fabs(H[p]) <= kWidestHeading
-                && std::isfinite(s.centreRange) && std::isfinite(s.peripheralRange)
-                && std::isfinite(s.centreWidth) && std::isfinite(s.peripheralWidth)
-                && std::isfinite(s.peripheralOffset);
+    if (!usual) {
+        return false;
     }
+    // Each participant's copy is its own, so they are made on all threads.
+    std::atomic<bool> unusual{false};
+    auto copy = [this, &unusual](int begin, int end, int) {
+        for (int p = begin; p < end; ++p) {
+            Refresh(p);
+            const auto i = static_cast<std::size_t>(p);
+            const Senses& s = senses[i];
+            const bool fits = std::isfinite(X[i]) && std::isfinite(Y[i]) && std::fabs(X[i]) <= kFarthest
+                              && std::fabs(Y[i]) <= kFarthest && std::isfinite(H[i]) && std::fabs(H[i]) <= kWidestHeading
+                              && std::isfinite(s.centreRange) && std::isfinite(s.peripheralRange)
+                              && std::isfinite(s.centreWidth) && std::isfinite(s.peripheralWidth)
+                              && std::isfinite(s.peripheralOffset);
+            if (!fits) {
+                unusual.store(true, std::memory_order_relaxed);
+            }
+        }
+    };
+    const int count = static_cast<int>(part.size());
+    if (WorkerPool* workers = Pool(count)) {
+        workers->ParallelFor(count, 64, copy);
+    } else {
+        copy(0, count, 0);
+    }
+    usual = !unusual.load(std::memory_order_relaxed);
     return usual;
 }
 

@@ -240,6 +240,16 @@ void HumanTouching(CQuorvelDoc& doc)
     PlaceMember(*doc.m_animats[3], 0.2, 0.2, -1.0);
 }
 
+// Headings many turns out and a member very far away: the contact pass then
+// runs pair by pair as specified.
+void BeyondTheFastTests(CQuorvelDoc& doc)
+{
+    ExactlyTwoRadii(doc);
+    doc.m_animats[1]->m_heading = 20.0;
+    doc.m_animats[3]->m_heading = -1.0e5;
+    PlaceMember(*doc.m_animats[5], 3.0e6, 0.5, 1.0);
+}
+
 const Fixture kFixtures[] = {
     {"distance exactly two radii", 6, false, false, ExactlyTwoRadii},
     {"distance exactly the visual range", 5, false, false, ExactlyTheVisualRange},
@@ -252,6 +262,8 @@ const Fixture kFixtures[] = {
     {"a birth mid-row into a later member", 8, true, false, BirthMidRow},
     {"the human glidon touching", 4, false, true, HumanTouching},
     {"the human glidon touching, mating", 4, true, true, HumanTouching},
+    {"geometry beyond the fast tests", 6, false, false, BeyondTheFastTests},
+    {"geometry beyond the fast tests, mating", 6, true, false, BeyondTheFastTests},
 };
 
 WorldPrint RunFixture(const Fixture& fixture, const Engine* engine, int cycles)
