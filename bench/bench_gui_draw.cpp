@@ -9,8 +9,9 @@
 
 #include "glidon/random.h"
 #include "painter_surface.h"
-#include "view/window_geometry.h"
+#include "base/window_geometry.h"
 #include "world/quorvel_doc.h"
+#include "view/world_drawing.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ struct ShownWorld {
     void Draw(std::int16_t clear)
     {
         PainterSurface surface(&canvas, kWidth, kHeight);
-        doc->DrawAll(surface, clear);
+        DrawAll(*doc, surface, clear);
     }
 };
 

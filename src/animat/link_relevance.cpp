@@ -56,7 +56,7 @@ public:
     }
 
     // 1 found, 0 none, -1 the budget ran out.
-    int Run() { return Visit(0, 0); }
+    int Decide() { return Visit(0, 0); }
 
 private:
     int Visit(int i, Sum s)
@@ -183,7 +183,7 @@ void SortBySize(Sum* weights, int count)
 bool AnySubsetSumInPlace(Sum* weights, int count, Interval target)
 {
     SortBySize(weights, count);
-    const int found = SubsetSearch(weights, count, target).Run();
+    const int found = SubsetSearch(weights, count, target).Decide();
     if (found >= 0) {
         return found == 1;
     }

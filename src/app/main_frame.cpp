@@ -18,6 +18,8 @@
 #include "observe_controller.h"
 #include "quorvel_view.h"
 #include "toolbar_icons.h"
+#include "view/world_dialogs.h"
+#include "view/world_drawing.h"
 #include "world/quorvel_doc.h"
 
 namespace {
@@ -52,11 +54,11 @@ QLabel* KeyPane(const QString& text, QWidget* parent)
 
 } // namespace
 
-CMainFrame::CMainFrame(CQuorvelDoc& doc, std::int16_t populationSize, QWidget* parent)
-    : QMainWindow(parent), m_doc(doc), m_populationSize(populationSize), m_commands(this)
+CMainFrame::CMainFrame(CQuorvelDoc& doc, DialogHost& host, std::int16_t populationSize, QWidget* parent)
+    : QMainWindow(parent), m_doc(doc), m_host(host), m_populationSize(populationSize), m_commands(this)
 {
     setWindowIcon(ProgramIcon());
-    m_view = new CQuorvelView(doc, this);
+    m_view = new CQuorvelView(doc, host, this);
     setCentralWidget(m_view);
     for (QAction* action : m_commands.All()) {
         action->setIconVisibleInMenu(false);
@@ -80,12 +82,7 @@ CMainFrame::CMainFrame(CQuorvelDoc& doc, std::int16_t populationSize, QWidget* p
     m_view->setFocus();
 }
 
-CMainFrame::~CMainFrame()
-{
-    if (m_doc.GetView() == m_view) {
-        m_doc.SetView(nullptr);
-    }
-}
+CMainFrame::~CMainFrame() = default;
 
 void CMainFrame::CreateMenus()
 {
@@ -213,22 +210,34 @@ void CMainFrame::UpdateLockKeys()
     m_scrollPane->setText(scroll ? QStringLiteral("SCRL") : QString());
 }
 
-void CMainFrame::ConnectWorldCommand(int id, void (CQuorvelDoc::*command)())
+void CMainFrame::ConnectCommand(int id, std::function<void()> command)
 {
-    connect(m_commands.Get(id), &QAction::triggered, this, [this, command] {
-        (m_doc.*command)();
+    connect(m_commands.Get(id), &QAction::triggered, this, [this, command = std::move(command)] {
+        command();
         UpdateCommandStates();
     });
 }
 
+void CMainFrame::ConnectWorldCommand(int id, void (CQuorvelDoc::*command)())
+{
+    ConnectCommand(id, [this, command] { (m_doc.*command)(); });
+}
+
+// A command that changes the picture: the view draws what it asks for.
+void CMainFrame::ConnectWorldCommand(int id, RedrawNeed (CQuorvelDoc::*command)())
+{
+    ConnectCommand(id, [this, command] { m_view->DrawCommand((m_doc.*command)()); });
+}
+
 void CMainFrame::ConnectCommands()
 {
-    connect(m_commands.Get(ID_SIMULATION_PROPERTIES), &QAction::triggered, this, [this] {
-        m_doc.OnSimulationProperties(m_populationSize);
-        UpdateCommandStates();
+    ConnectCommand(ID_SIMULATION_PROPERTIES, [this] {
+        m_view->DrawCommand(OnSimulationProperties(m_doc, m_populationSize, m_host));
     });
     ConnectWorldCommand(ID_SIMULATION_RANDOMIZE, &CQuorvelDoc::OnSimulationRandomize);
-    ConnectWorldCommand(ID_SIMULATION_HUMAN, &CQuorvelDoc::OnSimulationHuman);
+    ConnectCommand(ID_SIMULATION_HUMAN, [this] {
+        m_view->WithClientSurface([this](DrawSurface& surface) { SimulationHuman(m_doc, surface); });
+    });
     ConnectWorldCommand(ID_SIMULATION_PAUSE, &CQuorvelDoc::OnSimulationPause);
     ConnectWorldCommand(ID_SIMULATION_PLAY, &CQuorvelDoc::OnSimulationPlay);
     ConnectWorldCommand(ID_SPEED_FASTER, &CQuorvelDoc::OnSpeedFaster);
@@ -244,7 +253,7 @@ void CMainFrame::ConnectCommands()
     ConnectWorldCommand(ID_COLOUR_AGE, &CQuorvelDoc::OnColourAge);
     ConnectWorldCommand(ID_EFFECTS_TRAILS, &CQuorvelDoc::OnEffectsTrails);
     ConnectWorldCommand(ID_EFFECTS_VISION, &CQuorvelDoc::OnEffectsVision);
-    ConnectWorldCommand(ID_GLIDON_PROPERTIES, &CQuorvelDoc::OnGlidonProperties);
+    ConnectCommand(ID_GLIDON_PROPERTIES, [this] { m_view->DrawCommand(OnGlidonProperties(m_doc, m_host)); });
 
     connect(Action(ID_FILE_NEW), &QAction::triggered, this, &CMainFrame::OnFileNew);
     connect(Action(ID_FILE_OPEN), &QAction::triggered, this, &CMainFrame::OnFileOpen);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include <QMainWindow>
@@ -9,9 +10,11 @@
 #include "base/world_limits.h"
 #include "command_table.h"
 #include "lock_keys.h"
+#include "world/quorvel_doc.h"
 #include "recent_files.h"
 
 class CQuorvelDoc;
+class DialogHost;
 class CQuorvelView;
 class ObserveController;
 class QLabel;
@@ -24,10 +27,11 @@ class QToolBar;
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    // populationSize: the size the next New starts from (the Welcome
-    // dialog's setting), kept by the window from then on.
-    explicit CMainFrame(CQuorvelDoc& doc, std::int16_t populationSize = kDefaultMembers,
-                        QWidget* parent = nullptr);
+    // host runs every dialog of the world's commands. populationSize: the
+    // size the next New starts from (the Welcome dialog's setting), kept by
+    // the window from then on.
+    CMainFrame(CQuorvelDoc& doc, DialogHost& host, std::int16_t populationSize = kDefaultMembers,
+               QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     CQuorvelDoc& Document() const { return m_doc; }
@@ -88,6 +92,8 @@ private:
     void CreateStatusBar();
     void ConnectCommands();
     void ConnectWorldCommand(int id, void (CQuorvelDoc::*command)());
+    void ConnectWorldCommand(int id, RedrawNeed (CQuorvelDoc::*command)());
+    void ConnectCommand(int id, std::function<void()> command);
     void RebuildRecentFileMenu();
     void OnRecentFile(int index);
     void UpdateLockKeys();
@@ -96,6 +102,7 @@ private:
     QString DocumentTitle() const;
 
     CQuorvelDoc& m_doc;
+    DialogHost& m_host;
     std::int16_t m_populationSize;
     QString m_lastFolder;
     CQuorvelView* m_view = nullptr;

@@ -15,7 +15,9 @@
 #include "main_frame.h"
 #include "quorvel_view.h"
 #include "world/non_finite.h"
+#include "view/world_dialogs.h"
 #include "world/quorvel_doc.h"
+#include "io/document_files.h"
 
 namespace {
 
@@ -59,7 +61,7 @@ void CMainFrame::OnFileNew()
         return;
     }
     // Cancelling the Welcome dialog leaves an empty world in the window.
-    m_doc.OnNewDocument(m_populationSize);
+    OnNewDocument(m_doc, m_populationSize, m_host);
     m_view->RedrawCanvas();
     UpdateCommandStates();
 }
@@ -111,7 +113,7 @@ bool CMainFrame::OpenDocumentFile(const QString& path)
     const bool wasModified = m_doc.IsModified();
     m_doc.SetModifiedFlag(false);
     std::string error;
-    const bool opened = m_doc.OnOpenDocument(path.toStdString(), error);
+    const bool opened = OnOpenDocument(m_doc, path.toStdString(), error);
     if (opened) {
         m_populationSize = m_doc.PopulationSizeAfterOpen(m_populationSize);
         m_lastFolder = FolderOf(path);
@@ -124,7 +126,7 @@ bool CMainFrame::OpenDocumentFile(const QString& path)
         ShowMessage(ReadFailureText(path, error));
         if (m_doc.IsModified()) {
             // The load got as far as emptying the world: start a new one.
-            m_doc.OnNewDocument(m_populationSize);
+            OnNewDocument(m_doc, m_populationSize, m_host);
         } else {
             m_doc.SetModifiedFlag(wasModified); // the file could not be opened at all
         }
@@ -166,7 +168,7 @@ bool CMainFrame::OnFileSaveAs()
 bool CMainFrame::DoSave(const QString& path)
 {
     std::string error;
-    if (!m_doc.OnSaveDocument(path.toStdString(), error)) {
+    if (!OnSaveDocument(m_doc, path.toStdString(), error)) {
         ShowMessage(WriteFailureText(path, error));
         UpdateCommandStates();
         return false;

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPen>
 
-#include "view/draw_surface.h"
+#include "base/draw_surface.h"
 
 class QPaintDevice;
 

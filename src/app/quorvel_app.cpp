@@ -7,26 +7,27 @@
 #include "io/archive_error.h"
 #include "main_frame.h"
 #include "quorvel_view.h"
+#include "io/document_files.h"
+#include "view/world_dialogs.h"
 
-CQuorvelApp::CQuorvelApp() { SetDialogHost(&m_dialogHost); }
+CQuorvelApp::CQuorvelApp(DialogHost* host) : m_dialogHost(host != nullptr ? *host : m_qtDialogHost) {}
 
 CQuorvelApp::~CQuorvelApp()
 {
     m_idle.Stop();
     m_frame.reset();
-    SetDialogHost(nullptr);
 }
 
 bool CQuorvelApp::InitInstance(const QString& fileName)
 {
     if (fileName.isEmpty()) {
         // The Welcome dialog comes before the main window; Cancel ends the program.
-        if (!m_doc.OnNewDocument(m_populationSize)) {
+        if (!OnNewDocument(m_doc, m_populationSize, m_dialogHost)) {
             return false;
         }
     } else {
         std::string error;
-        if (!m_doc.OnOpenDocument(fileName.toStdString(), error)) {
+        if (!OnOpenDocument(m_doc, fileName.toStdString(), error)) {
             const QString text = error == kUnexpectedFileFormat
                 ? QString::fromStdString(error)
                 : QStringLiteral("Cannot open %1.\n%2").arg(fileName, QString::fromStdString(error));
@@ -52,8 +53,8 @@ void CQuorvelApp::InitWithoutDialog(std::int16_t populationSize)
 
 void CQuorvelApp::CreateMainFrame()
 {
-    m_frame = std::make_unique<CMainFrame>(m_doc, m_populationSize);
-    m_dialogHost.SetParent(m_frame.get());
+    m_frame = std::make_unique<CMainFrame>(m_doc, m_dialogHost, m_populationSize);
+    m_qtDialogHost.SetParent(m_frame.get());
     m_frame->show();
     m_idle.SetView(m_frame->View());
     m_idle.Start();

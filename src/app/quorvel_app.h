@@ -16,7 +16,9 @@ class CMainFrame;
 // on the command line, before the main window is shown.
 class CQuorvelApp {
 public:
-    CQuorvelApp();
+    // host, when given, runs the dialogs instead of the program's own Qt
+    // dialogs (the tests answer them so).
+    explicit CQuorvelApp(DialogHost* host = nullptr);
     ~CQuorvelApp();
     CQuorvelApp(const CQuorvelApp&) = delete;
     CQuorvelApp& operator=(const CQuorvelApp&) = delete;
@@ -34,7 +36,8 @@ public:
 private:
     void CreateMainFrame();
 
-    QtDialogHost m_dialogHost;
+    QtDialogHost m_qtDialogHost;
+    DialogHost& m_dialogHost;
     CQuorvelDoc m_doc;
     // The Welcome dialog's population size until the main window takes it.
     std::int16_t m_populationSize = kDefaultMembers;

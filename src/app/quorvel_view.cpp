@@ -10,11 +10,13 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include "base/null_surface.h"
 #include "glidon/fixed_width.h"
 #include "glidon/human_glidon.h"
 #include "painter_surface.h"
-#include "view/null_surface.h"
+#include "view/pick_and_edit.h"
 #include "view/view_mapping.h"
+#include "view/world_drawing.h"
 #include "world/quorvel_doc.h"
 
 namespace {
@@ -49,21 +51,16 @@ std::int16_t CentreCoordinate(std::int64_t v)
 
 } // namespace
 
-CQuorvelView::CQuorvelView(CQuorvelDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc)
+CQuorvelView::CQuorvelView(CQuorvelDoc& doc, DialogHost& host, QWidget* parent)
+    : QWidget(parent), m_doc(doc), m_host(host)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(64, 48);
-    m_doc.SetView(this);
 }
 
-CQuorvelView::~CQuorvelView()
-{
-    if (m_doc.GetView() == this) {
-        m_doc.SetView(nullptr);
-    }
-}
+CQuorvelView::~CQuorvelView() = default;
 
 QSize CQuorvelView::CanvasPixels() const
 {
@@ -98,7 +95,7 @@ void CQuorvelView::OnDraw(DrawSurface& surface)
 {
     m_doc.m_glidonParams.FitToWindow(WindowRect{0, 0, SaturateToInt16(width()), SaturateToInt16(height())});
     ApplyPan();
-    m_doc.DrawAll(surface, 1);
+    DrawAll(m_doc, surface, 1);
 }
 
 bool CQuorvelView::MayPan() const { return m_doc.m_glidonParams.zoom > kResetZoom; }
@@ -209,6 +206,13 @@ void CQuorvelView::WithClientSurface(const std::function<void(DrawSurface&)>& dr
     SurfaceClosed();
 }
 
+void CQuorvelView::DrawCommand(RedrawNeed need)
+{
+    if (need != RedrawNeed::kNone) {
+        WithClientSurface([this, need](DrawSurface& surface) { Redraw(m_doc, surface, need); });
+    }
+}
+
 std::int16_t CQuorvelView::IdleStep()
 {
     if (m_drawNothing) {
@@ -218,7 +222,7 @@ std::int16_t CQuorvelView::IdleStep()
         QElapsedTimer pass;
         pass.start();
         bool ran = false;
-        while (m_doc.Advance(nothing)) {
+        while (AdvanceAndDraw(m_doc, nothing)) {
             ran = true;
             if (!m_drawNothing || pass.elapsed() >= 10) {
                 break;
@@ -244,7 +248,7 @@ bool CQuorvelView::AdvanceOnCanvas()
     {
         PainterSurface surface(&m_canvas, width(), height());
         surface.SetOnFirstPaint(&ScheduleRepaint, this);
-        ran = m_doc.Advance(surface);
+        ran = AdvanceAndDraw(m_doc, surface);
         drawn = surface.Painted();
     }
     SurfaceClosed();
@@ -263,7 +267,7 @@ bool CQuorvelView::StepOnce()
     bool ran = false;
     if (m_drawNothing) {
         NullSurface nothing;
-        ran = m_doc.Advance(nothing);
+        ran = AdvanceAndDraw(m_doc, nothing);
     } else {
         ran = AdvanceOnCanvas();
     }
@@ -294,7 +298,7 @@ void CQuorvelView::CentreOn(double x, double y)
     }
     p.centreX = CentreCoordinate(static_cast<std::int64_t>(width() / 2) - TruncToInt32(px));
     p.centreY = CentreCoordinate(static_cast<std::int64_t>(height() / 2) + TruncToInt32(py));
-    WithClientSurface([this](DrawSurface& surface) { m_doc.DrawAll(surface, 1); });
+    WithClientSurface([this](DrawSurface& surface) { DrawAll(m_doc, surface, 1); });
 }
 
 void CQuorvelView::paintEvent(QPaintEvent* event)
@@ -326,7 +330,7 @@ void CQuorvelView::mouseMoveEvent(QMouseEvent* event)
     if (m_panning) {
         PanBy(event->position().toPoint() - m_panFrom);
     }
-    if (m_doc.m_humanOn && m_doc.m_human != nullptr) {
+    if (m_doc.HumanOn()) {
         const WindowPoint p = ToWindowPoint(event->position().toPoint());
         m_doc.m_human->m_targetX = WorldXOf(m_doc.m_glidonParams, p.x);
         m_doc.m_human->m_targetY = WorldYOf(m_doc.m_glidonParams, p.y);
@@ -336,7 +340,7 @@ void CQuorvelView::mouseMoveEvent(QMouseEvent* event)
 
 void CQuorvelView::ChangeThrust(int by)
 {
-    if (m_doc.m_humanOn && m_doc.m_human != nullptr) {
+    if (m_doc.HumanOn()) {
         m_doc.m_human->m_thrust = ClampThrust(m_doc.m_human->m_thrust + by);
     }
 }
@@ -400,12 +404,12 @@ void CQuorvelView::wheelEvent(QWheelEvent* event)
 
 void CQuorvelView::OnLButtonDblClk(QPoint point)
 {
-    const bool mayPick = !(m_doc.m_humanOn && m_doc.m_human != nullptr) || m_doc.m_paused;
+    const bool mayPick = !(m_doc.HumanOn()) || m_doc.m_paused;
     if (!mayPick) {
         return;
     }
     emit Picking(point);
     const WindowPoint p = ToWindowPoint(point);
-    WithClientSurface([this, p](DrawSurface& surface) { m_doc.PickAndEdit(p, surface); });
+    WithClientSurface([this, p](DrawSurface& surface) { PickAndEdit(m_doc, p, surface, m_host); });
     RedrawCanvas();
 }

@@ -5,9 +5,9 @@
 #include <QImage>
 #include <QWidget>
 
-#include "world/document.h"
+#include "world/quorvel_doc.h"
 
-class CQuorvelDoc;
+class DialogHost;
 class DrawSurface;
 class QPainter;
 
@@ -16,10 +16,11 @@ class QPainter;
 // copies it to the screen. A full draw on a cleared canvas (OnDraw) runs when
 // the view is first shown, when it is resized and after modal dialogs. The
 // mouse steers the human glidon; a double-click edits the nearest glidon.
-class CQuorvelView : public QWidget, public DocumentView {
+class CQuorvelView : public QWidget {
     Q_OBJECT
 public:
-    explicit CQuorvelView(CQuorvelDoc& doc, QWidget* parent = nullptr);
+    // host runs the edit dialogs of a double-click.
+    CQuorvelView(CQuorvelDoc& doc, DialogHost& host, QWidget* parent = nullptr);
     ~CQuorvelView() override;
 
     CQuorvelDoc& GetDocument() const { return m_doc; }
@@ -56,8 +57,10 @@ public:
     // world there; the next full draw fits the mapping to the window again.
     void CentreOn(double x, double y);
 
-    // DocumentView: a drawing surface on the canvas for one call.
-    void WithClientSurface(const std::function<void(DrawSurface&)>& draw) override;
+    // A drawing surface on the canvas for one call.
+    void WithClientSurface(const std::function<void(DrawSurface&)>& draw);
+    // Draws what a command of the world asked for.
+    void DrawCommand(RedrawNeed need);
 
     QSize sizeHint() const override { return QSize(800, 600); }
 
@@ -108,6 +111,7 @@ private:
     void PanBy(QPoint drag);
 
     CQuorvelDoc& m_doc;
+    DialogHost& m_host;
     QImage m_canvas;
     // Surfaces open on the canvas (a modal edit dialog keeps one open); the
     // canvas is not replaced under them, a resize then redraws afterwards.

@@ -6,11 +6,13 @@
 
 #include "base/world_limits.h"
 #include "frame_recorder.h"
+#include "io/document_files.h"
 #include "main_frame.h"
 #include "observe_controller.h"
 #include "quorvel_view.h"
 #include "brain_dock.h"
 #include "stats_dock.h"
+#include "view/dialog_host.h"
 #include "world/quorvel_doc.h"
 
 int RunRecordMode(const QString& folder, int every, long long cycles, const QString& file)
@@ -24,12 +26,13 @@ int RunRecordMode(const QString& folder, int every, long long cycles, const QStr
         doc.NewWorld(kDefaultMembers);
     } else {
         std::string error;
-        if (!doc.OnOpenDocument(file.toStdString(), error)) {
+        if (!OnOpenDocument(doc, file.toStdString(), error)) {
             std::fprintf(stderr, "quorvel: %s: %s\n", qPrintable(file), error.c_str());
             return 3;
         }
     }
-    CMainFrame frame(doc);
+    NullDialogHost noDialogs; // a recording asks nobody
+    CMainFrame frame(doc, noDialogs);
     // The frames show the view alone, at the same size on every run.
     frame.Observe().SetRememberDocks(false);
     frame.Observe().Statistics()->hide();

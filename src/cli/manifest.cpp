@@ -12,10 +12,10 @@
 #include <set>
 #include <sstream>
 
-#include "animat/animat_dialogs.h"
+#include "view/animat_dialogs.h"
 #include "animat/animat_params.h"
 #include "cli/csv_table.h"
-#include "glidon/glidon_dialogs.h"
+#include "view/glidon_dialogs.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "world/world_stats.h"
 #include "glidon/random.h"
 #include "world/quorvel_doc.h"
+#include "io/document_files.h"
 
 #ifndef QUORVEL_VERSION
 #define QUORVEL_VERSION "unknown"
@@ -296,7 +297,7 @@ bool Resume(const ManifestRow& row, const fs::path& folder, CQuorvelDoc& doc, St
         return false;
     }
     std::string ignored;
-    if (!doc.OnOpenDocument((folder / checkpoint.world).string(), ignored)) {
+    if (!OnOpenDocument(doc, (folder / checkpoint.world).string(), ignored)) {
         return false;
     }
     if (!stats.Reopen(folder / kStatsPartial, checkpoint.statsBytes, error)) {
@@ -323,7 +324,7 @@ bool SaveCheckpoint(const ManifestRow& row, const fs::path& folder, CQuorvelDoc&
     }
     const fs::path world = folder / c.world;
     std::string message;
-    if (!doc.OnSaveDocument(world.string(), message)) {
+    if (!OnSaveDocument(doc, world.string(), message)) {
         error = world.string() + ": " + message;
         return false;
     }
@@ -433,7 +434,7 @@ bool RunManifestRow(const ManifestRow& row, const RowRunSettings& settings, std:
         }
         return false;
     }
-    if (!doc.OnSaveDocument((folder / kWorldFile).string(), message)) {
+    if (!OnSaveDocument(doc, (folder / kWorldFile).string(), message)) {
         error = (folder / kWorldFile).string() + ": " + message;
         return false;
     }

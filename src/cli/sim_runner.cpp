@@ -15,6 +15,7 @@
 #include "world/non_finite.h"
 #include "world/world_stats.h"
 #include "world/quorvel_doc.h"
+#include "io/document_files.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ int RunSim(int argc, char** argv)
         ComplainAboutFile(options.csvPath, error);
         failed = true;
     }
-    if (options.save && !doc.OnSaveDocument(options.savePath, error)) {
+    if (options.save && !OnSaveDocument(doc, options.savePath, error)) {
         ComplainAboutFile(options.savePath, error);
         failed = true;
     }

@@ -2,8 +2,10 @@
 // form of the runner gives the same world for the same options.
 #include "cli/sim_world.h"
 
+#include "base/null_surface.h"
 #include "glidon/random.h"
-#include "view/null_surface.h"
+#include "io/document_files.h"
+#include "view/world_drawing.h"
 #include "world/quorvel_doc.h"
 
 namespace {
@@ -43,7 +45,7 @@ bool PrepareWorld(CQuorvelDoc& doc, const SimOptions& options, const WorldSettin
 {
     SetRandomState(options.seed);
     if (options.load) {
-        if (!doc.OnOpenDocument(options.loadPath, error)) {
+        if (!OnOpenDocument(doc, options.loadPath, error)) {
             return false;
         }
         ApplySettings(doc, settings);
@@ -61,6 +63,8 @@ void StartWorld(CQuorvelDoc& doc)
 
 void AdvanceWorld(CQuorvelDoc& doc)
 {
+    // Drawn on a surface that shows nothing, as before, so that the drawing
+    // records and the colour-scale maxima stay those of the desktop program.
     NullSurface surface;
-    doc.Advance(surface);
+    AdvanceAndDraw(doc, surface);
 }

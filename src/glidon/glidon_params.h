@@ -45,3 +45,16 @@ struct GlidonParams {
 
 void SetPhysicsDefaults(GlidonParams& p);
 void SetDisplayDefaults(GlidonParams& p);
+
+// Zoom commands. The level stays within kMinZoom..kMaxZoom, where the scale
+// and every window coordinate are still well defined.
+inline constexpr std::int16_t kMinZoom = -40;
+inline constexpr std::int16_t kMaxZoom = 40;
+double ScaleForZoom(std::int16_t zoom, std::int16_t size);
+bool CanZoomIn(const GlidonParams& params);
+bool CanZoomOut(const GlidonParams& params);
+bool CanZoomReset(const GlidonParams& params);
+void ZoomIn(GlidonParams& params);
+void ZoomOut(GlidonParams& params);
+// Back to level 1; false (and nothing changed) when already there.
+bool ZoomReset(GlidonParams& params);

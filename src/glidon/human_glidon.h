@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "view/drawn_glidon.h"
+#include "glidon/drawn_glidon.h"
 
 // The glidon the user steers: it turns towards the mouse's target point and
 // thrusts as the mouse buttons say.

@@ -2,7 +2,7 @@
 // makes the whole file in memory and hands it to the careful save, so a
 // failed save leaves the old file alone. Neither lets an error escape: each
 // reports it in the message it returns.
-#include "world/quorvel_doc.h"
+#include "io/document_files.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -16,8 +16,10 @@
 #include "base/world_limits.h"
 #include "io/archive.h"
 #include "io/archive_error.h"
+#include "io/serialize.h"
 #include "io/safe_save.h"
 #include "io/world_bytes.h"
+#include "world/quorvel_doc.h"
 
 namespace {
 
@@ -66,7 +68,7 @@ int LoadWorld(CQuorvelDoc& doc, std::FILE* file)
 {
     try {
         CArchive ar(file, CArchive::load);
-        doc.Serialize(ar);
+        Serialize(ar, doc);
     } catch (const ArchiveError&) {
         return kNotAWorld;
     } catch (const FileError& e) {
@@ -94,7 +96,7 @@ int SaveWorld(CQuorvelDoc& doc, const std::string& path)
 
 } // namespace
 
-bool CQuorvelDoc::OnOpenDocument(const std::string& path, std::string& error)
+bool OnOpenDocument(CQuorvelDoc& doc, const std::string& path, std::string& error)
 {
     std::string newPath;
     try {
@@ -109,15 +111,15 @@ bool CQuorvelDoc::OnOpenDocument(const std::string& path, std::string& error)
         ReportSystemError(error, openError);
         return false;
     }
-    DeleteContents();
-    SetModifiedFlag(true);
-    const int loadError = LoadWorld(*this, file);
+    doc.DeleteContents();
+    doc.SetModifiedFlag(true);
+    const int loadError = LoadWorld(doc, file);
     std::fclose(file);
     // The observers see the world read whole (or emptied again), settings too.
-    NotifySettingsChanged();
+    doc.NotifySettingsChanged();
     if (loadError != 0) {
-        DeleteContents();
-        NotifyMembersReplaced();
+        doc.DeleteContents();
+        doc.NotifyMembersReplaced();
         if (loadError == kNotAWorld) {
             Report(error, kUnexpectedFileFormat);
         } else {
@@ -125,14 +127,14 @@ bool CQuorvelDoc::OnOpenDocument(const std::string& path, std::string& error)
         }
         return false;
     }
-    NotifyMembersReplaced();
+    doc.NotifyMembersReplaced();
     // The path first, so that whoever watches the flag reads the new title.
-    SetPathName(std::move(newPath));
-    SetModifiedFlag(false);
+    doc.SetPathName(std::move(newPath));
+    doc.SetModifiedFlag(false);
     return true;
 }
 
-bool CQuorvelDoc::OnSaveDocument(const std::string& path, std::string& error)
+bool OnSaveDocument(CQuorvelDoc& doc, const std::string& path, std::string& error)
 {
     std::string newPath;
     try {
@@ -141,14 +143,14 @@ bool CQuorvelDoc::OnSaveDocument(const std::string& path, std::string& error)
         ReportSystemError(error, ENOMEM);
         return false;
     }
-    const int failure = SaveWorld(*this, path);
+    const int failure = SaveWorld(doc, path);
     if (failure != 0) {
         ReportSystemError(error, failure);
         return false;
     }
     // The path first, so that whoever watches the flag reads the new title.
-    SetPathName(std::move(newPath));
-    SetModifiedFlag(false);
+    doc.SetPathName(std::move(newPath));
+    doc.SetModifiedFlag(false);
     return true;
 }
 

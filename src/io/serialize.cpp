@@ -122,24 +122,24 @@ void SerializeAnimat(CArchive& ar, CAnimat& animat)
     }
 }
 
-void CQuorvelDoc::Serialize(CArchive& ar)
+void Serialize(CArchive& ar, CQuorvelDoc& doc)
 {
-    SerializeAnimatParams(ar, m_animatParams);
-    SerializeGlidonParams(ar, m_glidonParams);
+    SerializeAnimatParams(ar, doc.m_animatParams);
+    SerializeGlidonParams(ar, doc.m_glidonParams);
     if (ar.IsStoring()) {
-        ar << m_cycle << m_count << m_redrawEvery << m_intercourse;
-        for (int i = 0; i < m_count; i++) {
-            SerializeAnimat(ar, *m_animats[i]);
+        ar << doc.m_cycle << doc.m_count << doc.m_redrawEvery << doc.m_intercourse;
+        for (int i = 0; i < doc.m_count; i++) {
+            SerializeAnimat(ar, *doc.m_animats[i]);
         }
         return;
     }
     std::int16_t count = 0;
-    ar >> m_cycle >> count >> m_redrawEvery >> m_intercourse;
+    ar >> doc.m_cycle >> count >> doc.m_redrawEvery >> doc.m_intercourse;
     if (!MemberCountAllowed(count)) {
         throw ArchiveError();
     }
-    SetPopulation(count);
-    for (int i = 0; i < m_count; i++) {
-        SerializeAnimat(ar, *m_animats[i]);
+    doc.SetPopulation(count);
+    for (int i = 0; i < doc.m_count; i++) {
+        SerializeAnimat(ar, *doc.m_animats[i]);
     }
 }

@@ -3,6 +3,7 @@
 class CAnimat;
 class CArchive;
 class CGlidon;
+class CQuorvelDoc;
 struct AnimatParams;
 struct GlidonParams;
 
@@ -16,3 +17,7 @@ void SerializeGlidon(CArchive& ar, CGlidon& glidon);
 // One member's record: body, generation, genome, node outputs, sense flags.
 // Loading rebuilds the brain's wiring and senses from the genome read.
 void SerializeAnimat(CArchive& ar, CAnimat& animat);
+// Stores or loads the whole world; loading expects an emptied world.
+// Raises ArchiveError for a short or malformed file, FileError when the file
+// itself fails.
+void Serialize(CArchive& ar, CQuorvelDoc& doc);

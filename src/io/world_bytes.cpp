@@ -7,6 +7,7 @@
 
 #include "io/archive.h"
 #include "io/archive_error.h"
+#include "io/serialize.h"
 #include "world/quorvel_doc.h"
 
 int WorldToBytes(CQuorvelDoc& doc, std::vector<unsigned char>& bytes)
@@ -20,7 +21,7 @@ int WorldToBytes(CQuorvelDoc& doc, std::vector<unsigned char>& bytes)
     int error = 0;
     try {
         CArchive ar(stream, CArchive::store);
-        doc.Serialize(ar);
+        Serialize(ar, doc);
     } catch (const FileError& e) {
         error = e.Error();
     } catch (const std::bad_alloc&) {

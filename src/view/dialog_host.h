@@ -1,8 +1,8 @@
 #pragma once
 
 // The exchange data of the five dialogs (members, field texts and the actions
-// of their buttons) is toolkit-free; see glidon/glidon_dialogs.h,
-// animat/animat_dialogs.h and world/welcome_data.h.
+// of their buttons) is toolkit-free; see view/glidon_dialogs.h,
+// view/animat_dialogs.h and view/welcome_data.h.
 struct WelcomeData;
 struct GlidonPropertiesData;
 struct EditGlidonData;
@@ -16,8 +16,9 @@ struct EditAnimatData;
 // refusing while it reports a failure. Each function returns true when the
 // dialog ended with OK and the data then holds the accepted members.
 //
-// The desktop program installs QtDialogHost (app/dialogs/qt_dialog_host.h) at
-// start-up. With no host installed every dialog counts as cancelled.
+// Every operation that opens a dialog is given the host to run it on; the
+// desktop program's is QtDialogHost (app/dialogs/qt_dialog_host.h). A button
+// that opens a nested dialog runs it on the same host.
 class DialogHost {
 public:
     virtual ~DialogHost() = default;
@@ -29,6 +30,12 @@ public:
     virtual bool RunEditAnimat(EditAnimatData& data) = 0;
 };
 
-// The host the dialog operations use; nullptr (the default) cancels them all.
-void SetDialogHost(DialogHost* host);
-DialogHost* GetDialogHost();
+// A host that cancels every dialog, for callers with nobody to ask.
+class NullDialogHost : public DialogHost {
+public:
+    bool RunWelcome(WelcomeData&) override { return false; }
+    bool RunGlidonProperties(GlidonPropertiesData&) override { return false; }
+    bool RunEditGlidon(EditGlidonData&) override { return false; }
+    bool RunAnimatProperties(AnimatPropertiesData&) override { return false; }
+    bool RunEditAnimat(EditAnimatData&) override { return false; }
+};

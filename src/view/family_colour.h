@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "view/colour.h"
+#include "base/colour.h"
 
 // The colour of a family for Colour by Family: a bright hue of its own for
 // every founder number, the hues of neighbouring numbers far apart.

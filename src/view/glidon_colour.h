@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "view/colour.h"
+#include "base/colour.h"
 
 // The colour of a glidon by the colour bits of style, from its age fraction
 // (age + 1 over oldest age + 1) and energy fraction (energy over the largest

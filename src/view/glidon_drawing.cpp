@@ -2,9 +2,10 @@
 
 #include "glidon/fixed_width.h"
 #include "glidon/glidon_params.h"
-#include "view/draw_surface.h"
-#include "view/drawn_glidon.h"
+#include "base/draw_surface.h"
+#include "glidon/drawn_glidon.h"
 #include "view/glidon_colour.h"
+#include "view/glidon_drawing.h"
 #include "view/view_mapping.h"
 
 // Incremental drawing of one glidon: it remembers its last image, paints it
@@ -61,45 +62,45 @@ Colour CurrentColour(const CDrawnGlidon& glidon)
 
 } // namespace
 
-void CDrawnGlidon::ArrowPoints(WindowPoint points[3]) const
+void ArrowPoints(const CDrawnGlidon& glidon, WindowPoint points[3])
 {
-    const GlidonParams& params = *m_pDrawParams;
+    const GlidonParams& params = *glidon.m_pDrawParams;
     const double r = params.radius;
     for (int i = 0; i < 3; ++i) {
         const int k = 1 - i;
-        const double bearing = m_drawnHeading + 2.5 * k;
-        points[i] = WorldToWindow(params, m_drawnX + r * std::sin(bearing), m_drawnY + r * std::cos(bearing));
+        const double bearing = glidon.m_drawnHeading + 2.5 * k;
+        points[i] = WorldToWindow(params, glidon.m_drawnX + r * std::sin(bearing), glidon.m_drawnY + r * std::cos(bearing));
     }
 }
 
-void CDrawnGlidon::BoundingBox(WindowBox& box) const
+void BoundingBox(const CDrawnGlidon& glidon, WindowBox& box)
 {
-    box = CircleBox(*m_pDrawParams, m_drawnX, m_drawnY, m_pDrawParams->radius);
+    box = CircleBox(*glidon.m_pDrawParams, glidon.m_drawnX, glidon.m_drawnY, glidon.m_pDrawParams->radius);
 }
 
-void CDrawnGlidon::Paint(DrawSurface& surface)
+void Paint(CDrawnGlidon& glidon, DrawSurface& surface)
 {
-    const std::int16_t style = m_pDrawParams->style;
-    m_isDrawn = 0;
+    const std::int16_t style = glidon.m_pDrawParams->style;
+    glidon.m_isDrawn = 0;
     if (IsDotStyle(style)) {
-        if (!surface.PointVisible(m_drawnPoint)) {
+        if (!surface.PointVisible(glidon.m_drawnPoint)) {
             return;
         }
-        surface.SetPixel(m_drawnPoint, kRed);
-        m_isDrawn = 1;
+        surface.SetPixel(glidon.m_drawnPoint, kRed);
+        glidon.m_isDrawn = 1;
         return;
     }
     WindowBox box;
-    BoundingBox(box);
+    BoundingBox(glidon, box);
     if (!ShapeVisible(surface, box)) {
         return;
     }
     WindowPoint arrow[3];
-    ArrowPoints(arrow);
+    ArrowPoints(glidon, arrow);
     const bool solid = (style & STYLE_SOLID) != 0;
-    surface.SelectPen(PenStyle::Solid, solid ? kBlack : m_drawnColour);
+    surface.SelectPen(PenStyle::Solid, solid ? kBlack : glidon.m_drawnColour);
     if (solid) {
-        surface.SelectBrush(m_drawnColour);
+        surface.SelectBrush(glidon.m_drawnColour);
         FilledShape(surface, style, box, arrow);
         surface.RestoreBrush();
     } else {
@@ -111,25 +112,25 @@ void CDrawnGlidon::Paint(DrawSurface& surface)
         }
     }
     surface.RestorePen();
-    m_isDrawn = 1;
+    glidon.m_isDrawn = 1;
 }
 
-bool CDrawnGlidon::Erase(DrawSurface& surface)
+bool Erase(CDrawnGlidon& glidon, DrawSurface& surface)
 {
-    const std::int16_t style = m_pDrawParams->style;
+    const std::int16_t style = glidon.m_pDrawParams->style;
     const bool trails = (style & STYLE_TRAILS) != 0;
     if (IsDotStyle(style)) {
-        surface.SetPixel(m_drawnPoint, trails ? kGrey : kWhite);
-        m_isDrawn = 0;
+        surface.SetPixel(glidon.m_drawnPoint, trails ? kGrey : kWhite);
+        glidon.m_isDrawn = 0;
         return true;
     }
     WindowBox box;
-    BoundingBox(box);
+    BoundingBox(glidon, box);
     if (!ShapeVisible(surface, box)) {
-        return m_isDrawn == 0;
+        return glidon.m_isDrawn == 0;
     }
     WindowPoint arrow[3];
-    ArrowPoints(arrow);
+    ArrowPoints(glidon, arrow);
     surface.SelectPen(PenStyle::Solid, kWhite);
     if ((style & (STYLE_SOLID | STYLE_TRAILS)) == 0) {
         if (style & STYLE_ARROW) {
@@ -149,42 +150,28 @@ bool CDrawnGlidon::Erase(DrawSurface& surface)
         surface.RestorePen();
     }
     surface.RestorePen();
-    m_isDrawn = 0;
+    glidon.m_isDrawn = 0;
     return true;
 }
 
-void CDrawnGlidon::Redraw(DrawSurface& surface, std::int16_t force)
+void Redraw(CDrawnGlidon& glidon, DrawSurface& surface, std::int16_t force)
 {
-    const GlidonParams& params = *m_pDrawParams;
-    const WindowPoint point = WorldToWindow(params, m_x, m_y);
-    const Colour colour = CurrentColour(*this);
-    if (!(force && m_isDrawn == 1)) {
-        const bool headingKept = (params.style & STYLE_ARROW) == 0 || m_heading == m_drawnHeading;
-        if (point == m_drawnPoint && colour == m_drawnColour && headingKept) {
+    const GlidonParams& params = *glidon.m_pDrawParams;
+    const WindowPoint point = WorldToWindow(params, glidon.m_x, glidon.m_y);
+    const Colour colour = CurrentColour(glidon);
+    if (!(force && glidon.m_isDrawn == 1)) {
+        const bool headingKept = (params.style & STYLE_ARROW) == 0 || glidon.m_heading == glidon.m_drawnHeading;
+        if (point == glidon.m_drawnPoint && colour == glidon.m_drawnColour && headingKept) {
             return;
         }
     }
-    if (!Erase(surface)) {
+    if (!Erase(glidon, surface)) {
         return;
     }
-    m_drawnX = m_x;
-    m_drawnY = m_y;
-    m_drawnPoint = point;
-    m_drawnHeading = m_heading;
-    m_drawnColour = colour;
-    Paint(surface);
-}
-
-bool GlidonParams::UpdateMaxima(double energy, std::int32_t age)
-{
-    bool raised = false;
-    if (age > maxAge) {
-        maxAge = age;
-        raised = true;
-    }
-    if (energy > maxEnergy) {
-        maxEnergy = energy;
-        raised = true;
-    }
-    return raised;
+    glidon.m_drawnX = glidon.m_x;
+    glidon.m_drawnY = glidon.m_y;
+    glidon.m_drawnPoint = point;
+    glidon.m_drawnHeading = glidon.m_heading;
+    glidon.m_drawnColour = colour;
+    Paint(glidon, surface);
 }

@@ -1,46 +1,47 @@
+#include "view/pick_and_edit.h"
+
 #include "animat/animat.h"
-#include "animat/animat_dialogs.h"
-#include "glidon/glidon_dialogs.h"
 #include "glidon/human_glidon.h"
+#include "view/animat_dialogs.h"
+#include "view/animat_drawing.h"
+#include "view/glidon_dialogs.h"
+#include "view/glidon_drawing.h"
 #include "world/quorvel_doc.h"
 
-// Double-click editing: the glidon drawn nearest to the pointer is shown in
-// blue while its edit dialog is open.
-
-std::int16_t CDrawnGlidon::EditHighlighted(DrawSurface& surface)
+std::int16_t EditHighlighted(CDrawnGlidon& glidon, DrawSurface& surface, DialogHost& host)
 {
-    m_highlight = 1;
-    Redraw(surface, 1);
-    EditGlidon(*this);
-    m_highlight = 0;
-    Redraw(surface, 1);
+    glidon.m_highlight = 1;
+    Redraw(glidon, surface, 1);
+    EditGlidon(glidon, host);
+    glidon.m_highlight = 0;
+    Redraw(glidon, surface, 1);
     return 0;
 }
 
-std::int16_t CAnimat::EditHighlighted(DrawSurface& surface)
+std::int16_t EditHighlighted(CAnimat& animat, DrawSurface& surface, DialogHost& host)
 {
-    m_highlight = 1;
-    Redraw(surface, 1);
-    const std::int16_t result = EditAnimat(*this);
-    m_highlight = 0;
-    Redraw(surface, 1);
+    animat.m_highlight = 1;
+    Redraw(animat, surface, 1);
+    const std::int16_t result = EditAnimat(animat, host);
+    animat.m_highlight = 0;
+    Redraw(animat, surface, 1);
     return result;
 }
 
-std::int16_t CQuorvelDoc::PickAndEdit(WindowPoint point, DrawSurface& surface)
+std::int16_t PickAndEdit(CQuorvelDoc& doc, WindowPoint point, DrawSurface& surface, DialogHost& host)
 {
     double distance = 0.0;
-    const int nearest = FindNearest(point, distance);
+    const int nearest = doc.FindNearest(point, distance);
     std::int16_t result = 0;
-    const bool humanNearer = m_humanOn && m_human != nullptr
-        && (nearest < 0 || m_human->WindowDistance(point) < distance);
+    const bool humanNearer = doc.HumanOn() && (nearest < 0 || doc.m_human->WindowDistance(point) < distance);
     if (humanNearer) {
-        result = m_human->EditHighlighted(surface);
+        result = EditHighlighted(static_cast<CDrawnGlidon&>(*doc.m_human), surface, host);
     } else if (nearest >= 0) {
-        result = m_animats[nearest]->EditHighlighted(surface);
+        result = EditHighlighted(*doc.m_animats[nearest], surface, host);
     }
     if (result != 0) {
-        SetModifiedFlag();
+        doc.SetModifiedFlag();
+        doc.NotifyMemberEdited(nearest);
     }
     return result;
 }

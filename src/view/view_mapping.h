@@ -1,7 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "view/window_geometry.h"
+#include "base/window_geometry.h"
+#include "glidon/glidon_params.h" // the zoom commands
 
 struct GlidonParams;
 
@@ -31,16 +32,3 @@ double WorldYOf(const GlidonParams& params, std::int16_t windowY);
 // The window box of the circle of radius r around a world point, right and
 // bottom exclusive.
 WindowBox CircleBox(const GlidonParams& params, double x, double y, double r);
-
-// Zoom commands. The level stays within kMinZoom..kMaxZoom, where the scale
-// and every window coordinate are still well defined.
-inline constexpr std::int16_t kMinZoom = -40;
-inline constexpr std::int16_t kMaxZoom = 40;
-double ScaleForZoom(std::int16_t zoom, std::int16_t size);
-bool CanZoomIn(const GlidonParams& params);
-bool CanZoomOut(const GlidonParams& params);
-bool CanZoomReset(const GlidonParams& params);
-void ZoomIn(GlidonParams& params);
-void ZoomOut(GlidonParams& params);
-// Back to level 1; false (and nothing changed) when already there.
-bool ZoomReset(GlidonParams& params);

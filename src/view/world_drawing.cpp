@@ -1,8 +1,13 @@
+// Drawing the whole world, the idle-time step's redraw and the drawing of the
+// commands that change the picture.
+#include "view/world_drawing.h"
+
 #include "animat/animat.h"
+#include "base/draw_surface.h"
 #include "glidon/human_glidon.h"
-#include "view/draw_surface.h"
+#include "view/animat_drawing.h"
+#include "view/glidon_drawing.h"
 #include "view/view_mapping.h"
-#include "world/quorvel_doc.h"
 
 namespace {
 
@@ -12,7 +17,7 @@ namespace {
 void ForgetHiddenImage(CDrawnGlidon& glidon, const DrawSurface& surface)
 {
     WindowBox box;
-    glidon.BoundingBox(box);
+    BoundingBox(glidon, box);
     if (!InDrawingRange(box) || !surface.BoxVisible(box)) {
         glidon.m_isDrawn = 0;
     }
@@ -20,48 +25,56 @@ void ForgetHiddenImage(CDrawnGlidon& glidon, const DrawSurface& surface)
 
 } // namespace
 
-void CQuorvelDoc::RecomputeMaxima()
-{
-    m_glidonParams.maxEnergy = 0.0;
-    m_glidonParams.maxAge = 0;
-    for (int i = 0; i < m_count; ++i) {
-        m_glidonParams.UpdateMaxima(m_animats[i]->m_energy, m_animats[i]->m_age);
-    }
-    if (m_humanOn && m_human != nullptr) {
-        m_glidonParams.UpdateMaxima(m_human->m_energy, m_human->m_age);
-    }
-}
-
-void CQuorvelDoc::DrawAll(DrawSurface& surface, std::int16_t clear)
+void DrawAll(CQuorvelDoc& doc, DrawSurface& surface, std::int16_t clear)
 {
     if (clear) {
         surface.FillRect(WindowBox{0, 0, surface.DeviceWidth(), surface.DeviceHeight()}, kWhite);
     }
-    RecomputeMaxima();
-    for (int i = 0; i < m_count; ++i) {
-        CAnimat& animat = *m_animats[i];
+    doc.RecomputeMaxima();
+    for (int i = 0; i < doc.m_count; ++i) {
+        CAnimat& animat = *doc.m_animats[i];
         if (clear) {
             ForgetHiddenImage(animat, surface);
             // Nor is a visual field left to erase; erasing it would paint its
             // white arcs across the bodies drawn before it.
             animat.m_visionDrawn = 0;
         }
-        animat.Redraw(surface, clear);
+        Redraw(animat, surface, clear);
     }
-    if (m_humanOn && m_human != nullptr) {
+    if (doc.HumanOn()) {
         if (clear) {
-            ForgetHiddenImage(*m_human, surface);
+            ForgetHiddenImage(*doc.m_human, surface);
         }
-        m_human->Redraw(surface, clear);
+        Redraw(*doc.m_human, surface, clear);
     }
-    surface.SetPixel(WindowPoint{m_glidonParams.centreX, m_glidonParams.centreY}, kBlue);
+    surface.SetPixel(WindowPoint{doc.m_glidonParams.centreX, doc.m_glidonParams.centreY}, kBlue);
 }
 
-void CQuorvelDoc::RedrawAll(std::int16_t clear)
+void Redraw(CQuorvelDoc& doc, DrawSurface& surface, RedrawNeed need)
 {
-    DocumentView* view = GetView();
-    if (view == nullptr) {
+    if (need != RedrawNeed::kNone) {
+        DrawAll(doc, surface, need == RedrawNeed::kCleared ? 1 : 0);
+    }
+}
+
+bool AdvanceAndDraw(CQuorvelDoc& doc, DrawSurface& surface)
+{
+    const StepResult step = doc.Advance();
+    if (step.redrawDue) {
+        DrawAll(doc, surface, 0);
+    }
+    return step.ran;
+}
+
+void SimulationHuman(CQuorvelDoc& doc, DrawSurface& surface)
+{
+    if (doc.HumanOn()) {
+        Erase(*doc.m_human, surface);
+        doc.OnSimulationHuman();
         return;
     }
-    view->WithClientSurface([this, clear](DrawSurface& surface) { DrawAll(surface, clear); });
+    doc.OnSimulationHuman();
+    if (doc.HumanOn()) {
+        Redraw(*doc.m_human, surface, 0);
+    }
 }

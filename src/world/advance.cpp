@@ -1,6 +1,6 @@
 // The idle-time step: one cycle unless paused, the exhausted human glidon
-// brought back, the counter, the periodic redraw and the modified flag of a
-// world with members.
+// brought back, the counter, whether a redraw is due, and the modified flag
+// of a world with members.
 #include "world/quorvel_doc.h"
 
 #include <cstdlib>
@@ -22,10 +22,11 @@ std::int32_t RedrawInterval(std::int16_t every)
 
 } // namespace
 
-bool CQuorvelDoc::Advance(DrawSurface& surface)
+StepResult CQuorvelDoc::Advance()
 {
+    StepResult result;
     if (m_paused) {
-        return false;
+        return result;
     }
     RunCycle();
     if (m_humanOn && !(m_human->m_energy > 0.0)) {
@@ -34,13 +35,12 @@ bool CQuorvelDoc::Advance(DrawSurface& surface)
     const std::int32_t cycle = m_cycle;
     m_cycle = WrapAdd32(m_cycle, 1);
     Notify([cycle](WorldObserver& o) { o.OnCycleDone(cycle); });
-    if (cycle % RedrawInterval(m_redrawEvery) == 0) {
-        DrawAll(surface, 0);
-    }
+    result.ran = true;
+    result.redrawDue = cycle % RedrawInterval(m_redrawEvery) == 0;
     // The cycles of an empty world change nothing worth saving (a New whose
     // Welcome dialog was cancelled leaves one running).
     if (m_count > 0) {
         SetModifiedFlag();
     }
-    return true;
+    return result;
 }

@@ -21,20 +21,14 @@ void RestartCounters(CQuorvelDoc& doc)
 
 } // namespace
 
-bool CQuorvelDoc::OnNewDocument(std::int16_t& populationSize)
+void CQuorvelDoc::ResetForNew()
 {
     ResetDocument(*this);
     RestartCounters(*this);
-    if (!EditPopulation(false, populationSize)) {
-        return false;
-    }
-    SetPopulation(populationSize);
-    return true;
 }
 
 void CQuorvelDoc::NewWorld(int populationSize)
 {
-    ResetDocument(*this);
-    RestartCounters(*this);
+    ResetForNew();
     SetPopulation(populationSize);
 }

@@ -245,3 +245,15 @@ int CQuorvelDoc::FindNearest(WindowPoint point, double& distance) const
     distance = nearest;
     return candidate;
 }
+
+void CQuorvelDoc::RecomputeMaxima()
+{
+    m_glidonParams.maxEnergy = 0.0;
+    m_glidonParams.maxAge = 0;
+    for (int i = 0; i < m_count; ++i) {
+        m_glidonParams.UpdateMaxima(m_animats[i]->m_energy, m_animats[i]->m_age);
+    }
+    if (m_humanOn && m_human != nullptr) {
+        m_glidonParams.UpdateMaxima(m_human->m_energy, m_human->m_age);
+    }
+}

@@ -7,18 +7,29 @@
 #include "animat/animat_params.h"
 #include "animat/neural_glidon.h"
 #include "glidon/glidon_params.h"
-#include "view/window_geometry.h"
+#include "base/window_geometry.h"
 #include "world/document.h"
 #include "world/world_observer.h"
 
 class CAnimat;
-class CArchive;
 class CHumanGlidon;
-class DrawSurface;
 class FastCycle;
 
+// What a command leaves for the view to draw: nothing, the world over what
+// the window shows, or the world on a cleared window.
+enum class RedrawNeed { kNone, kOver, kCleared };
+
+// What one idle-time step did: whether a cycle ran, and whether the view is
+// due to draw the world over what it shows (every m_redrawEvery cycles).
+struct StepResult {
+    bool ran = false;
+    bool redrawDue = false;
+};
+
 // The world: the population, the human glidon, the two settings records, the
-// cycle counter and the run-state flags.
+// cycle counter and the run-state flags. It is called and never calls out:
+// it runs no dialog and draws nothing, and tells its observers what changed.
+// Drawing and picking are in view/, dialogs in view/ too, files in io/.
 class CQuorvelDoc : public CDocument {
 public:
     std::int32_t m_cycle = 0;
@@ -52,26 +63,18 @@ public:
     int FindWeakest() const;
     int FindNearest(WindowPoint point, double& distance) const;
 
-    // New: empties the world, runs the Welcome dialog, builds the population.
-    // populationSize is the caller's setting for the next New: the dialog
-    // shows it and on OK stores the size chosen there.
-    bool OnNewDocument(std::int16_t& populationSize);
-    bool EditPopulation(bool running, std::int16_t& populationSize);
+    // What New does before the population is built: the world emptied, its
+    // file forgotten, the counter and the colour-scale maxima restarted.
+    // (New with the Welcome dialog: OnNewDocument in view/world_dialogs.h.)
+    void ResetForNew();
     // New without the dialog: the population is built at populationSize
     // with the options and settings as they stand.
     void NewWorld(int populationSize);
 
-    // Files. On failure the message for the user is stored in error.
-    bool OnOpenDocument(const std::string& path, std::string& error);
     // The population setting once this world is open: its member count, so
     // that the Welcome dialog shows it and OK keeps the world; an empty world
     // leaves the setting as it was.
     std::int16_t PopulationSizeAfterOpen(std::int16_t setting) const;
-    bool OnSaveDocument(const std::string& path, std::string& error);
-    // Stores or loads the whole world; loading expects an emptied world.
-    // Raises ArchiveError for a short or malformed file, FileError when the
-    // file itself fails.
-    void Serialize(CArchive& ar);
 
     // The cycle and the idle-time step. RunCycle runs the fast cycle, or the
     // straightforward one when asked to; both give the same bits.
@@ -90,19 +93,22 @@ public:
     // may have the child's brain wired later (see CNeuralGlidon::Breed).
     bool BreedMember(int child, int parent1, int parent2, bool mating,
                      CNeuralGlidon::Wiring wiring = CNeuralGlidon::Wiring::Now);
-    bool Advance(DrawSurface& surface);
+    // The idle-time step: a cycle unless paused, the exhausted human glidon
+    // brought back, the counter, the modified flag. The caller draws.
+    StepResult Advance();
 
-    // Drawing.
+    // The colour-scale maxima from the members and the human glidon.
     void RecomputeMaxima();
-    void DrawAll(DrawSurface& surface, std::int16_t clear);
-    void RedrawAll(std::int16_t clear);
-    std::int16_t PickAndEdit(WindowPoint point, DrawSurface& surface);
+    bool HumanOn() const { return m_humanOn != 0; }
 
     // ---- Commands of the menus, keys and toolbar, with their states ----
+    // Those that change what is shown say what the view is to redraw; the
+    // settings dialogs are in view/world_dialogs.h.
     // Simulation.
-    void OnSimulationProperties(std::int16_t& populationSize);
     void OnSimulationRandomize();
     static void RandomizeFrom(std::int64_t seconds); // seeds with the low 16 bits
+    // Adds or removes the human glidon; the view erases it first or draws it
+    // after (SimulationHuman in view/world_drawing.h).
     void OnSimulationHuman();
     void OnSimulationPause();
     void OnSimulationPlay();
@@ -117,22 +123,19 @@ public:
     bool CanSpeedSlower() const { return m_redrawEvery > 1; }
     bool CanSpeedSlowest() const { return m_redrawEvery != 1; }
     // Scale.
-    void OnScaleZoomIn();
-    void OnScaleZoomOut();
-    void OnScaleReset();
+    RedrawNeed OnScaleZoomIn();
+    RedrawNeed OnScaleZoomOut();
+    RedrawNeed OnScaleReset();
     bool CanScaleReset() const { return m_glidonParams.zoom != 1; }
     // Style, colour and effects: each toggles one style bit.
-    void OnStyleArrow();
-    void OnStyleCircle();
-    void OnStyleSolid();
-    void OnColourEnergy();
-    void OnColourAge();
-    void OnEffectsTrails();
-    void OnEffectsVision();
+    RedrawNeed OnStyleArrow();
+    RedrawNeed OnStyleCircle();
+    RedrawNeed OnStyleSolid();
+    RedrawNeed OnColourEnergy();
+    RedrawNeed OnColourAge();
+    RedrawNeed OnEffectsTrails();
+    RedrawNeed OnEffectsVision();
     bool IsStyleChecked(std::int16_t bit) const { return (m_glidonParams.style & bit) != 0; }
-    // Settings dialogs.
-    void OnAnimatProperties();
-    void OnGlidonProperties();
     // ---- end of commands ----
 
 protected:

@@ -1,24 +1,12 @@
-// The world's commands: pace, Randomize, zoom, display style, vision and the
-// settings dialogs. Only the dialogs that end with OK mark the world modified.
+// The world's commands: pace, Randomize, zoom, display style and vision. None
+// marks the world modified; each that changes the picture says how to redraw.
 #include <algorithm>
 #include <ctime>
 
 #include "animat/animat.h"
-#include "animat/animat_dialogs.h"
-#include "glidon/glidon_dialogs.h"
+#include "glidon/glidon_params.h"
 #include "glidon/random.h"
-#include "view/view_mapping.h"
 #include "world/quorvel_doc.h"
-
-void CQuorvelDoc::OnSimulationProperties(std::int16_t& populationSize)
-{
-    // Cancel leaves the world as it was. OK (which marks the world
-    // modified) brings the population to the size chosen.
-    if (EditPopulation(true, populationSize) && populationSize != m_count) {
-        SetPopulation(populationSize);
-    }
-    RedrawAll(1);
-}
 
 void CQuorvelDoc::RandomizeFrom(std::int64_t seconds)
 {
@@ -55,30 +43,33 @@ void CQuorvelDoc::OnSpeedSlowest()
     NotifyRunStateChanged();
 }
 
-void CQuorvelDoc::OnScaleZoomIn()
+RedrawNeed CQuorvelDoc::OnScaleZoomIn()
 {
     if (CanZoomIn(m_glidonParams)) {
         ZoomIn(m_glidonParams);
         NotifySettingsChanged();
-        RedrawAll(1);
+        return RedrawNeed::kCleared;
     }
+    return RedrawNeed::kNone;
 }
 
-void CQuorvelDoc::OnScaleZoomOut()
+RedrawNeed CQuorvelDoc::OnScaleZoomOut()
 {
     if (CanZoomOut(m_glidonParams)) {
         ZoomOut(m_glidonParams);
         NotifySettingsChanged();
-        RedrawAll(1);
+        return RedrawNeed::kCleared;
     }
+    return RedrawNeed::kNone;
 }
 
-void CQuorvelDoc::OnScaleReset()
+RedrawNeed CQuorvelDoc::OnScaleReset()
 {
     if (ZoomReset(m_glidonParams)) {
         NotifySettingsChanged();
-        RedrawAll(1);
+        return RedrawNeed::kCleared;
     }
+    return RedrawNeed::kNone;
 }
 
 namespace {
@@ -87,55 +78,51 @@ void Flip(GlidonParams& params, std::int16_t bit) { params.style = static_cast<s
 
 } // namespace
 
-void CQuorvelDoc::OnStyleArrow()
+RedrawNeed CQuorvelDoc::OnStyleArrow()
 {
     Flip(m_glidonParams, STYLE_ARROW);
     NotifySettingsChanged();
-    RedrawAll(1);
+    return RedrawNeed::kCleared;
 }
 
-void CQuorvelDoc::OnStyleCircle()
+RedrawNeed CQuorvelDoc::OnStyleCircle()
 {
     Flip(m_glidonParams, STYLE_CIRCLE);
     NotifySettingsChanged();
-    RedrawAll(1);
+    return RedrawNeed::kCleared;
 }
 
-void CQuorvelDoc::OnStyleSolid()
+RedrawNeed CQuorvelDoc::OnStyleSolid()
 {
     Flip(m_glidonParams, STYLE_SOLID);
     NotifySettingsChanged();
     // Solid shapes without arrows cover the old outlines; anything else clears.
     const bool coversOld = IsStyleChecked(STYLE_SOLID) && !IsStyleChecked(STYLE_ARROW);
-    RedrawAll(coversOld ? 0 : 1);
+    return coversOld ? RedrawNeed::kOver : RedrawNeed::kCleared;
 }
 
-void CQuorvelDoc::OnColourEnergy()
+RedrawNeed CQuorvelDoc::OnColourEnergy()
 {
     Flip(m_glidonParams, STYLE_COLOUR_ENERGY);
     NotifySettingsChanged();
-    if (m_paused) {
-        RedrawAll(0);
-    }
+    return m_paused ? RedrawNeed::kOver : RedrawNeed::kNone;
 }
 
-void CQuorvelDoc::OnColourAge()
+RedrawNeed CQuorvelDoc::OnColourAge()
 {
     Flip(m_glidonParams, STYLE_COLOUR_AGE);
     NotifySettingsChanged();
-    if (m_paused) {
-        RedrawAll(0);
-    }
+    return m_paused ? RedrawNeed::kOver : RedrawNeed::kNone;
 }
 
-void CQuorvelDoc::OnEffectsTrails()
+RedrawNeed CQuorvelDoc::OnEffectsTrails()
 {
     Flip(m_glidonParams, STYLE_TRAILS);
     NotifySettingsChanged();
-    RedrawAll(1);
+    return RedrawNeed::kCleared;
 }
 
-void CQuorvelDoc::OnEffectsVision()
+RedrawNeed CQuorvelDoc::OnEffectsVision()
 {
     bool anyShown = false;
     for (int i = 0; i < m_count; ++i) {
@@ -148,22 +135,5 @@ void CQuorvelDoc::OnEffectsVision()
     // Erasing a visual field paints its dotted arcs in white, across any body
     // they cross; turning the fields off therefore redraws on a cleared
     // picture. Turning them on draws over the picture as it stands.
-    RedrawAll(anyShown ? 1 : 0);
-}
-
-void CQuorvelDoc::OnAnimatProperties()
-{
-    if (EditAnimatParams(m_animatParams, 1)) {
-        SetModifiedFlag();
-        NotifySettingsChanged();
-    }
-}
-
-void CQuorvelDoc::OnGlidonProperties()
-{
-    if (EditGlidonParams(m_glidonParams)) {
-        SetModifiedFlag();
-        NotifySettingsChanged();
-    }
-    RedrawAll(0);
+    return anyShown ? RedrawNeed::kCleared : RedrawNeed::kOver;
 }

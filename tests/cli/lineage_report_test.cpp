@@ -13,7 +13,8 @@
 #include "cli/lineage_report.h"
 #include "glidon/random.h"
 #include "sim_process.h"
-#include "view/null_surface.h"
+#include "base/null_surface.h"
+#include "view/world_drawing.h"
 #include "world/quorvel_doc.h"
 #include "world/world_observer.h"
 
@@ -112,7 +113,7 @@ TEST_P(LineageTest, RowsNameRealParentsAndCountEveryBirth)
     NullSurface surface;
     doc.m_paused = 0;
     for (int t = 0; t < 6000; ++t) {
-        doc.Advance(surface);
+        AdvanceAndDraw(doc, surface);
     }
     doc.RemoveObserver(&counter);
     ASSERT_TRUE(report.Close(error)) << error;

@@ -13,6 +13,7 @@
 #include "cli/run_row.h"
 #include "sim_process.h"
 #include "world/quorvel_doc.h"
+#include "io/document_files.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ TEST_F(RunRowTest, ALoadedRowRunsOnFromTheFileWithItsSettingsReplaced)
     ASSERT_EQ(Run(dragged, "rows", 0), 1);
     CQuorvelDoc doc;
     std::string error;
-    ASSERT_TRUE(doc.OnOpenDocument(dir + "/rows/d/world.sim", error)) << error;
+    ASSERT_TRUE(OnOpenDocument(doc, dir + "/rows/d/world.sim", error)) << error;
     EXPECT_EQ(doc.m_glidonParams.drag, 0.3);
     EXPECT_EQ(doc.m_cycle, 250);
 }

@@ -12,8 +12,10 @@
 #include "world/world_stats.h"
 #include "glidon/random.h"
 #include "sim_process.h"
-#include "view/null_surface.h"
+#include "base/null_surface.h"
 #include "world/quorvel_doc.h"
+#include "io/document_files.h"
+#include "view/world_drawing.h"
 
 namespace {
 
@@ -179,12 +181,12 @@ TEST_F(SimReportsTest, ValuesThatAreNotFiniteAreReported)
     CQuorvelDoc doc;
     SetRandomState(1);
     std::string error;
-    ASSERT_TRUE(doc.OnOpenDocument(Path("w.sim"), error)) << error;
+    ASSERT_TRUE(OnOpenDocument(doc, Path("w.sim"), error)) << error;
     std::string rows = std::string(kCsvHeader) + "\n";
     NullSurface surface;
     doc.m_paused = 0;
     for (int i = 0; i < 3; i++) {
-        doc.Advance(surface);
+        AdvanceAndDraw(doc, surface);
         rows += CsvRow(ComputeStats(doc)) + "\n";
     }
     EXPECT_EQ(ReadText(Path("w.csv")), rows);

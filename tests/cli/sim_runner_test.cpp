@@ -13,8 +13,10 @@
 #include "world/world_stats.h"
 #include "glidon/random.h"
 #include "sim_process.h"
-#include "view/null_surface.h"
+#include "base/null_surface.h"
 #include "world/quorvel_doc.h"
+#include "io/document_files.h"
+#include "view/world_drawing.h"
 
 namespace {
 
@@ -49,7 +51,7 @@ void BuildLikeTheRunner(CQuorvelDoc& doc, std::uint32_t seed, int population, in
     doc.m_paused = 0;
     NullSurface surface;
     for (int i = 0; i < cycles; i++) {
-        doc.Advance(surface);
+        AdvanceAndDraw(doc, surface);
     }
 }
 
@@ -205,7 +207,7 @@ TEST_F(SimRunnerTest, TheSavedWorldIsTheDesktopStepsWorld)
     CQuorvelDoc doc;
     BuildLikeTheRunner(doc, 9, 7, 300);
     std::string error;
-    ASSERT_TRUE(doc.OnSaveDocument(Path("here.sim"), error)) << error;
+    ASSERT_TRUE(OnSaveDocument(doc, Path("here.sim"), error)) << error;
     EXPECT_EQ(ReadText(Path("sim.sim")), ReadText(Path("here.sim")));
 }
 
@@ -217,7 +219,7 @@ TEST_F(SimRunnerTest, TheSettingsOptionsShapeTheNewWorld)
               0);
     CQuorvelDoc doc;
     std::string error;
-    ASSERT_TRUE(doc.OnOpenDocument(Path("w.sim"), error)) << error;
+    ASSERT_TRUE(OnOpenDocument(doc, Path("w.sim"), error)) << error;
     EXPECT_EQ(doc.m_animatParams.nodeCount, 10);
     EXPECT_EQ(doc.m_count, 4);
     EXPECT_EQ(doc.m_intercourse, 1);
@@ -271,7 +273,7 @@ TEST_F(SimRunnerTest, StatsOfAnEmptyLoadedWorld)
     CQuorvelDoc doc;
     doc.m_cycle = 41;
     std::string error;
-    ASSERT_TRUE(doc.OnSaveDocument(Path("empty.sim"), error)) << error;
+    ASSERT_TRUE(OnSaveDocument(doc, Path("empty.sim"), error)) << error;
     const SimResult r = Sim({"--load", Path("empty.sim"), "--cycles", "2", "--stats"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "cycle=43 members=0 living=0 mean_energy=0 max_generation=0 homogenesis=0 non_finite=0\n");
@@ -330,7 +332,7 @@ void ExpectSoundWorld(const std::string& path, int members)
 {
     CQuorvelDoc doc;
     std::string error;
-    ASSERT_TRUE(doc.OnOpenDocument(path, error)) << error;
+    ASSERT_TRUE(OnOpenDocument(doc, path, error)) << error;
     ASSERT_EQ(doc.m_count, members);
     for (int i = 0; i < doc.m_count; i++) {
         const CAnimat& a = *doc.m_animats[i];

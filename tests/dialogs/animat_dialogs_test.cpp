@@ -19,8 +19,9 @@ AnimatParams DefaultAnimatParams()
 
 TEST(AnimatProperties, NoHostCountsAsCancelled)
 {
+    NullDialogHost host; // a host that cancels every dialog
     AnimatParams p = DefaultAnimatParams();
-    EXPECT_EQ(EditAnimatParams(p, 0), 0);
+    EXPECT_EQ(EditAnimatParams(p, 0, host), 0);
     EXPECT_EQ(p.nodeCount, 8);
 }
 
@@ -29,7 +30,7 @@ TEST(AnimatProperties, DefaultWorldShowsItsSettings)
     FakeDialogHost host;
     AnimatParams p = DefaultAnimatParams();
     host.Expect<AnimatPropertiesData>([](AnimatPropertiesData&) { return false; });
-    EXPECT_EQ(EditAnimatParams(p, 1), 0);
+    EXPECT_EQ(EditAnimatParams(p, 1, host), 0);
     const DialogForm& shown = host.opened.at(0).form;
     EXPECT_EQ(TextOf(shown, IDC_FIXED_MUTATION), "-1");
     EXPECT_TRUE(shown.Field(IDC_RANDOM_MUTATION).checked);
@@ -45,7 +46,7 @@ TEST(AnimatProperties, AFixedMutationShowsRandomClear)
     AnimatParams p = DefaultAnimatParams();
     p.initialMutation = 300;
     host.Expect<AnimatPropertiesData>([](AnimatPropertiesData&) { return false; });
-    EditAnimatParams(p, 1);
+    EditAnimatParams(p, 1, host);
     EXPECT_EQ(TextOf(host.opened.at(0).form, IDC_FIXED_MUTATION), "300");
     EXPECT_FALSE(host.opened.at(0).form.Field(IDC_RANDOM_MUTATION).checked);
 }
@@ -68,7 +69,7 @@ TEST_P(AnimatPropertiesMutation, RandomWinsOverFixed)
         Type(d, IDC_FIXED_MUTATION, c.fixed);
         return host.PressOk(d);
     });
-    EXPECT_EQ(EditAnimatParams(p, 1), 1);
+    EXPECT_EQ(EditAnimatParams(p, 1, host), 1);
     EXPECT_EQ(p.initialMutation, c.stored);
 }
 
@@ -97,7 +98,7 @@ TEST_P(AnimatPropertiesRange, BoundsAreIncluded)
         EXPECT_EQ(host.PressOk(d), c.accepted);
         return c.accepted;
     });
-    EXPECT_EQ(EditAnimatParams(p, 0), c.accepted ? 1 : 0);
+    EXPECT_EQ(EditAnimatParams(p, 0, host), c.accepted ? 1 : 0);
     if (!c.accepted) {
         ASSERT_EQ(host.failures.size(), 1u);
         EXPECT_EQ(host.failures[0].id, c.id);
@@ -157,7 +158,7 @@ TEST(AnimatProperties, FocusGoesToTheFirstFailureInExchangeOrder)
         EXPECT_FALSE(host.PressOk(d));
         return false;
     });
-    EXPECT_EQ(EditAnimatParams(p, 0), 0);
+    EXPECT_EQ(EditAnimatParams(p, 0, host), 0);
     ASSERT_EQ(host.failures.size(), 3u);
     EXPECT_EQ(host.failures[0].id, IDC_VISUAL_RANGE);
     EXPECT_EQ(host.failures[1].id, IDC_HIDDEN_NODES);
@@ -177,7 +178,7 @@ TEST(AnimatProperties, HiddenNodesApplyOnlyWithoutTheLock)
             Type(d, IDC_VISUAL_RANGE, "1.25");
             return host.PressOk(d);
         });
-        EXPECT_EQ(EditAnimatParams(p, lock), 1);
+        EXPECT_EQ(EditAnimatParams(p, lock, host), 1);
         EXPECT_EQ(p.nodeCount, lock ? 8 : 11) << "lock " << lock;
         EXPECT_EQ(p.breedingAge, 40);
         EXPECT_EQ(p.brainDrain, 0.002);
@@ -191,7 +192,7 @@ TEST(AnimatProperties, LockedDialogStillShowsTheHiddenNodes)
     AnimatParams p = DefaultAnimatParams();
     p.nodeCount = 13;
     host.Expect<AnimatPropertiesData>([&](AnimatPropertiesData& d) { return host.PressOk(d); });
-    EXPECT_EQ(EditAnimatParams(p, 1), 1);
+    EXPECT_EQ(EditAnimatParams(p, 1, host), 1);
     EXPECT_EQ(TextOf(host.opened.at(0).form, IDC_HIDDEN_NODES), "5");
     EXPECT_EQ(p.nodeCount, 13);
 }
@@ -205,7 +206,7 @@ TEST(AnimatProperties, CancelAfterEditsKeepsTheRecord)
         Tick(d, IDC_RANDOM_MUTATION, false);
         return false;
     });
-    EXPECT_EQ(EditAnimatParams(p, 0), 0);
+    EXPECT_EQ(EditAnimatParams(p, 0, host), 0);
     EXPECT_EQ(p.breedingAge, 16);
     EXPECT_EQ(p.initialMutation, -1);
 }
@@ -328,7 +329,7 @@ TEST_F(EditAnimatTest, NewAnimatShowsAllBoxesClear)
 {
     ASSERT_TRUE(animat->IsBuilt());
     host.Expect<EditAnimatData>([](EditAnimatData&) { return false; });
-    EXPECT_EQ(EditAnimat(*animat), 0);
+    EXPECT_EQ(EditAnimat(*animat, host), 0);
     const DialogForm& shown = host.opened.at(0).form;
     for (int id : {IDC_INPUT_LEFT, IDC_INPUT_CENTRE, IDC_INPUT_RIGHT, IDC_INPUT_ENERGY, IDC_TURN_CLOCKWISE,
                    IDC_TURN_ANTICLOCKWISE, IDC_THRUST_FORWARD, IDC_THRUST_BACKWARD, IDC_SHOW_VISION}) {
@@ -346,7 +347,7 @@ TEST_F(EditAnimatTest, OpensWithTheStatesOfTheBrainsNodes)
     animat->m_brain.m_nodes[5].output = 1; // turn anticlockwise
     animat->m_showVision = 1;
     host.Expect<EditAnimatData>([](EditAnimatData&) { return false; });
-    EditAnimat(*animat);
+    EditAnimat(*animat, host);
     const DialogForm& shown = host.opened.at(0).form;
     EXPECT_TRUE(shown.Field(IDC_INPUT_RIGHT).checked);
     EXPECT_FALSE(shown.Field(IDC_INPUT_CENTRE).checked);
@@ -370,7 +371,7 @@ TEST_F(EditAnimatTest, EachCycleNeuralNetworkIsOneMoreCycle)
         EXPECT_EQ(OutputBoxes(d), (std::array<bool, 4>{false, false, true, true}));
         return false;
     });
-    EXPECT_EQ(EditAnimat(*animat), 0);
+    EXPECT_EQ(EditAnimat(*animat, host), 0);
 }
 
 TEST_F(EditAnimatTest, CancelLeavesTheBrainAndOkCopiesTheCycledState)
@@ -382,7 +383,7 @@ TEST_F(EditAnimatTest, CancelLeavesTheBrainAndOkCopiesTheCycledState)
             d.OnCycleNeuralNetwork();
             return ok && host.PressOk(d);
         });
-        EXPECT_EQ(EditAnimat(*animat), ok ? 1 : 0);
+        EXPECT_EQ(EditAnimat(*animat, host), ok ? 1 : 0);
         const CBrain& b = animat->m_brain;
         EXPECT_EQ(b.m_nodes[1].output, ok ? 1 : 0) << "centre input, ok " << ok;
         EXPECT_EQ(b.m_nodes[4].output, ok ? 1 : 0) << "turn clockwise, ok " << ok;
@@ -403,7 +404,7 @@ TEST_F(EditAnimatTest, TickingAnOutputBoxDoesNotReachTheBrain)
         Tick(d, IDC_TURN_ANTICLOCKWISE, true);
         return host.PressOk(d);
     });
-    EXPECT_EQ(EditAnimat(*animat), 1);
+    EXPECT_EQ(EditAnimat(*animat, host), 1);
     EXPECT_EQ(animat->m_brain.m_nodes[5].output, 0);
     EXPECT_EQ(animat->m_brain.m_nodes[6].output, 1); // thrust forward with no centre
 }
@@ -415,7 +416,7 @@ TEST_F(EditAnimatTest, ShowVisionIsStoredOnOkOnly)
             Tick(d, IDC_SHOW_VISION, true);
             return ok && host.PressOk(d);
         });
-        EditAnimat(*animat);
+        EditAnimat(*animat, host);
         EXPECT_EQ(animat->m_showVision, ok ? 1 : 0);
     }
 }
@@ -433,7 +434,7 @@ TEST_P(EditAnimatMutation, ComesBackFromItsSixDigitText)
     const GeneCase& c = GetParam();
     animat->MutationGene() = c.gene;
     host.Expect<EditAnimatData>([&](EditAnimatData& d) { return host.PressOk(d); });
-    EXPECT_EQ(EditAnimat(*animat), 1);
+    EXPECT_EQ(EditAnimat(*animat, host), 1);
     EXPECT_EQ(TextOf(host.opened.at(0).form, IDC_MUTATION), c.shown);
     EXPECT_EQ(animat->MutationGene(), c.back);
 }
@@ -447,7 +448,7 @@ TEST_F(EditAnimatTest, GenerationComesBackAsItsSixDigitValue)
 {
     animat->m_generation = 1234567.5;
     host.Expect<EditAnimatData>([&](EditAnimatData& d) { return host.PressOk(d); });
-    EXPECT_EQ(EditAnimat(*animat), 1);
+    EXPECT_EQ(EditAnimat(*animat, host), 1);
     EXPECT_EQ(TextOf(host.opened.at(0).form, IDC_GENERATION), "1.23457e+06");
     EXPECT_EQ(animat->m_generation, 1234570.0);
 }
@@ -457,7 +458,7 @@ TEST_F(EditAnimatTest, CancelKeepsGeneAndGeneration)
     animat->MutationGene() = 2;
     animat->m_generation = 1234567.5;
     host.Expect<EditAnimatData>([](EditAnimatData&) { return false; });
-    EXPECT_EQ(EditAnimat(*animat), 0);
+    EXPECT_EQ(EditAnimat(*animat, host), 0);
     EXPECT_EQ(animat->MutationGene(), 2);
     EXPECT_EQ(animat->m_generation, 1234567.5);
 }
@@ -476,7 +477,7 @@ TEST_F(EditAnimatTest, GlidonButtonStoresAtOnceWhateverEditAnimatEndsWith)
         Type(d, IDC_GLIDON_AGE, "7");
         return host.PressOk(d);
     });
-    EXPECT_EQ(EditAnimat(*animat), 0);
+    EXPECT_EQ(EditAnimat(*animat, host), 0);
     EXPECT_TRUE(host.AllScriptsRun());
     EXPECT_EQ(animat->m_energy, 3.0);
     EXPECT_EQ(animat->m_age, 7);
@@ -492,7 +493,7 @@ TEST_F(EditAnimatTest, ABrainWithoutNodesIsShownClearAndSurvivesACycle)
         EXPECT_EQ(Outputs(d), (std::array<std::int16_t, 4>{0, 0, 0, 0}));
         return host.PressOk(d);
     });
-    EXPECT_EQ(EditAnimat(*animat), 1);
+    EXPECT_EQ(EditAnimat(*animat, host), 1);
 }
 
 } // namespace

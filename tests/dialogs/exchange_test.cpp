@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "view/dialog_exchange.h"
+#include "base/dialog_exchange.h"
 
 namespace {
 

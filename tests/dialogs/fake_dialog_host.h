@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "animat/animat_dialogs.h"
-#include "glidon/glidon_dialogs.h"
+#include "view/animat_dialogs.h"
+#include "view/glidon_dialogs.h"
 #include "view/dialog_host.h"
-#include "world/welcome_data.h"
+#include "view/welcome_data.h"
 
 // A dialog host for the tests: each dialog that opens runs the next script in
 // line, which types into the fields, presses buttons and ends the dialog with
@@ -25,8 +25,7 @@ public:
         DialogForm form; // the fields as the dialog showed them
     };
 
-    FakeDialogHost() { SetDialogHost(this); }
-    ~FakeDialogHost() override { SetDialogHost(nullptr); }
+    FakeDialogHost() = default;
     FakeDialogHost(const FakeDialogHost&) = delete;
     FakeDialogHost& operator=(const FakeDialogHost&) = delete;
 

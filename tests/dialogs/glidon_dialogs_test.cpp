@@ -3,7 +3,7 @@
 
 #include "fake_dialog_host.h"
 #include "glidon/glidon_params.h"
-#include "view/drawn_glidon.h"
+#include "glidon/drawn_glidon.h"
 
 namespace {
 
@@ -36,9 +36,10 @@ GlidonParams DefaultParams()
 
 TEST(GlidonProperties, NoHostCountsAsCancelled)
 {
+    NullDialogHost host; // a host that cancels every dialog
     GlidonParams p = DefaultParams();
     p.drag = 0.3;
-    EXPECT_EQ(EditGlidonParams(p), 0);
+    EXPECT_EQ(EditGlidonParams(p, host), 0);
     EXPECT_EQ(p.drag, 0.3);
 }
 
@@ -50,7 +51,7 @@ TEST(GlidonProperties, ShowsTheRecordAndStoresOnlyTheEditedField)
         Type(d, IDC_TURN_DRAIN, "0.00002");
         return host.PressOk(d);
     });
-    EXPECT_EQ(EditGlidonParams(p), 1);
+    EXPECT_EQ(EditGlidonParams(p, host), 1);
     const DialogForm& shown = host.opened.at(0).form;
     EXPECT_EQ(TextOf(shown, IDC_TURN_DRAIN), "1e-05");
     EXPECT_EQ(TextOf(shown, IDC_THRUST_DRAIN), "0.0001");
@@ -81,7 +82,7 @@ TEST(GlidonProperties, EachFieldGoesToItsOwnSetting)
         }
         return host.PressOk(d);
     });
-    ASSERT_EQ(EditGlidonParams(p), 1);
+    ASSERT_EQ(EditGlidonParams(p, host), 1);
     EXPECT_EQ(p.batteryDrain, 0.01);
     EXPECT_EQ(p.drag, 0.02);
     EXPECT_EQ(p.thrustDrain, 0.03);
@@ -114,7 +115,7 @@ TEST_P(GlidonPropertiesRange, BoundsAreIncluded)
         accepted = host.PressOk(d);
         return accepted;
     });
-    EXPECT_EQ(EditGlidonParams(p), c.accepted ? 1 : 0);
+    EXPECT_EQ(EditGlidonParams(p, host), c.accepted ? 1 : 0);
     EXPECT_EQ(accepted, c.accepted);
     if (c.accepted) {
         double value = *ParseNumber(c.text);
@@ -154,7 +155,7 @@ TEST(GlidonProperties, FocusGoesToTheFirstFailureInExchangeOrder)
         Type(d, IDC_RADIUS, "0.2");
         return host.PressOk(d);
     });
-    EXPECT_EQ(EditGlidonParams(p), 1);
+    EXPECT_EQ(EditGlidonParams(p, host), 1);
     ASSERT_EQ(host.failures.size(), 3u);
     EXPECT_EQ(host.failures[0].id, IDC_DRAG);
     EXPECT_EQ(host.failures[1].id, IDC_GRAVITY);
@@ -176,7 +177,7 @@ TEST(GlidonProperties, RefusedOkThenCancelStoresNothing)
         EXPECT_FALSE(host.PressOk(d));
         return false;
     });
-    EXPECT_EQ(EditGlidonParams(p), 0);
+    EXPECT_EQ(EditGlidonParams(p, host), 0);
     ExpectSameParams(p, before);
 }
 
@@ -209,7 +210,7 @@ TEST(GlidonProperties, ResetShowsTheDefaultsAndCancelKeepsTheRecord)
         EXPECT_EQ(d.form.Field(IDC_RADIUS).text, "0.01");
         return false;
     });
-    EXPECT_EQ(EditGlidonParams(p), 0);
+    EXPECT_EQ(EditGlidonParams(p, host), 0);
     ExpectSameParams(p, before);
 }
 
@@ -222,7 +223,7 @@ TEST(GlidonProperties, ResetThenOkStoresTheDefaultsAndLeavesRepulsion)
         d.OnReset();
         return host.PressOk(d);
     });
-    EXPECT_EQ(EditGlidonParams(p), 1);
+    EXPECT_EQ(EditGlidonParams(p, host), 1);
     GlidonParams expected = OddParams();
     SetPhysicsDefaults(expected);
     expected.repulsion = 7.0;
@@ -248,7 +249,7 @@ protected:
 TEST_F(EditGlidonTest, ShowsIdAgeAndEnergy)
 {
     host.Expect<EditGlidonData>([](EditGlidonData&) { return false; });
-    EXPECT_EQ(EditGlidon(glidon), 0);
+    EXPECT_EQ(EditGlidon(glidon, host), 0);
     const DialogForm& shown = host.opened.at(0).form;
     EXPECT_EQ(TextOf(shown, IDC_GLIDON_ID), "77");
     EXPECT_EQ(TextOf(shown, IDC_GLIDON_AGE), "120");
@@ -265,7 +266,7 @@ TEST_F(EditGlidonTest, OkStoresAgeAndEnergyAndRaisesTheMaxima)
         Type(d, IDC_GLIDON_ENERGY, "5.0");
         return host.PressOk(d);
     });
-    EXPECT_EQ(EditGlidon(glidon), 1);
+    EXPECT_EQ(EditGlidon(glidon, host), 1);
     EXPECT_EQ(glidon.m_age, 10000);
     EXPECT_EQ(glidon.m_energy, 5.0);
     EXPECT_EQ(params.maxEnergy, 5.0);
@@ -281,7 +282,7 @@ TEST_F(EditGlidonTest, NegativeAgeAndEnergyAreStoredAsTyped)
         Type(d, IDC_GLIDON_ENERGY, "-0.5");
         return host.PressOk(d);
     });
-    EXPECT_EQ(EditGlidon(glidon), 1);
+    EXPECT_EQ(EditGlidon(glidon, host), 1);
     EXPECT_EQ(glidon.m_age, -3);
     EXPECT_EQ(glidon.m_energy, -0.5);
     EXPECT_EQ(params.maxEnergy, 2.0);
@@ -296,7 +297,7 @@ TEST_F(EditGlidonTest, AgeMustBeAnInteger)
         EXPECT_FALSE(host.PressOk(d));
         return false;
     });
-    EXPECT_EQ(EditGlidon(glidon), 0);
+    EXPECT_EQ(EditGlidon(glidon, host), 0);
     ASSERT_EQ(host.failures.size(), 1u);
     EXPECT_EQ(host.failures[0].id, IDC_GLIDON_AGE);
     EXPECT_EQ(host.failures[0].message, "Please enter an integer.");
@@ -312,7 +313,7 @@ TEST_F(EditGlidonTest, KillShowsZeroAndThrowsAwayAnUnconfirmedAge)
         EXPECT_EQ(d.form.Field(IDC_GLIDON_AGE).text, "120");
         return host.PressOk(d);
     });
-    EXPECT_EQ(EditGlidon(glidon), 1);
+    EXPECT_EQ(EditGlidon(glidon, host), 1);
     EXPECT_EQ(glidon.m_energy, 0.0);
     EXPECT_EQ(glidon.m_age, 120);
 }
@@ -323,7 +324,7 @@ TEST_F(EditGlidonTest, KillThenCancelLeavesTheGlidonAlive)
         d.OnKill();
         return false;
     });
-    EXPECT_EQ(EditGlidon(glidon), 0);
+    EXPECT_EQ(EditGlidon(glidon, host), 0);
     EXPECT_EQ(glidon.m_energy, 0.75);
 }
 
@@ -333,7 +334,7 @@ TEST_F(EditGlidonTest, TheIdIsNeverWrittenBack)
         Type(d, IDC_GLIDON_ID, "5");
         return host.PressOk(d);
     });
-    EXPECT_EQ(EditGlidon(glidon), 1);
+    EXPECT_EQ(EditGlidon(glidon, host), 1);
     EXPECT_EQ(glidon.m_id, 77);
 }
 
@@ -345,7 +346,7 @@ TEST_F(EditGlidonTest, AnIdBeyondTheRangeRefusesOk)
         EXPECT_FALSE(host.PressOk(d));
         return false;
     });
-    EXPECT_EQ(EditGlidon(glidon), 0);
+    EXPECT_EQ(EditGlidon(glidon, host), 0);
     ASSERT_EQ(host.failures.size(), 1u);
     EXPECT_EQ(host.failures[0].id, IDC_GLIDON_ID);
     EXPECT_EQ(host.failures[0].message, "Please enter an integer between 0 and 1000000000.");
@@ -356,7 +357,7 @@ TEST_F(EditGlidonTest, UneditedOkKeepsAnEnergyOfSeventeenDigits)
 {
     glidon.m_energy = 0.7346219834756123;
     host.Expect<EditGlidonData>([&](EditGlidonData& d) { return host.PressOk(d); });
-    EXPECT_EQ(EditGlidon(glidon), 1);
+    EXPECT_EQ(EditGlidon(glidon, host), 1);
     EXPECT_EQ(glidon.m_energy, 0.7346219834756123);
 }
 

@@ -6,6 +6,7 @@
 #include "animat/homogenesis.h"
 #include "fake_dialog_host.h"
 #include "world/quorvel_doc.h"
+#include "view/world_dialogs.h"
 
 namespace {
 
@@ -18,9 +19,9 @@ protected:
 
 TEST_F(WelcomeTest, NoHostCountsAsCancelled)
 {
-    SetDialogHost(nullptr);
-    EXPECT_FALSE(doc.EditPopulation(false, populationSize));
-    EXPECT_FALSE(doc.OnNewDocument(populationSize));
+    NullDialogHost host; // a host that cancels every dialog
+    EXPECT_FALSE(EditPopulation(doc, false, populationSize, host));
+    EXPECT_FALSE(OnNewDocument(doc, populationSize, host));
     EXPECT_EQ(doc.m_count, 0);
 }
 
@@ -29,7 +30,7 @@ TEST_F(WelcomeTest, EmptyWorldShowsSizeOptionAndZeroStatistics)
     FakeDialogHost host;
     doc.m_intercourse = 1;
     host.Expect<WelcomeData>([](WelcomeData&) { return false; });
-    EXPECT_FALSE(doc.EditPopulation(false, populationSize));
+    EXPECT_FALSE(EditPopulation(doc, false, populationSize, host));
     const DialogForm& shown = host.opened.at(0).form;
     EXPECT_EQ(TextOf(shown, IDC_POPULATION), "25");
     EXPECT_TRUE(shown.Field(IDC_INTERCOURSE).checked);
@@ -46,7 +47,7 @@ TEST_F(WelcomeTest, RunningWorldShowsItsHomogenesisAndCycle)
     float expected = static_cast<float>(Homogenesis(doc.m_animats, doc.m_count));
     FakeDialogHost host;
     host.Expect<WelcomeData>([](WelcomeData&) { return false; });
-    EXPECT_FALSE(doc.EditPopulation(true, populationSize));
+    EXPECT_FALSE(EditPopulation(doc, true, populationSize, host));
     const DialogForm& shown = host.opened.at(0).form;
     EXPECT_EQ(TextOf(shown, IDC_HOMOGENESIS), FormatFloat(expected));
     EXPECT_NE(TextOf(shown, IDC_HOMOGENESIS), "0");
@@ -73,7 +74,7 @@ TEST_P(WelcomePopulation, AcceptsThreeToAThousand)
         EXPECT_EQ(host.PressOk(d), c.accepted);
         return c.accepted;
     });
-    EXPECT_EQ(doc.EditPopulation(false, populationSize), c.accepted);
+    EXPECT_EQ(EditPopulation(doc, false, populationSize, host), c.accepted);
     if (c.accepted) {
         EXPECT_EQ(populationSize, *ParseInteger(c.text, 16));
         EXPECT_EQ(doc.m_intercourse, 1);
@@ -119,7 +120,7 @@ TEST_F(WelcomeTest, CancelKeepsSizeAndOptionButNotTheNestedChanges)
         Type(d, IDC_BREEDING_AGE, "30");
         return host.PressOk(d);
     });
-    EXPECT_FALSE(doc.EditPopulation(false, populationSize));
+    EXPECT_FALSE(EditPopulation(doc, false, populationSize, host));
     EXPECT_TRUE(host.AllScriptsRun());
     EXPECT_EQ(populationSize, 25);
     EXPECT_EQ(doc.m_intercourse, 0);
@@ -139,7 +140,7 @@ TEST_F(WelcomeTest, NestedCancelChangesNothing)
         Type(d, IDC_DRAG, "0.5");
         return false;
     });
-    EXPECT_TRUE(doc.EditPopulation(false, populationSize));
+    EXPECT_TRUE(EditPopulation(doc, false, populationSize, host));
     EXPECT_EQ(doc.m_glidonParams.drag, 0.1);
 }
 
@@ -156,7 +157,7 @@ TEST_F(WelcomeTest, AnimatButtonLocksTheHiddenNodesOnARunningWorld)
             Type(d, IDC_HIDDEN_NODES, "3");
             return host.PressOk(d);
         });
-        doc.EditPopulation(running, populationSize);
+        EditPopulation(doc, running, populationSize, host);
         EXPECT_EQ(doc.m_animatParams.nodeCount, running ? 8 : 11) << "running " << running;
     }
 }
@@ -168,7 +169,7 @@ TEST_F(WelcomeTest, NewDocumentBuildsThePopulationTheDialogAccepted)
         Type(d, IDC_POPULATION, "7");
         return host.PressOk(d);
     });
-    EXPECT_TRUE(doc.OnNewDocument(populationSize));
+    EXPECT_TRUE(OnNewDocument(doc, populationSize, host));
     EXPECT_EQ(doc.m_count, 7);
     EXPECT_EQ(populationSize, 7);
 }
@@ -183,7 +184,7 @@ TEST_F(WelcomeTest, CancelledNewDocumentLeavesAnEmptyWorld)
         EXPECT_EQ(d.form.Field(IDC_HOMOGENESIS).text, "0");
         return false;
     });
-    EXPECT_FALSE(doc.OnNewDocument(populationSize));
+    EXPECT_FALSE(OnNewDocument(doc, populationSize, host));
     EXPECT_EQ(doc.m_count, 0);
     EXPECT_EQ(doc.m_cycle, 0);
 }

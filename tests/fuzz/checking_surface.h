@@ -1,6 +1,6 @@
 #pragma once
 #include "fuzz_check.h"
-#include "view/draw_surface.h"
+#include "base/draw_surface.h"
 
 // A surface of the given size that draws nothing but checks how it is used:
 // every pen and brush selected is restored, no more are restored than were

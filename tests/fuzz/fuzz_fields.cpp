@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "animat/animat_dialogs.h"
+#include "view/animat_dialogs.h"
 #include "fuzz_check.h"
-#include "glidon/glidon_dialogs.h"
-#include "view/dialog_exchange.h"
-#include "world/welcome_data.h"
+#include "view/glidon_dialogs.h"
+#include "base/dialog_exchange.h"
+#include "view/welcome_data.h"
 
 namespace {
 

@@ -17,8 +17,10 @@
 #include "glidon/human_glidon.h"
 #include "glidon/random.h"
 #include "io/archive_error.h"
+#include "io/document_files.h"
 #include "io/world_bytes.h"
-#include "view/window_geometry.h"
+#include "base/window_geometry.h"
+#include "view/world_drawing.h"
 #include "world/quorvel_doc.h"
 
 namespace {
@@ -81,7 +83,7 @@ void DrawInEveryStyle(CQuorvelDoc& doc, CheckingSurface& surface)
     }
     for (const int style : styles) {
         doc.m_glidonParams.style = static_cast<std::int16_t>(style);
-        doc.DrawAll(surface, 1);
+        DrawAll(doc, surface, 1);
         FUZZ_CHECK(surface.Balanced());
     }
 }
@@ -101,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FreshProgram();
     CQuorvelDoc doc;
     std::string error;
-    if (!doc.OnOpenDocument(file.Hold(data, size), error)) {
+    if (!OnOpenDocument(doc, file.Hold(data, size), error)) {
         FUZZ_CHECK(error == kUnexpectedFileFormat);
         ExpectEmpty(doc);
         return 0;
@@ -118,14 +120,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DrawInEveryStyle(doc, surface);
     doc.m_paused = 0;
     for (int cycle = 0; cycle < 4; cycle++) {
-        doc.Advance(surface);
+        AdvanceAndDraw(doc, surface);
         FUZZ_CHECK(surface.Balanced());
     }
 
     const std::vector<unsigned char> first = Saved(doc);
     FreshProgram();
     CQuorvelDoc again;
-    FUZZ_CHECK(again.OnOpenDocument(file.Hold(first.data(), first.size()), error));
+    FUZZ_CHECK(OnOpenDocument(again, file.Hold(first.data(), first.size()), error));
     FUZZ_CHECK(again.m_count == doc.m_count);
     FUZZ_CHECK(Saved(again) == first);
     return 0;

@@ -13,15 +13,15 @@
 #include <QtTest>
 
 #include "animat/animat.h"
-#include "animat/animat_dialogs.h"
+#include "view/animat_dialogs.h"
 #include "app_settings.h"
-#include "glidon/glidon_dialogs.h"
+#include "view/glidon_dialogs.h"
 #include "glidon/random.h"
 #include "main_frame.h"
 #include "quorvel_view.h"
 #include "view/dialog_host.h"
 #include "world/quorvel_doc.h"
-#include "world/welcome_data.h"
+#include "view/welcome_data.h"
 
 // Settings of the tests go to Qt's test location, never the user's file.
 inline void UseTestSettings()
@@ -40,31 +40,36 @@ public:
     int editGlidon = 0;
     int animatProperties = 0;
     int editAnimat = 0;
-
-    CountingHost() { SetDialogHost(this); }
-    ~CountingHost() override { SetDialogHost(nullptr); }
+    std::function<void()> peek; // runs when Edit Animat opens, if set
 
     bool RunWelcome(WelcomeData& d) override { return End(++welcome, d); }
     bool RunGlidonProperties(GlidonPropertiesData& d) override { return End(++glidonProperties, d); }
     bool RunEditGlidon(EditGlidonData& d) override { return End(++editGlidon, d); }
     bool RunAnimatProperties(AnimatPropertiesData& d) override { return End(++animatProperties, d); }
-    bool RunEditAnimat(EditAnimatData& d) override { return End(++editAnimat, d); }
+    bool RunEditAnimat(EditAnimatData& d) override
+    {
+        if (peek) {
+            peek();
+        }
+        return End(++editAnimat, d);
+    }
 
 private:
     bool End(int, DialogData& data) { return answer && !data.Accept().has_value(); }
 };
 
 // The main window on a new world of 25 members, shown, without the start-up
-// dialog.
+// dialog. Its dialogs are answered by host.
 struct ShownWorld {
     CQuorvelDoc doc;
+    CountingHost host;
     std::unique_ptr<CMainFrame> frame;
 
     ShownWorld()
     {
         SetRandomState(1);
         doc.NewWorld(25);
-        frame = std::make_unique<CMainFrame>(doc);
+        frame = std::make_unique<CMainFrame>(doc, host);
         frame->resize(800, 600);
         frame->show();
         if (!QTest::qWaitForWindowExposed(frame.get())) {

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "animat/animat.h"
-#include "animat/animat_dialogs.h"
+#include "view/animat_dialogs.h"
 #include "dialogs/animat_properties_dlg.h"
 #include "dialogs/dialog_message.h"
 #include "dialogs/edit_animat_dlg.h"
@@ -22,8 +22,9 @@
 #include "dialogs/glidon_properties_dlg.h"
 #include "dialogs/qt_dialog_host.h"
 #include "dialogs/welcome_dlg.h"
-#include "glidon/glidon_dialogs.h"
+#include "view/glidon_dialogs.h"
 #include "glidon/glidon_params.h"
+#include "view/world_dialogs.h"
 #include "world/quorvel_doc.h"
 
 namespace {
@@ -125,13 +126,11 @@ private slots:
     {
         m_messages.clear();
         SetDialogMessageHandler([this](QWidget*, const QString& text) { m_messages << text; });
-        SetDialogHost(&m_host);
     }
 
     void cleanup()
     {
         SetDialogMessageHandler({});
-        SetDialogHost(nullptr);
     }
 
     void captionsDefaultButtonsAndMnemonics()
@@ -268,7 +267,7 @@ private slots:
             Press(dlg.CancelButton());
         });
         Watchdog watchdog;
-        QCOMPARE(EditGlidonParams(params), std::int16_t(0));
+        QCOMPARE(EditGlidonParams(params, m_host), std::int16_t(0));
         QVERIFY(!watchdog.fired);
         QCOMPARE(params.drag, 0.9);
         QCOMPARE(params.radius, 0.2);
@@ -291,7 +290,7 @@ private slots:
             Press(dlg.OkButton());
         });
         Watchdog watchdog;
-        QCOMPARE(EditGlidon(glidon), std::int16_t(1));
+        QCOMPARE(EditGlidon(glidon, m_host), std::int16_t(1));
         QVERIFY(!watchdog.fired);
         QCOMPARE(glidon.m_energy, 0.0);
         QCOMPARE(glidon.m_age, 120);
@@ -330,7 +329,7 @@ private slots:
             Press(dlg.OkButton());
         });
         Watchdog watchdog;
-        QCOMPARE(EditAnimatParams(params, 0), std::int16_t(1));
+        QCOMPARE(EditAnimatParams(params, 0, m_host), std::int16_t(1));
         QVERIFY(!watchdog.fired);
         QCOMPARE(params.initialMutation, 200);
         QCOMPARE(params.nodeCount, std::int16_t(11));
@@ -383,7 +382,7 @@ private slots:
             Press(dlg.CancelButton());
         });
         Watchdog watchdog;
-        const bool accepted = doc.EditPopulation(false, size);
+        const bool accepted = EditPopulation(doc, false, size, m_host);
         QVERIFY(!watchdog.fired);
         QVERIFY(!accepted);
         QCOMPARE(size, std::int16_t(25));
@@ -454,7 +453,7 @@ private slots:
             Press(dlg.OkButton());
         });
         Watchdog watchdog;
-        const bool accepted = doc.EditPopulation(false, size);
+        const bool accepted = EditPopulation(doc, false, size, m_host);
         QVERIFY(!watchdog.fired);
         QVERIFY(accepted);
         QCOMPARE(size, std::int16_t(1000));
@@ -500,7 +499,7 @@ private slots:
             Press(dlg.OkButton());
         });
         Watchdog watchdog;
-        QCOMPARE(EditAnimat(animat), std::int16_t(1));
+        QCOMPARE(EditAnimat(animat, m_host), std::int16_t(1));
         QVERIFY(!watchdog.fired);
         QCOMPARE(animat.m_brain.m_nodes[4].output, std::int16_t(0));
         QCOMPARE(animat.m_brain.m_nodes[6].output, std::int16_t(1));
@@ -524,7 +523,7 @@ private slots:
             Press(dlg.CancelButton());
         });
         Watchdog watchdog;
-        QCOMPARE(EditAnimat(animat), std::int16_t(0));
+        QCOMPARE(EditAnimat(animat, m_host), std::int16_t(0));
         QVERIFY(!watchdog.fired);
         QCOMPARE(animat.m_energy, 2.5);
         QCOMPARE(glidonParams.maxEnergy, 2.5);

@@ -137,7 +137,7 @@ private slots:
         file.close();
 
         ShownWorld w;
-        CountingHost host; // the Welcome dialog of the new world is cancelled
+        CountingHost& host = w.host; // the Welcome dialog of the new world is cancelled
         QString message;
         QString caption;
         ModalAnswer ok(PressInMessageBox(QMessageBox::Ok, &message, &caption));
@@ -152,7 +152,7 @@ private slots:
     void missingFileLeavesTheWorldAlone()
     {
         ShownWorld w;
-        CountingHost host;
+        CountingHost& host = w.host;
         QString message;
         ModalAnswer ok(PressInMessageBox(QMessageBox::Ok, &message));
         QVERIFY(!w.frame->OpenDocumentFile(Path("no such world.sim")));
@@ -236,7 +236,8 @@ private slots:
         QSettings ini(SettingsFilePath(), QSettings::IniFormat);
         QVERIFY(!ini.value("Window/Geometry").toByteArray().isEmpty());
         CQuorvelDoc doc;
-        CMainFrame frame(doc);
+        NullDialogHost host;
+        CMainFrame frame(doc, host);
         QCOMPARE(frame.size(), QSize(640, 480));
     }
 

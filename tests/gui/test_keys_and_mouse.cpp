@@ -4,6 +4,7 @@
 #include "command_ids.h"
 #include "glidon/human_glidon.h"
 #include "gui_fixture.h"
+#include "view/world_drawing.h"
 #include "view/view_mapping.h"
 
 class TestKeysAndMouse : public QObject {
@@ -159,7 +160,7 @@ private slots:
     void dKeyOpensGlidonPropertiesAndF10TheWelcomeDialog()
     {
         ShownWorld w;
-        CountingHost host;
+        CountingHost& host = w.host;
         Key(w, Qt::Key_D);
         QCOMPARE(host.glidonProperties, 1);
         Key(w, Qt::Key_F10);
@@ -198,7 +199,7 @@ private slots:
         ShownWorld w;
         Key(w, Qt::Key_H);
         Key(w, Qt::Key_P); // running: the double-click opens nothing
-        CountingHost host;
+        CountingHost& host = w.host;
         DoubleClick(w, Qt::LeftButton);
         QCOMPARE(Thrust(w), std::int16_t(-1));
         QCOMPARE(host.editGlidon + host.editAnimat, 0);
@@ -215,7 +216,7 @@ private slots:
     void doubleClickPicksWhilePausedOrWithoutHuman()
     {
         ShownWorld w;
-        CountingHost host;
+        CountingHost& host = w.host;
         DoubleClick(w, Qt::LeftButton, QPoint(5, 5)); // far from everyone: the nearest
         QCOMPARE(host.editAnimat, 1);
         QTest::qWait(600);
@@ -227,7 +228,7 @@ private slots:
         Key(w, Qt::Key_H);
         w.doc.m_human->m_x = 0.01;
         w.doc.m_human->m_y = 0.01;
-        w.doc.RedrawAll(0);
+        w.frame->View()->WithClientSurface([&](DrawSurface& s) { DrawAll(w.doc, s, 0); });
         const WindowPoint human = w.doc.m_human->m_drawnPoint;
         DoubleClick(w, Qt::LeftButton, QPoint(human.x, human.y)); // paused, on the human glidon
         QCOMPARE(host.editGlidon, 1);

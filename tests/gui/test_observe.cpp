@@ -190,8 +190,8 @@ private slots:
     // paused; a double-click always does (and opens its dialog).
     void clickSelectsWhilePaused()
     {
-        CountingHost host;
         ShownWorld w;
+        CountingHost& host = w.host;
         Selection& selection = w.frame->Observe().GetSelection();
         const CAnimat& target = *w.doc.m_animats[5];
         const QPoint at(target.m_drawnPoint.x, target.m_drawnPoint.y);

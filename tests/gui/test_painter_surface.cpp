@@ -5,6 +5,7 @@
 
 #include "animat/animat.h"
 #include "gui_fixture.h"
+#include "view/world_drawing.h"
 #include "painter_surface.h"
 
 namespace {
@@ -30,16 +31,6 @@ QRect Inked(const QImage& image)
     return box;
 }
 
-// Answers Edit Animat after looking at the canvas.
-class PeekingHost : public CountingHost {
-public:
-    std::function<void()> peek;
-    bool RunEditAnimat(EditAnimatData& d) override
-    {
-        peek();
-        return CountingHost::RunEditAnimat(d);
-    }
-};
 
 } // namespace
 
@@ -182,11 +173,11 @@ private slots:
     void editedAnimatIsBlueOnTheCanvas()
     {
         ShownWorld w;
-        PeekingHost host;
+        CountingHost& host = w.host; // looks at the canvas when Edit Animat opens
         CAnimat& first = *w.doc.m_animats[0];
         first.m_x = 0.0;
         first.m_y = 0.0;
-        w.doc.RedrawAll(1);
+        w.frame->View()->WithClientSurface([&](DrawSurface& s) { DrawAll(w.doc, s, 1); });
         const WindowPoint at = first.m_drawnPoint;
         int blueWhileOpen = 0;
         host.peek = [&] {

@@ -6,6 +6,7 @@
 #include <QStatusBar>
 
 #include "gui_fixture.h"
+#include "io/document_files.h"
 #include "quorvel_app.h"
 
 namespace {
@@ -94,11 +95,10 @@ private slots:
             doc.NewWorld(7);
             doc.m_cycle = 1234;
             std::string error;
-            QVERIFY(doc.OnSaveDocument(path.toStdString(), error));
+            QVERIFY(OnSaveDocument(doc, path.toStdString(), error));
         }
         CountingHost host; // would count a Welcome dialog
-        CQuorvelApp app;
-        SetDialogHost(&host);
+        CQuorvelApp app(&host);
         QVERIFY(app.InitInstance(path));
         QCOMPARE(host.welcome, 0);
         QCOMPARE(app.Document().m_count, std::int16_t(7));

@@ -4,6 +4,7 @@
 
 #include "glidon/random.h"
 #include "quorvel_view.h"
+#include "view/dialog_host.h"
 #include "world/quorvel_doc.h"
 
 namespace {
@@ -32,7 +33,8 @@ private slots:
         SetRandomState(1);
         CQuorvelDoc doc;
         doc.NewWorld(25);
-        CQuorvelView view(doc);
+        NullDialogHost host;
+        CQuorvelView view(doc, host);
         view.resize(400, 300);
         view.RedrawCanvas();
         QVERIFY(NonWhitePixels(view.Canvas()) > 0);

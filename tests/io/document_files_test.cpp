@@ -10,6 +10,7 @@
 #include "glidon/human_glidon.h"
 #include "io_fixture.h"
 #include "unprivileged.h"
+#include "io/document_files.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ protected:
 TEST_F(DocumentFilesTest, ASavedWorldIsNoLongerModifiedAndKnowsItsFile)
 {
     std::string error;
-    ASSERT_TRUE(doc.OnSaveDocument(Path("w.sim"), error)) << error;
+    ASSERT_TRUE(OnSaveDocument(doc, Path("w.sim"), error)) << error;
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.GetPathName(), Path("w.sim"));
     EXPECT_EQ(Files(), std::vector<std::string>{"w.sim"});
@@ -89,7 +90,7 @@ TEST_F(DocumentFilesTest, AnOpenedWorldIsNotModifiedAndKnowsItsFile)
     NewWorld(other, 3);
     other.SetModifiedFlag();
     std::string error;
-    ASSERT_TRUE(other.OnOpenDocument(Path("w.sim"), error)) << error;
+    ASSERT_TRUE(OnOpenDocument(other, Path("w.sim"), error)) << error;
     EXPECT_FALSE(other.IsModified());
     EXPECT_EQ(other.GetPathName(), Path("w.sim"));
     EXPECT_EQ(other.m_count, 6);
@@ -108,7 +109,7 @@ TEST_F(DocumentFilesTest, AFileThatCannotBeOpenedLeavesTheWorldUntouched)
     for (const auto& c : cases) {
         const WorldSnapshot before = Snapshot(doc);
         std::string error;
-        EXPECT_FALSE(doc.OnOpenDocument(c.path, error)) << c.path;
+        EXPECT_FALSE(OnOpenDocument(doc, c.path, error)) << c.path;
         EXPECT_EQ(error, std::strerror(c.error)) << c.path;
         EXPECT_EQ(Snapshot(doc), before) << c.path;
     }
@@ -130,7 +131,7 @@ TEST_F(DocumentFilesTest, SavingIntoAMissingFolderFailsAndChangesNothing)
     doc.SetPathName("before.sim");
     const WorldSnapshot before = Snapshot(doc);
     std::string error;
-    EXPECT_FALSE(doc.OnSaveDocument(Path("nofolder/w.sim"), error));
+    EXPECT_FALSE(OnSaveDocument(doc, Path("nofolder/w.sim"), error));
     EXPECT_EQ(error, std::strerror(ENOENT));
     EXPECT_EQ(Snapshot(doc), before);
 }
@@ -147,7 +148,7 @@ TEST_F(DocumentFilesTest, SavingANewFileIntoAFolderWithoutWritePermissionFails)
     const WorldSnapshot before = Snapshot(doc);
     const ChildOutcome outcome = RunUnprivileged([&] {
         std::string error;
-        const bool saved = doc.OnSaveDocument(Path("locked/w.sim"), error);
+        const bool saved = OnSaveDocument(doc, Path("locked/w.sim"), error);
         return (saved ? "saved" : error) + (Snapshot(doc) == before ? "" : " and the world changed");
     });
     chmod(Path("locked").c_str(), 0755);
@@ -169,7 +170,7 @@ TEST_F(DocumentFilesTest, AWriteFailurePartWayLeavesTheOldFileAndTheWorld)
     {
         FileSizeLimit limit(2000);
         ASSERT_TRUE(limit.Active());
-        saved = doc.OnSaveDocument(Path("w.sim"), error);
+        saved = OnSaveDocument(doc, Path("w.sim"), error);
     }
     EXPECT_FALSE(saved);
     EXPECT_EQ(error, std::strerror(EFBIG));
@@ -186,7 +187,7 @@ TEST_F(DocumentFilesTest, AFullDeviceReportsItsErrorAndStaysADevice)
     }
     const WorldSnapshot before = Snapshot(doc);
     std::string error;
-    EXPECT_FALSE(doc.OnSaveDocument("/dev/full", error));
+    EXPECT_FALSE(OnSaveDocument(doc, "/dev/full", error));
     EXPECT_EQ(error, std::strerror(ENOSPC));
     EXPECT_EQ(Snapshot(doc), before);
     ASSERT_EQ(stat("/dev/full", &info), 0);
@@ -198,7 +199,7 @@ TEST_F(DocumentFilesTest, SavingOverAFolderFailsAndLeavesNoTemporary)
     std::filesystem::create_directory(Path("folder"));
     const WorldSnapshot before = Snapshot(doc);
     std::string error;
-    EXPECT_FALSE(doc.OnSaveDocument(Path("folder"), error));
+    EXPECT_FALSE(OnSaveDocument(doc, Path("folder"), error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(Snapshot(doc), before);
     EXPECT_EQ(Files(), std::vector<std::string>{"folder"});
@@ -210,7 +211,7 @@ TEST_F(DocumentFilesTest, SavingThroughALinkReplacesTheFileAndKeepsTheLink)
     std::filesystem::create_symlink("real.sim", Path("link.sim"));
     Run(doc, 5);
     std::string error;
-    ASSERT_TRUE(doc.OnSaveDocument(Path("link.sim"), error)) << error;
+    ASSERT_TRUE(OnSaveDocument(doc, Path("link.sim"), error)) << error;
     EXPECT_TRUE(std::filesystem::is_symlink(Path("link.sim")));
     const Bytes now = ReadFileBytes(Path("real.sim"));
     EXPECT_NE(now, old);

@@ -6,6 +6,7 @@
 #include "animat/genome.h"
 #include "glidon/human_glidon.h"
 #include "io_fixture.h"
+#include "io/document_files.h"
 
 using FileFormatTest = IoTest;
 
@@ -37,7 +38,7 @@ TEST_F(FileFormatTest, SavingALoadedWorldGivesTheSameBytes)
 
     CQuorvelDoc loaded;
     std::string error;
-    ASSERT_TRUE(loaded.OnOpenDocument(Path("first.sim"), error)) << error;
+    ASSERT_TRUE(OnOpenDocument(loaded, Path("first.sim"), error)) << error;
     EXPECT_EQ(Save(loaded, "second.sim"), first);
 }
 

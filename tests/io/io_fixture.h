@@ -13,8 +13,10 @@
 
 #include "animat/animat.h"
 #include "glidon/random.h"
-#include "view/null_surface.h"
+#include "base/null_surface.h"
 #include "world/quorvel_doc.h"
+#include "io/document_files.h"
+#include "view/world_drawing.h"
 
 using Bytes = std::vector<unsigned char>;
 
@@ -97,21 +99,21 @@ protected:
         NullSurface surface;
         doc.m_paused = 0;
         for (int i = 0; i < cycles; i++) {
-            doc.Advance(surface);
+            AdvanceAndDraw(doc, surface);
         }
     }
 
     Bytes Save(CQuorvelDoc& doc, const std::string& name = "saved.sim")
     {
         std::string error;
-        EXPECT_TRUE(doc.OnSaveDocument(Path(name), error)) << error;
+        EXPECT_TRUE(OnSaveDocument(doc, Path(name), error)) << error;
         return ReadFileBytes(Path(name));
     }
 
     bool Load(CQuorvelDoc& doc, const Bytes& bytes, std::string& error, const std::string& name = "loaded.sim")
     {
         WriteFileBytes(Path(name), bytes);
-        return doc.OnOpenDocument(Path(name), error);
+        return OnOpenDocument(doc, Path(name), error);
     }
 
     // Files of the folder, for checking that no temporary file is left.

@@ -12,6 +12,7 @@
 #include "io/safe_save.h"
 #include "io_fixture.h"
 #include "unprivileged.h"
+#include "io/document_files.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ ino_t Inode(const std::string& path)
 std::string SaveResult(CQuorvelDoc& doc, const std::string& path)
 {
     std::string error;
-    return doc.OnSaveDocument(path, error) ? "saved" : error;
+    return OnSaveDocument(doc, path, error) ? "saved" : error;
 }
 
 } // namespace
@@ -131,7 +132,7 @@ TEST_F(SafeSaveTest, InPlaceWritingFirstChecksThatTheWorldFits)
         rlimit limit = saved_limit;
         limit.rlim_cur = 2000;
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-        saved = doc.OnSaveDocument(Path("a.sim"), error);
+        saved = OnSaveDocument(doc, Path("a.sim"), error);
         setrlimit(RLIMIT_FSIZE, &saved_limit);
         std::signal(SIGXFSZ, handler);
     }
@@ -147,13 +148,13 @@ TEST_F(SafeSaveTest, NamesThatFitAreSavedWhateverTheirLength)
     for (std::size_t length : {200u, 248u, 249u, 250u, 254u, 255u}) {
         const std::string name = std::string(length - 4, 'n') + ".sim";
         std::string error;
-        ASSERT_TRUE(doc.OnSaveDocument(Path(name), error)) << length << ": " << error;
+        ASSERT_TRUE(OnSaveDocument(doc, Path(name), error)) << length << ": " << error;
         EXPECT_EQ(ReadFileBytes(Path(name)), now) << length;
         EXPECT_EQ(Files(), std::vector<std::string>{name}) << length;
         std::filesystem::remove(Path(name));
     }
     std::string error;
-    EXPECT_FALSE(doc.OnSaveDocument(Path(std::string(256, 'n')), error));
+    EXPECT_FALSE(OnSaveDocument(doc, Path(std::string(256, 'n')), error));
     EXPECT_EQ(error, std::strerror(ENAMETOOLONG));
     EXPECT_EQ(CheckSaveTarget(Path(std::string(256, 'n'))), ENAMETOOLONG);
     EXPECT_TRUE(Files().empty());
@@ -244,7 +245,7 @@ TEST_F(SafeSaveTest, TheNextSaveRemovesTheTemporaryOfAKilledOne)
         limit.rlim_cur = 2000;
         setrlimit(RLIMIT_FSIZE, &limit);
         std::string error;
-        doc.OnSaveDocument(Path("w.sim"), error);
+        OnSaveDocument(doc, Path("w.sim"), error);
         _exit(0);
     }
     int status = 0;

@@ -2,7 +2,7 @@
 #include "glidon/glidon_params.h"
 #include "glidon/human_glidon.h"
 #include "raster_surface.h"
-#include "view/window_geometry.h"
+#include "base/window_geometry.h"
 
 // A 200 x 200 raster and display settings fitted to it with 100 pixels per
 // world unit and the origin at (100, 100), so glidons of radius 0.05 span

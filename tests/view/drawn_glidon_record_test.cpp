@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "glidon/glidon_params.h"
-#include "view/drawn_glidon.h"
+#include "glidon/drawn_glidon.h"
 
 namespace {
 

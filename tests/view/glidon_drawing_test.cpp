@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "drawing_fixture.h"
-#include "view/drawn_glidon.h"
+#include "glidon/drawn_glidon.h"
+#include "view/glidon_drawing.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ protected:
 
     void SetUp() override { Place(glidon, 0.0, 0.0); }
 
-    void Draw(std::int16_t force = 0) { glidon.Redraw(surface, force); }
+    void Draw(std::int16_t force = 0) { Redraw(glidon, surface, force); }
 };
 
 TEST_F(GlidonDrawing, ArrowPointsAndBoxAtTheRecordedState)
@@ -22,7 +23,7 @@ TEST_F(GlidonDrawing, ArrowPointsAndBoxAtTheRecordedState)
     glidon.m_drawnY = -0.2;
     glidon.m_drawnHeading = 0.0;
     WindowPoint arrow[3];
-    glidon.ArrowPoints(arrow);
+    ArrowPoints(glidon, arrow);
     // k = +1, 0, -1: right wing, tip straight up the window, left wing.
     const double r = 0.05;
     EXPECT_EQ(arrow[0].x, 100 + static_cast<int>((0.1 + r * std::sin(2.5)) * 100));
@@ -31,7 +32,7 @@ TEST_F(GlidonDrawing, ArrowPointsAndBoxAtTheRecordedState)
     EXPECT_GT(arrow[0].x, arrow[1].x);
     EXPECT_LT(arrow[2].x, arrow[1].x);
     WindowBox box;
-    glidon.BoundingBox(box);
+    BoundingBox(glidon, box);
     EXPECT_EQ(box, (WindowBox{105, 115, 116, 126}));
 }
 
@@ -92,7 +93,7 @@ TEST_F(GlidonDrawing, ForceRepaintsOnlyAStandingImage)
     EXPECT_GT(surface.Count(MakeColour(0, 255, 0)), 10);
 
     // Erased and not changed since: even a forced redraw leaves it alone.
-    glidon.Erase(surface);
+    Erase(glidon, surface);
     surface.ClearLog();
     Draw(1);
     EXPECT_TRUE(surface.Log().empty()) << surface.LogText();
@@ -136,7 +137,7 @@ TEST_F(GlidonDrawing, ErasingWithoutTrailsLeavesWhite)
         glidon.m_drawnColour = kNoColour;
         Draw(1);
         EXPECT_GT(surface.Count(kWhite), 0);
-        ASSERT_TRUE(glidon.Erase(surface));
+        ASSERT_TRUE(Erase(glidon, surface));
         EXPECT_EQ(glidon.m_isDrawn, 0);
         EXPECT_EQ(surface.Count(kWhite), 200 * 200) << "style " << style;
         EXPECT_EQ(surface.PenDepth(), 1);
@@ -149,7 +150,7 @@ TEST_F(GlidonDrawing, CircleTrailsLeaveGreyChevrons)
     params.style = STYLE_CIRCLE | STYLE_TRAILS | STYLE_COLOUR_ENERGY;
     Draw();
     WindowPoint arrow[3];
-    glidon.ArrowPoints(arrow);
+    ArrowPoints(glidon, arrow);
     glidon.m_x = 0.5;
     Draw();
     // The old circle is gone; a grey chevron through its arrow points stays.
@@ -214,7 +215,7 @@ TEST_F(GlidonDrawing, StandingImageOutsideTheSurfaceIsLeftAlone)
     params.centreX = 1000; // the mapping moved the recorded image away
     glidon.m_x = -10.0;     // the body is on the surface again
     surface.ClearLog();
-    EXPECT_FALSE(glidon.Erase(surface));
+    EXPECT_FALSE(Erase(glidon, surface));
     Draw();
     EXPECT_TRUE(surface.Log().empty()) << surface.LogText();
     EXPECT_EQ(glidon.m_drawnX, 0.0) << "nothing is recorded";

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "view/draw_surface.h"
+#include "base/draw_surface.h"
 
 // An in-memory pixel raster that draws like a window: pens and brushes on
 // stacks, filled shapes outlined with the pen, dotted pens leaving every other

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "glidon/human_glidon.h"
+#include "view/world_dialogs.h"
+#include "view/world_drawing.h"
 #include "world_fixture.h"
 
 namespace {
@@ -76,19 +78,19 @@ TEST_F(WorldCommands, RandomizeSeedsWithTheLow16BitsOfTheTime)
 TEST_F(WorldCommands, ZoomRedrawsClearingAndResetOnlyAwayFromLevelOne)
 {
     ASSERT_FALSE(doc->CanScaleReset());
-    doc->OnScaleReset();
+    view.DrawCommand(*doc, doc->OnScaleReset());
     EXPECT_EQ(view.calls, 0);
-    doc->OnScaleZoomIn();
+    view.DrawCommand(*doc, doc->OnScaleZoomIn());
     EXPECT_EQ(doc->m_glidonParams.zoom, 2);
     EXPECT_EQ(view.calls, 1);
     EXPECT_TRUE(view.LastDrawCleared());
     EXPECT_DOUBLE_EQ(doc->m_glidonParams.scale, std::pow(2.0, 0.5) * 300);
     EXPECT_TRUE(doc->CanScaleReset());
-    doc->OnScaleReset();
+    view.DrawCommand(*doc, doc->OnScaleReset());
     EXPECT_EQ(doc->m_glidonParams.zoom, 1);
     EXPECT_EQ(view.calls, 2);
-    doc->OnScaleZoomOut();
-    doc->OnScaleZoomOut();
+    view.DrawCommand(*doc, doc->OnScaleZoomOut());
+    view.DrawCommand(*doc, doc->OnScaleZoomOut());
     EXPECT_EQ(doc->m_glidonParams.zoom, -1);
     EXPECT_TRUE(view.LastDrawCleared());
     EXPECT_FALSE(doc->IsModified());
@@ -107,7 +109,7 @@ TEST_F(WorldCommands, DefaultStyleChecksArrowEnergyAndSolid)
 
 struct ToggleCase {
     const char* name;
-    void (CQuorvelDoc::*command)();
+    RedrawNeed (CQuorvelDoc::*command)();
     std::int16_t startStyle;
     std::int16_t bit;
     bool paused;
@@ -133,7 +135,7 @@ TEST_F(WorldCommands, StyleTogglesAndTheirRedraws)
         doc->m_glidonParams.style = c.startStyle;
         doc->m_paused = c.paused ? 1 : 0;
         view.calls = 0;
-        (doc.get()->*c.command)();
+        view.DrawCommand(*doc, (doc.get()->*c.command)());
         EXPECT_EQ(doc->m_glidonParams.style, c.startStyle ^ c.bit) << c.name;
         EXPECT_EQ(view.calls, c.redraws) << c.name;
         if (c.redraws) {
@@ -152,13 +154,13 @@ TEST_F(WorldCommands, VisionTurnsEveryoneOnOrEveryoneOff)
         }
         return n;
     };
-    doc->OnEffectsVision();
+    view.DrawCommand(*doc, doc->OnEffectsVision());
     EXPECT_EQ(shown(), 5);
     EXPECT_FALSE(view.LastDrawCleared());
-    doc->OnEffectsVision();
+    view.DrawCommand(*doc, doc->OnEffectsVision());
     EXPECT_EQ(shown(), 0);
     Member(3).m_showVision = 1;
-    doc->OnEffectsVision();
+    view.DrawCommand(*doc, doc->OnEffectsVision());
     EXPECT_EQ(shown(), 0) << "one showing is enough to turn all off";
     EXPECT_EQ(view.calls, 3);
     EXPECT_FALSE(doc->IsModified());
@@ -219,7 +221,7 @@ TEST_F(CloseMembers, AClearingRedrawWithVisionShownLeavesACleanPicture)
 TEST_F(WorldCommands, HumanOnPlacesItAtRandomAgainAndDrawsIt)
 {
     const std::int32_t nextId = CGlidon::s_nextId;
-    doc->OnSimulationHuman();
+    view.Human(*doc);
     ASSERT_EQ(doc->m_humanOn, 1);
     CHumanGlidon& human = *doc->m_human;
     EXPECT_EQ(human.m_id, nextId + 1) << "the second placement's number";
@@ -236,10 +238,10 @@ TEST_F(WorldCommands, HumanOnPlacesItAtRandomAgainAndDrawsIt)
     view.surface.Fill(kWhite);
     human.m_x = 0.0;
     human.m_y = 0.0;
-    doc->DrawAll(view.surface, 0);
+    DrawAll(*doc, view.surface, 0);
     ASSERT_EQ(human.m_isDrawn, 1);
     const int whiteBefore = view.surface.Count(kWhite);
-    doc->OnSimulationHuman(); // off again: erased and released
+    view.Human(*doc); // off again: erased and released
     EXPECT_EQ(doc->m_humanOn, 0);
     EXPECT_EQ(doc->m_human, nullptr);
     EXPECT_GT(view.surface.Count(kWhite), whiteBefore) << "its pixels are white again";
@@ -249,12 +251,12 @@ TEST_F(WorldCommands, HumanOnPlacesItAtRandomAgainAndDrawsIt)
 
 TEST_F(WorldCommands, HumanOnAgainIsANewGlidon)
 {
-    doc->OnSimulationHuman();
+    view.Human(*doc);
     const std::int32_t firstId = doc->m_human->m_id;
     const double firstX = doc->m_human->m_x;
     doc->m_human->m_energy = 0.25;
-    doc->OnSimulationHuman();
-    doc->OnSimulationHuman();
+    view.Human(*doc);
+    view.Human(*doc);
     ASSERT_EQ(doc->m_humanOn, 1);
     EXPECT_EQ(doc->m_human->m_id, firstId + 2);
     EXPECT_NE(doc->m_human->m_x, firstX);
@@ -263,8 +265,7 @@ TEST_F(WorldCommands, HumanOnAgainIsANewGlidon)
 
 TEST_F(WorldCommands, HumanWithoutAViewStillWorks)
 {
-    doc->SetView(nullptr);
-    doc->OnSimulationHuman();
+    doc->OnSimulationHuman(); // the world alone, as a runner would
     EXPECT_EQ(doc->m_humanOn, 1);
     doc->OnSimulationHuman();
     EXPECT_EQ(doc->m_humanOn, 0);
@@ -276,7 +277,7 @@ TEST_F(WorldCommands, PropertiesCancelLeavesTheWorldAsItWas)
     std::int16_t populationSize = 3; // another size than the world's 5
     CAnimat* first = doc->m_animats[0];
     host.answer = false;
-    doc->OnSimulationProperties(populationSize);
+    view.DrawCommand(*doc, OnSimulationProperties(*doc, populationSize, host));
     EXPECT_EQ(host.opened, 1);
     EXPECT_EQ(doc->m_count, 5);
     EXPECT_EQ(doc->m_animats[0], first);
@@ -286,7 +287,7 @@ TEST_F(WorldCommands, PropertiesCancelLeavesTheWorldAsItWas)
 
     // OK brings the population to the size in the dialog and marks it.
     host.answer = true;
-    doc->OnSimulationProperties(populationSize);
+    view.DrawCommand(*doc, OnSimulationProperties(*doc, populationSize, host));
     EXPECT_EQ(doc->m_count, 3);
     EXPECT_TRUE(doc->IsModified());
 }
@@ -305,12 +306,12 @@ TEST_F(WorldCommands, GlidonPropertiesRedrawsWithoutClearingEitherWay)
 {
     ScriptedHost host;
     host.answer = false;
-    doc->OnGlidonProperties();
+    view.DrawCommand(*doc, OnGlidonProperties(*doc, host));
     EXPECT_EQ(view.calls, 1);
     EXPECT_FALSE(view.LastDrawCleared());
     EXPECT_FALSE(doc->IsModified());
     host.answer = true;
-    doc->OnGlidonProperties();
+    view.DrawCommand(*doc, OnGlidonProperties(*doc, host));
     EXPECT_EQ(view.calls, 2);
     EXPECT_TRUE(doc->IsModified());
 }
@@ -319,10 +320,10 @@ TEST_F(WorldCommands, AnimatPropertiesMarksModifiedOnOkAndDoesNotRedraw)
 {
     ScriptedHost host;
     host.answer = false;
-    doc->OnAnimatProperties();
+    OnAnimatProperties(*doc, host);
     EXPECT_FALSE(doc->IsModified());
     host.answer = true;
-    doc->OnAnimatProperties();
+    OnAnimatProperties(*doc, host);
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(host.opened, 2);
     EXPECT_EQ(view.calls, 0);

@@ -2,6 +2,9 @@
 
 #include "glidon/human_glidon.h"
 #include "view/family_colour.h"
+#include "view/glidon_drawing.h"
+#include "view/pick_and_edit.h"
+#include "view/world_drawing.h"
 #include "world_fixture.h"
 
 namespace {
@@ -9,7 +12,7 @@ namespace {
 class WorldDrawing : public ::testing::Test, public WorldFixture {
 protected:
     RasterSurface& Raster() { return view.surface; }
-    void DrawAll(std::int16_t clear) { doc->DrawAll(view.surface, clear); }
+    void DrawAll(std::int16_t clear) { ::DrawAll(*doc, view.surface, clear); }
 };
 
 TEST_F(WorldDrawing, EmptyWorldIsABlueOriginPixel)
@@ -62,7 +65,7 @@ TEST_F(WorldDrawing, IncrementalDrawLeavesStillMembersAlone)
 
 TEST_F(WorldDrawing, HumanGlidonIsDrawnAfterTheMembers)
 {
-    doc->OnSimulationHuman();
+    view.Human(*doc);
     ASSERT_TRUE(doc->m_humanOn);
     doc->m_human->m_x = 0.0;
     doc->m_human->m_y = 0.5;
@@ -128,7 +131,7 @@ TEST_F(WorldDrawing, VisionOffTheSurfaceIsNotDrawn)
 TEST_F(WorldDrawing, FullRepaintSkipsAnUnchangedGlidonThatIsNotDrawn)
 {
     DrawAll(1);
-    Member(1).Erase(Raster());
+    Erase(Member(1), Raster());
     const WindowPoint where = Member(1).m_drawnPoint;
     DrawAll(1);
     EXPECT_EQ(Member(1).m_isDrawn, 0);
@@ -159,14 +162,14 @@ TEST_F(WorldDrawing, DoubleClickEditsTheNearestAnimatInBlue)
     host.onOpen = [&] { blueWhileOpen = Member(3).m_drawnColour == kBlue && Raster().Contains(kBlue); };
     host.answer = false;
     doc->SetModifiedFlag(false);
-    EXPECT_EQ(doc->PickAndEdit(WindowPoint{270, 10}, Raster()), 0); // member 3 at x 280
+    EXPECT_EQ(PickAndEdit(*doc, WindowPoint{270, 10}, Raster(), host), 0); // member 3 at x 280
     EXPECT_TRUE(blueWhileOpen);
     EXPECT_EQ(Member(3).m_highlight, 0);
     EXPECT_NE(Member(3).m_drawnColour, kBlue);
     EXPECT_FALSE(doc->IsModified()) << "cancel changes nothing";
 
     host.answer = true;
-    EXPECT_EQ(doc->PickAndEdit(WindowPoint{0, 299}, Raster()), 1); // far away: still the nearest, member 0
+    EXPECT_EQ(PickAndEdit(*doc, WindowPoint{0, 299}, Raster(), host), 1); // far away: still the nearest, member 0
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(host.opened, 2);
 }
@@ -179,7 +182,7 @@ TEST_F(WorldDrawing, HumanGlidonIsPickedOnlyWhenStrictlyNearer)
     for (int i = 1; i < 5; ++i) {
         Put(i, -0.9, 0.6);
     }
-    doc->OnSimulationHuman();
+    view.Human(*doc);
     doc->m_human->m_x = 0.1;
     doc->m_human->m_y = 0.0;
     DrawAll(1);
@@ -187,12 +190,12 @@ TEST_F(WorldDrawing, HumanGlidonIsPickedOnlyWhenStrictlyNearer)
     bool humanBlue = false;
     host.onOpen = [&] { humanBlue = human.m_drawnColour == kBlue; };
     doc->SetModifiedFlag(false);
-    EXPECT_EQ(doc->PickAndEdit(WindowPoint{225, 150}, Raster()), 0);
+    EXPECT_EQ(PickAndEdit(*doc, WindowPoint{225, 150}, Raster(), host), 0);
     EXPECT_TRUE(humanBlue);
     EXPECT_FALSE(doc->IsModified()) << "the human glidon is not part of the saved world";
 
     humanBlue = false;
-    EXPECT_EQ(doc->PickAndEdit(WindowPoint{210, 150}, Raster()), 1); // a tie goes to the animat
+    EXPECT_EQ(PickAndEdit(*doc, WindowPoint{210, 150}, Raster(), host), 1); // a tie goes to the animat
     EXPECT_FALSE(humanBlue);
 }
 
@@ -200,7 +203,7 @@ TEST_F(WorldDrawing, DoubleClickOnAnEmptyWorldDoesNothing)
 {
     ScriptedHost host;
     doc->SetPopulation(0);
-    EXPECT_EQ(doc->PickAndEdit(WindowPoint{10, 10}, Raster()), 0);
+    EXPECT_EQ(PickAndEdit(*doc, WindowPoint{10, 10}, Raster(), host), 0);
     EXPECT_EQ(host.opened, 0);
 }
 

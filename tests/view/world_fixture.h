@@ -3,26 +3,39 @@
 #include <memory>
 
 #include "animat/animat.h"
-#include "animat/animat_dialogs.h"
-#include "glidon/glidon_dialogs.h"
+#include "view/animat_dialogs.h"
+#include "view/glidon_dialogs.h"
 #include "glidon/random.h"
 #include "raster_surface.h"
+#include "view/world_drawing.h"
 #include "view/dialog_host.h"
 #include "world/quorvel_doc.h"
-#include "world/welcome_data.h"
+#include "view/welcome_data.h"
 
-// A view that lends the world a raster as its client surface and remembers
-// how the world last drew through it.
-class RasterView : public DocumentView {
+// A view that lends a raster as its client surface, as the program's window
+// lends its canvas, and remembers how the world last drew through it.
+class RasterView {
 public:
     RasterSurface surface{400, 300};
     int calls = 0;
 
-    void WithClientSurface(const std::function<void(DrawSurface&)>& draw) override
+    void WithClientSurface(const std::function<void(DrawSurface&)>& draw)
     {
         ++calls;
         surface.ClearLog();
         draw(surface);
+    }
+    // What a command asked for, drawn as the window draws it.
+    void DrawCommand(CQuorvelDoc& doc, RedrawNeed need)
+    {
+        if (need != RedrawNeed::kNone) {
+            WithClientSurface([&](DrawSurface& s) { Redraw(doc, s, need); });
+        }
+    }
+    // The Human command as the window runs it.
+    void Human(CQuorvelDoc& doc)
+    {
+        WithClientSurface([&](DrawSurface& s) { SimulationHuman(doc, s); });
     }
     // True if the last draw began by blanking the surface.
     bool LastDrawCleared() const
@@ -38,9 +51,6 @@ public:
     bool answer = false;
     int opened = 0;
     std::function<void()> onOpen;
-
-    ScriptedHost() { SetDialogHost(this); }
-    ~ScriptedHost() override { SetDialogHost(nullptr); }
 
     bool RunWelcome(WelcomeData& d) override { return Run(d); }
     bool RunGlidonProperties(GlidonPropertiesData& d) override { return Run(d); }
@@ -60,7 +70,7 @@ private:
 };
 
 // A world of a few members shown in a 400 x 300 raster view at 200 pixels
-// per world unit.
+// per world unit. The tests draw through the view as the program does.
 struct WorldFixture {
     std::unique_ptr<CQuorvelDoc> doc;
     RasterView view;
@@ -69,7 +79,6 @@ struct WorldFixture {
     {
         SetRandomState(1);
         doc = std::make_unique<CQuorvelDoc>();
-        doc->SetView(&view);
         doc->m_glidonParams.FitToWindow(WindowRect{0, 0, 400, 300});
         doc->m_glidonParams.scale = 200.0;
         doc->SetPopulation(members);

@@ -2,8 +2,9 @@
 // the redraw cadence.
 #include <climits>
 
-#include "view/null_surface.h"
+#include "base/null_surface.h"
 #include "world_fixture.h"
+#include "view/world_drawing.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ TEST_F(AdvanceTest, APausedWorldStandsStill)
         before.push_back(StateOf(*a));
     }
     const std::uint32_t state = RandomState();
-    EXPECT_FALSE(doc.Advance(surface));
+    EXPECT_FALSE(AdvanceAndDraw(doc, surface));
     EXPECT_EQ(doc.m_cycle, 17);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(surface.redraws, 0);
@@ -50,7 +51,7 @@ TEST_F(AdvanceTest, AStepRunsACycleCountsItAndMarksTheWorldModified)
     Populate(5);
     doc.m_paused = 0;
     RedrawCounter surface;
-    EXPECT_TRUE(doc.Advance(surface));
+    EXPECT_TRUE(AdvanceAndDraw(doc, surface));
     EXPECT_EQ(doc.m_cycle, 1);
     EXPECT_TRUE(doc.IsModified());
     for (CAnimat* a : Members()) {
@@ -75,7 +76,7 @@ TEST_P(CadenceTest, TheWorldIsRedrawnEveryNthCycleFromTheFirst)
     std::vector<int> drawnAfter;
     for (int cycle = 1; cycle <= 12; cycle++) {
         const int redraws = surface.redraws;
-        doc.Advance(surface);
+        AdvanceAndDraw(doc, surface);
         if (surface.redraws != redraws) {
             drawnAfter.push_back(cycle);
         }
@@ -97,10 +98,10 @@ TEST_F(AdvanceTest, TheCounterWrapsAndTheRedrawTestStaysDefined)
     doc.m_cycle = INT_MAX;
     doc.m_redrawEvery = -1;
     RedrawCounter surface;
-    doc.Advance(surface);
+    AdvanceAndDraw(doc, surface);
     EXPECT_EQ(doc.m_cycle, INT_MIN);
     doc.m_redrawEvery = -32768;
-    doc.Advance(surface);
+    AdvanceAndDraw(doc, surface);
     EXPECT_EQ(doc.m_cycle, INT_MIN + 1);
     // INT_MIN is a multiple of 32768.
     EXPECT_EQ(surface.redraws, 2);
@@ -115,7 +116,7 @@ TEST_F(AdvanceTest, AnEmptyWorldCountsMovesTheHumanAndRedraws)
     human.m_thrust = 1;
     RedrawCounter surface;
     for (int i = 0; i < 3; i++) {
-        doc.Advance(surface);
+        AdvanceAndDraw(doc, surface);
     }
     EXPECT_EQ(doc.m_cycle, 3);
     EXPECT_EQ(human.m_age, 3);
@@ -133,7 +134,7 @@ TEST_F(AdvanceTest, AnExhaustedHumanGlidonComesBackAtTheEndOfTheSameCycle)
     human.m_thrust = 1;
     const std::int32_t nextId = CGlidon::s_nextId;
     NullSurface surface;
-    doc.Advance(surface);
+    AdvanceAndDraw(doc, surface);
     EXPECT_EQ(doc.m_human, &human);
     EXPECT_EQ(human.m_energy, 1.0);
     EXPECT_EQ(human.m_age, 0);
@@ -149,7 +150,7 @@ TEST_F(AdvanceTest, ALivingHumanGlidonIsLeftWhereItIs)
     CHumanGlidon& human = AddHuman();
     const std::int32_t id = human.m_id;
     NullSurface surface;
-    doc.Advance(surface);
+    AdvanceAndDraw(doc, surface);
     EXPECT_EQ(human.m_id, id);
     EXPECT_EQ(human.m_age, 1);
 }

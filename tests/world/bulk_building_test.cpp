@@ -8,6 +8,7 @@
 #include "common/counting_allocator.h"
 #include "glidon/random.h"
 #include "io/archive.h"
+#include "io/serialize.h"
 #include "world/fast_cycle.h"
 #include "world/quorvel_doc.h"
 #include "world_fixture.h"
@@ -30,7 +31,7 @@ Built Print(CQuorvelDoc& doc)
     EXPECT_NE(file, nullptr);
     {
         CArchive ar(file, CArchive::store);
-        doc.Serialize(ar);
+        Serialize(ar, doc);
     }
     std::rewind(file);
     for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {

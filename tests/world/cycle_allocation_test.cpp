@@ -6,9 +6,11 @@
 #include <new>
 
 #include "common/counting_allocator.h"
+#include "base/null_surface.h"
 #include "world/fast_cycle.h"
-#include "view/null_surface.h"
 #include "world_fixture.h"
+#include "io/document_files.h"
+#include "view/world_drawing.h"
 
 namespace {
 
@@ -122,11 +124,11 @@ TEST_F(CycleAllocationTest, TheIdleTimeStepWithoutASurfaceAllocatesNothing)
     doc.m_paused = 0;
     NullSurface surface;
     for (int i = 0; i < 300; i++) {
-        doc.Advance(surface);
+        AdvanceAndDraw(doc, surface);
     }
     AllocationCounter counter;
     for (int i = 0; i < 1000; i++) {
-        doc.Advance(surface);
+        AdvanceAndDraw(doc, surface);
     }
     EXPECT_EQ(counter.Count(), 0);
 }
@@ -189,13 +191,13 @@ TEST_F(CycleAllocationTest, RunningOutOfMemoryWhileLoadingStillGivesASoundWorld)
     Populate(5);
     std::string path = std::string(::testing::TempDir()) + "quorvel-oom.sim";
     std::string error;
-    ASSERT_TRUE(doc.OnSaveDocument(path, error)) << error;
+    ASSERT_TRUE(OnSaveDocument(doc, path, error)) << error;
     for (long budget : {0L, 1L, 3L, 10L, 40L, 100L, 200L, 1000L}) {
         CQuorvelDoc world;
         bool loaded = true;
         {
             MemoryBudget limited(budget);
-            loaded = world.OnOpenDocument(path, error);
+            loaded = OnOpenDocument(world, path, error);
         }
         // Either the members made are loaded, or the load failed and left
         // the world empty; both leave a world the cycle can run.

@@ -14,6 +14,7 @@
 #include "glidon/human_glidon.h"
 #include "glidon/random.h"
 #include "io/archive.h"
+#include "io/serialize.h"
 #include "member_setup.h"
 #include "world/fast_cycle.h"
 #include "world/quorvel_doc.h"
@@ -43,7 +44,7 @@ Bytes SavedBytes(CQuorvelDoc& doc)
     EXPECT_NE(file, nullptr);
     {
         CArchive ar(file, CArchive::store);
-        doc.Serialize(ar);
+        Serialize(ar, doc);
     }
     std::fflush(file);
     Bytes bytes;

@@ -14,8 +14,10 @@
 #include "common/sha256.h"
 #include "glidon/human_glidon.h"
 #include "glidon/random.h"
-#include "view/null_surface.h"
+#include "base/null_surface.h"
 #include "world/quorvel_doc.h"
+#include "io/document_files.h"
+#include "view/world_drawing.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ std::string SavedBytes(CQuorvelDoc& doc)
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("quorvel-human-digest-" + std::to_string(getpid()) + ".sim");
     std::string error;
-    EXPECT_TRUE(doc.OnSaveDocument(path.string(), error)) << error;
+    EXPECT_TRUE(OnSaveDocument(doc, path.string(), error)) << error;
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
@@ -61,7 +63,7 @@ TEST(HumanWorldDigest, AWorldWithTheHumanGlidonKeepsItsBytes)
                 doc.m_human->m_targetX = (i * 37) % 500;
                 doc.m_human->m_targetY = (i * 53) % 400;
             }
-            doc.Advance(surface);
+            AdvanceAndDraw(doc, surface);
         }
         EXPECT_EQ(Sha256Hex(SavedBytes(doc)), c.sha256) << "seed " << c.seed;
     }

@@ -1,7 +1,8 @@
 // New through the Welcome dialog.
 #include "view/dialog_host.h"
-#include "world/welcome_data.h"
+#include "view/welcome_data.h"
 #include "world_fixture.h"
+#include "view/world_dialogs.h"
 
 namespace {
 
@@ -12,9 +13,7 @@ public:
     WelcomeAnswer(bool ok, std::int16_t population, std::int16_t intercourse)
         : m_ok(ok), m_population(population), m_intercourse(intercourse)
     {
-        SetDialogHost(this);
     }
-    ~WelcomeAnswer() override { SetDialogHost(nullptr); }
 
     bool RunWelcome(WelcomeData& data) override
     {
@@ -49,7 +48,7 @@ TEST_F(NewDocumentTest, AcceptedWelcomeBuildsThePopulationItChose)
     Populate(4);
     doc.m_cycle = 40;
     WelcomeAnswer answer(true, 7, 1);
-    EXPECT_TRUE(doc.OnNewDocument(populationSize));
+    EXPECT_TRUE(OnNewDocument(doc, populationSize, answer));
     EXPECT_EQ(answer.shownPopulation, 4);
     EXPECT_EQ(answer.shownCycle, 0); // the world was emptied and restarted first
     EXPECT_EQ(doc.m_count, 7);
@@ -65,7 +64,7 @@ TEST_F(NewDocumentTest, CancelledWelcomeLeavesAnEmptyWorld)
     doc.m_cycle = 40;
     doc.SetPathName("x.sim");
     WelcomeAnswer answer(false, 7, 1);
-    EXPECT_FALSE(doc.OnNewDocument(populationSize));
+    EXPECT_FALSE(OnNewDocument(doc, populationSize, answer));
     EXPECT_EQ(doc.m_count, 0);
     EXPECT_EQ(doc.m_animats, nullptr);
     EXPECT_EQ(doc.m_humanOn, 0);

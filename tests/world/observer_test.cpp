@@ -3,8 +3,9 @@
 #include <functional>
 #include <vector>
 
-#include "view/null_surface.h"
+#include "base/null_surface.h"
 #include "world_fixture.h"
+#include "view/world_drawing.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ RunResult RunWorld(bool intercourse, bool watched, std::vector<Birth>* births = 
     doc.m_paused = 0;
     NullSurface surface;
     for (int i = 0; i < 1500; i++) {
-        doc.Advance(surface);
+        AdvanceAndDraw(doc, surface);
     }
     RunResult result;
     for (int i = 0; i < doc.m_count; i++) {
@@ -112,11 +113,11 @@ TEST_F(ObserverTest, EachStepTellsItsCycleOnceAndAPausedWorldTellsNothing)
     doc.m_cycle = 41;
     NullSurface surface;
     doc.m_paused = 1;
-    doc.Advance(surface);
+    AdvanceAndDraw(doc, surface);
     EXPECT_TRUE(recorder.cycles.empty());
     doc.m_paused = 0;
     for (int i = 0; i < 3; i++) {
-        doc.Advance(surface);
+        AdvanceAndDraw(doc, surface);
     }
     EXPECT_EQ(recorder.cycles, (std::vector<std::int32_t>{41, 42, 43}));
     EXPECT_EQ(doc.m_cycle, 44);
@@ -130,7 +131,7 @@ TEST_F(ObserverTest, TheModifiedFlagIsToldOnlyWhenItChanges)
     doc.m_paused = 0;
     NullSurface surface;
     for (int i = 0; i < 3; i++) {
-        doc.Advance(surface);
+        AdvanceAndDraw(doc, surface);
     }
     doc.SetModifiedFlag(false);
     doc.SetModifiedFlag(false);

@@ -1,5 +1,5 @@
 #pragma once
-#include "animat/animat_dialogs.h"
+#include "view/animat_dialogs.h"
 #include "dialogs/field_dialog.h"
 
 // "Animat Properties": initial mutation, hidden nodes, visual range,

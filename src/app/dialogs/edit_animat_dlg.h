@@ -1,5 +1,5 @@
 #pragma once
-#include "animat/animat_dialogs.h"
+#include "view/animat_dialogs.h"
 #include "dialogs/field_dialog.h"
 
 // "Edit Animat": the genetics, the input and output signals of a working

@@ -1,6 +1,6 @@
 #pragma once
 #include "dialogs/field_dialog.h"
-#include "glidon/glidon_dialogs.h"
+#include "view/glidon_dialogs.h"
 
 // "Edit Glidon": a glidon's identity number (shown only), age and energy,
 // with Kill.

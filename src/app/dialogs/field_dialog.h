@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "view/dialog_exchange.h"
+#include "base/dialog_exchange.h"
 
 class QCheckBox;
 class QLabel;

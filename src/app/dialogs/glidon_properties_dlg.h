@@ -1,6 +1,6 @@
 #pragma once
 #include "dialogs/field_dialog.h"
-#include "glidon/glidon_dialogs.h"
+#include "view/glidon_dialogs.h"
 
 // "Glidon Properties": the nine physics settings in the groups Movement and
 // Energy Drain, with Radius and Impact below and a Reset to the defaults.

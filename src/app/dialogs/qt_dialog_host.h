@@ -3,8 +3,8 @@
 
 class QWidget;
 
-// Runs the dialogs as modal Qt dialogs. Install it with SetDialogHost at
-// start-up; the parent widget (may be null) centres the dialogs.
+// Runs the dialogs as modal Qt dialogs. The application owns one and hands it
+// to the window; the parent widget (may be null) centres the dialogs.
 class QtDialogHost : public DialogHost {
 public:
     explicit QtDialogHost(QWidget* parent = nullptr) : m_parent(parent) {}

@@ -1,6 +1,6 @@
 #pragma once
 #include "dialogs/field_dialog.h"
-#include "world/welcome_data.h"
+#include "view/welcome_data.h"
 
 // "Welcome to Quorvel": population count and Intercourse, the Animat and
 // Glidon setup buttons, and the world's homogenesis and cycle.

@@ -1,10 +1,11 @@
 #pragma once
 #include <cstdint>
 
-#include "view/dialog_exchange.h"
+#include "base/dialog_exchange.h"
 
 struct GlidonParams;
 class CDrawnGlidon;
+class DialogHost;
 
 // Control ids of Glidon Properties.
 enum : int {
@@ -73,7 +74,7 @@ protected:
 
 // Runs Glidon Properties on the record; 1 when it ended with OK and the nine
 // fields were written back.
-std::int16_t EditGlidonParams(GlidonParams& params);
+std::int16_t EditGlidonParams(GlidonParams& params, DialogHost& host);
 // Runs Edit Glidon on the body of a drawn glidon; on OK stores age and
 // energy and raises the colour-scale maxima of its display settings.
-std::int16_t EditGlidon(CDrawnGlidon& glidon);
+std::int16_t EditGlidon(CDrawnGlidon& glidon, DialogHost& host);

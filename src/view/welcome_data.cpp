@@ -1,8 +1,8 @@
-#include "world/welcome_data.h"
+#include "view/welcome_data.h"
 
-#include "animat/animat_dialogs.h"
+#include "view/animat_dialogs.h"
 #include "base/world_limits.h"
-#include "glidon/glidon_dialogs.h"
+#include "view/glidon_dialogs.h"
 
 WelcomeData::WelcomeData()
     : DialogData({
@@ -24,14 +24,14 @@ void WelcomeData::DoDataExchange(DataExchange& dx)
 
 void WelcomeData::OnAnimat()
 {
-    if (m_pAnimatParams) {
-        EditAnimatParams(*m_pAnimatParams, m_running ? 1 : 0);
+    if (m_pAnimatParams && m_host) {
+        EditAnimatParams(*m_pAnimatParams, m_running ? 1 : 0, *m_host);
     }
 }
 
 void WelcomeData::OnGlidon()
 {
-    if (m_pGlidonParams) {
-        EditGlidonParams(*m_pGlidonParams);
+    if (m_pGlidonParams && m_host) {
+        EditGlidonParams(*m_pGlidonParams, *m_host);
     }
 }

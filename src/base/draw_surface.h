@@ -1,6 +1,6 @@
 #pragma once
-#include "view/colour.h"
-#include "view/window_geometry.h"
+#include "base/colour.h"
+#include "base/window_geometry.h"
 
 enum class PenStyle { Solid, Dotted };
 

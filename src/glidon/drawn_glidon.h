@@ -2,14 +2,14 @@
 #include <cstdint>
 
 #include "glidon/glidon.h"
-#include "view/colour.h"
-#include "view/window_geometry.h"
+#include "base/colour.h"
+#include "base/window_geometry.h"
 
-class DrawSurface;
 struct GlidonParams;
 
 // A glidon that remembers where, with which heading and in which colour it was
 // last drawn, so that it is erased and painted again only when that changed.
+// The drawing itself is the view's (view/glidon_drawing.h).
 class CDrawnGlidon : public virtual CGlidon {
 public:
     double m_drawnHeading = 0.0;
@@ -28,14 +28,4 @@ public:
 
     // Distance in window pixels from the point to where the glidon was last drawn.
     double WindowDistance(WindowPoint point) const;
-
-    // Drawing at the recorded state (implemented with the view's drawing code).
-    void Redraw(DrawSurface& surface, std::int16_t force);
-    void Paint(DrawSurface& surface);
-    bool Erase(DrawSurface& surface);
-    void ArrowPoints(WindowPoint points[3]) const;
-    void BoundingBox(WindowBox& box) const;
-
-    // Highlights the glidon, runs Edit Glidon on it, restores it; returns 0.
-    std::int16_t EditHighlighted(DrawSurface& surface);
 };

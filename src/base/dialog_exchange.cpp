@@ -1,4 +1,4 @@
-#include "view/dialog_exchange.h"
+#include "base/dialog_exchange.h"
 
 #include <charconv>
 #include <cmath>

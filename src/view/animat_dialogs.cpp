@@ -1,8 +1,8 @@
-#include "animat/animat_dialogs.h"
+#include "view/animat_dialogs.h"
 
 #include "animat/animat.h"
 #include "animat/animat_params.h"
-#include "glidon/glidon_dialogs.h"
+#include "view/glidon_dialogs.h"
 #include "view/dialog_host.h"
 
 namespace {
@@ -101,8 +101,8 @@ void EditAnimatData::OnCycleNeuralNetwork()
 
 void EditAnimatData::OnGlidon()
 {
-    if (m_pDrawnPart) {
-        EditGlidon(*m_pDrawnPart);
+    if (m_pDrawnPart && m_host) {
+        EditGlidon(*m_pDrawnPart, *m_host);
     }
 }
 
@@ -150,7 +150,7 @@ void AnimatPropertiesData::OnReset()
     Show();
 }
 
-std::int16_t EditAnimatParams(AnimatParams& params, std::int16_t lockNodeCount)
+std::int16_t EditAnimatParams(AnimatParams& params, std::int16_t lockNodeCount, DialogHost& host)
 {
     AnimatPropertiesData dlg;
     dlg.Load(params);
@@ -158,8 +158,7 @@ std::int16_t EditAnimatParams(AnimatParams& params, std::int16_t lockNodeCount)
         dlg.LockNodeCount();
     }
     dlg.Show();
-    DialogHost* host = GetDialogHost();
-    if (!host || !host->RunAnimatProperties(dlg)) {
+    if (!host.RunAnimatProperties(dlg)) {
         return 0;
     }
     params.visualRange = dlg.m_visualRange;
@@ -172,7 +171,7 @@ std::int16_t EditAnimatParams(AnimatParams& params, std::int16_t lockNodeCount)
     return 1;
 }
 
-std::int16_t EditAnimat(CAnimat& animat)
+std::int16_t EditAnimat(CAnimat& animat, DialogHost& host)
 {
     EditAnimatData dlg;
     dlg.m_brain.CopyFrom(animat.m_brain);
@@ -185,10 +184,10 @@ std::int16_t EditAnimat(CAnimat& animat)
     dlg.m_mutation = MutationFraction(gene);
     dlg.m_generationShown = ToSingle(animat.m_generation);
     dlg.m_pDrawnPart = &animat; // its CDrawnGlidon part
+    dlg.m_host = &host;
     dlg.m_showVisionCheck = animat.m_showVision;
     dlg.Show();
-    DialogHost* host = GetDialogHost();
-    if (!host || !host->RunEditAnimat(dlg)) {
+    if (!host.RunEditAnimat(dlg)) {
         return 0;
     }
     if (!animat.m_genome.empty()) {

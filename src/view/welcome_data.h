@@ -1,10 +1,11 @@
 #pragma once
 #include <cstdint>
 
-#include "view/dialog_exchange.h"
+#include "base/dialog_exchange.h"
 
 struct AnimatParams;
 struct GlidonParams;
+class DialogHost;
 
 // Control ids of the Welcome dialog.
 enum : int {
@@ -20,6 +21,7 @@ enum : int {
 // two setup buttons and two statistics of the current world.
 struct WelcomeData : DialogData {
     AnimatParams* m_pAnimatParams = nullptr;
+    DialogHost* m_host = nullptr; // runs the nested setup dialogs
     GlidonParams* m_pGlidonParams = nullptr;
     std::int16_t m_population = 0;
     float m_homogenesis = 0.0f;

@@ -1,5 +1,5 @@
 #pragma once
-#include "view/draw_surface.h"
+#include "base/draw_surface.h"
 
 // A surface that shows nothing: every shape is outside it and every drawing
 // call has no effect. The headless runner steps the world through it.

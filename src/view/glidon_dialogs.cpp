@@ -1,8 +1,8 @@
-#include "glidon/glidon_dialogs.h"
+#include "view/glidon_dialogs.h"
 
 #include "glidon/glidon_params.h"
 #include "view/dialog_host.h"
-#include "view/drawn_glidon.h"
+#include "glidon/drawn_glidon.h"
 
 GlidonPropertiesData::GlidonPropertiesData()
     : DialogData({
@@ -94,28 +94,26 @@ void EditGlidonData::DoDataExchange(DataExchange& dx)
     dx.Int32(IDC_GLIDON_ID, m_id);
 }
 
-std::int16_t EditGlidonParams(GlidonParams& params)
+std::int16_t EditGlidonParams(GlidonParams& params, DialogHost& host)
 {
     GlidonPropertiesData dlg;
     dlg.CopyFrom(params);
     dlg.Show();
-    DialogHost* host = GetDialogHost();
-    if (!host || !host->RunGlidonProperties(dlg)) {
+    if (!host.RunGlidonProperties(dlg)) {
         return 0;
     }
     dlg.CopyTo(params);
     return 1;
 }
 
-std::int16_t EditGlidon(CDrawnGlidon& glidon)
+std::int16_t EditGlidon(CDrawnGlidon& glidon, DialogHost& host)
 {
     EditGlidonData dlg;
     dlg.m_id = glidon.m_id;
     dlg.m_age = glidon.m_age;
     dlg.m_energy = glidon.m_energy;
     dlg.Show();
-    DialogHost* host = GetDialogHost();
-    if (!host || !host->RunEditGlidon(dlg)) {
+    if (!host.RunEditGlidon(dlg)) {
         return 0;
     }
     glidon.m_age = dlg.m_age;

@@ -3,11 +3,12 @@
 
 #include "animat/brain.h"
 #include "base/world_limits.h"
-#include "view/dialog_exchange.h"
+#include "base/dialog_exchange.h"
 
 struct AnimatParams;
 class CAnimat;
 class CDrawnGlidon;
+class DialogHost;
 
 // Control ids of Animat Properties.
 enum : int {
@@ -76,6 +77,7 @@ struct EditAnimatData : DialogData {
     std::int16_t m_showVisionCheck = 0;
     CBrain m_brain;
     CDrawnGlidon* m_pDrawnPart = nullptr;
+    DialogHost* m_host = nullptr; // runs the nested Edit Glidon
 
     EditAnimatData();
 
@@ -94,9 +96,9 @@ protected:
 // Runs Animat Properties on the record; with lockNodeCount not 0 the Hidden
 // Nodes field cannot be edited and a change of
 // the hidden-node count is dropped. 1 when it ended with OK.
-std::int16_t EditAnimatParams(AnimatParams& params, std::int16_t lockNodeCount);
+std::int16_t EditAnimatParams(AnimatParams& params, std::int16_t lockNodeCount, DialogHost& host);
 // Runs Edit Animat on one animat; 1 when it ended with OK.
-std::int16_t EditAnimat(CAnimat& animat);
+std::int16_t EditAnimat(CAnimat& animat, DialogHost& host);
 
 // The mutation gene as the fraction the dialog shows (0 taken as 1), and the
 // gene a fraction gives back.

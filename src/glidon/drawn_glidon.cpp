@@ -1,4 +1,4 @@
-#include "view/drawn_glidon.h"
+#include "glidon/drawn_glidon.h"
 
 #include <cmath>
 
