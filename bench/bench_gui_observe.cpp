@@ -22,10 +22,15 @@
 #include "quorvel_view.h"
 #include "selection.h"
 #include "stats_dock.h"
-#include "view/null_surface.h"
+#include "base/null_surface.h"
 #include "world/quorvel_doc.h"
+#include "view/dialog_host.h"
+#include "view/world_drawing.h"
 
 namespace {
+
+// The benchmarks answer no dialog.
+NullDialogHost noDialogs;
 
 QApplication& Application()
 {
@@ -78,7 +83,7 @@ void CycleBare(benchmark::State& state)
     NullSurface surface;
     EventClock events;
     for (auto _ : state) {
-        doc->Advance(surface);
+        AdvanceAndDraw(*doc, surface);
         events.Handle();
     }
     state.counters["events_us"] = events.PerCycleMicroseconds();
@@ -88,7 +93,7 @@ void CycleObserved(benchmark::State& state)
 {
     Application();
     std::unique_ptr<CQuorvelDoc> doc = RunningWorld(static_cast<int>(state.range(0)));
-    CMainFrame frame(*doc);
+    CMainFrame frame(*doc, noDialogs);
     ObserveController& observe = frame.Observe();
     observe.SetRememberDocks(false);
     frame.resize(1180, 760);
@@ -108,7 +113,7 @@ void CycleObserved(benchmark::State& state)
     CQuorvelView* view = frame.View();
     EventClock events;
     for (auto _ : state) {
-        doc->Advance(surface);
+        AdvanceAndDraw(*doc, surface);
         // Every cycle counts as drawn, as at the slowest speed: the brain
         // window is asked to follow it.
         emit view->CycleDrawn();
@@ -128,7 +133,7 @@ void BrainWindowRefresh(benchmark::State& state)
 {
     Application();
     std::unique_ptr<CQuorvelDoc> doc = RunningWorld();
-    CMainFrame frame(*doc);
+    CMainFrame frame(*doc, noDialogs);
     frame.Observe().SetRememberDocks(false);
     frame.resize(1180, 760);
     frame.show();
@@ -150,7 +155,7 @@ void ChartsRebuild(benchmark::State& state)
     std::unique_ptr<CQuorvelDoc> doc = RunningWorld();
     doc->NewWorld(25);
     doc->m_paused = 0;
-    CMainFrame frame(*doc);
+    CMainFrame frame(*doc, noDialogs);
     frame.Observe().SetRememberDocks(false);
     frame.resize(1180, 760);
     frame.show();
@@ -159,7 +164,7 @@ void ChartsRebuild(benchmark::State& state)
     NullSurface surface;
     // A full history: 2048 buckets.
     while (frame.Observe().Recorder().GetHistory().Buckets().size() < 2000) {
-        doc->Advance(surface);
+        AdvanceAndDraw(*doc, surface);
     }
     for (auto _ : state) {
         dock->Rebuild();
@@ -196,7 +201,7 @@ void RecorderCycleDone(benchmark::State& state)
     std::unique_ptr<CQuorvelDoc> doc = RunningWorld(1);
     NullSurface surface;
     for (int i = 0; i < 20; ++i) {
-        doc->Advance(surface);
+        AdvanceAndDraw(*doc, surface);
     }
     StatsRecorder recorder;
     recorder.Reset(*doc);

@@ -115,11 +115,10 @@ private slots:
             doc.NewWorld(5);
             doc.m_animats[2]->m_generation = std::numeric_limits<double>::quiet_NaN();
             std::string error;
-            QVERIFY(doc.OnSaveDocument(path.toStdString(), error));
+            QVERIFY(OnSaveDocument(doc, path.toStdString(), error));
         }
         CountingHost host;
-        CQuorvelApp app;
-        SetDialogHost(&host);
+        CQuorvelApp app(&host);
         QVERIFY(app.InitInstance(path));
         QCOMPARE(app.MainFrame()->statusBar()->currentMessage(),
                  QStringLiteral("1 value of this world is not finite: 1 generation"));
