@@ -10,6 +10,7 @@
 #include "command_ids.h"
 #include "frame_recorder.h"
 #include "gui_fixture.h"
+#include "io/document_files.h"
 #include "observe_controller.h"
 #include "picture_export.h"
 #include "selection.h"
@@ -421,10 +422,10 @@ private slots:
         QTemporaryDir dir;
         const std::string path = dir.filePath(QStringLiteral("w.sim")).toStdString();
         std::string error;
-        QVERIFY(w.doc.OnSaveDocument(path, error));
+        QVERIFY(OnSaveDocument(w.doc, path, error));
         RunCycles(w, 1000);
         QVERIFY(w.frame->Observe().GetLineage().Births() > 0);
-        QVERIFY(w.doc.OnOpenDocument(path, error));
+        QVERIFY(OnOpenDocument(w.doc, path, error));
                 QVERIFY(w.frame->Observe().Recorder().GetHistory().Empty());
         QCOMPARE(w.frame->Observe().GetLineage().Births(), std::int64_t{0});
         QCOMPARE(w.frame->Observe().GetLineage().IndividualAt(w.doc.m_count - 1), std::int64_t{w.doc.m_count});
