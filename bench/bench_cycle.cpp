@@ -10,6 +10,7 @@
 
 #include "glidon/random.h"
 #include "world/fast_cycle.h"
+#include "view/world_drawing.h"
 #include "world/quorvel_doc.h"
 #include "world/worker_pool.h"
 
@@ -17,7 +18,7 @@
 #include <QImage>
 
 #include "painter_surface.h"
-#include "view/window_geometry.h"
+#include "base/window_geometry.h"
 #endif
 
 namespace {
@@ -108,7 +109,7 @@ void BM_IncrementalDraw(benchmark::State& state)
     canvas.fill(Qt::white);
     auto draw = [&](std::int16_t clear) {
         PainterSurface surface(&canvas, kWidth, kHeight);
-        doc->DrawAll(surface, clear);
+        DrawAll(*doc, surface, clear);
     };
     draw(1);
     for (int i = 0; i < kWarmUp; i++) {
