@@ -219,7 +219,7 @@ TEST(AnimatProperties, TheHiddenNodesFieldIsDisabledOnlyWhileLocked)
         FakeDialogHost host;
         AnimatParams p = DefaultAnimatParams();
         host.Expect<AnimatPropertiesData>([](AnimatPropertiesData&) { return false; });
-        EditAnimatParams(p, lock);
+        EditAnimatParams(p, lock, host);
         const DialogForm& shown = host.opened.at(0).form;
         EXPECT_EQ(shown.Field(IDC_HIDDEN_NODES).enabled, lock == 0) << "lock " << lock;
         for (int id : {IDC_FIXED_MUTATION, IDC_RANDOM_MUTATION, IDC_VISUAL_RANGE, IDC_BREEDING_AGE, IDC_BRAIN_DRAIN}) {
@@ -256,7 +256,7 @@ TEST(AnimatProperties, ResetShowsTheStartingSettingsAndCancelKeepsTheRecord)
         return false;
     });
     const AnimatParams before = p;
-    EXPECT_EQ(EditAnimatParams(p, 0), 0);
+    EXPECT_EQ(EditAnimatParams(p, 0, host), 0);
     EXPECT_EQ(p.nodeCount, before.nodeCount);
     EXPECT_EQ(p.brainDrain, before.brainDrain);
     EXPECT_EQ(p.visualRange, before.visualRange);
@@ -274,7 +274,7 @@ TEST(AnimatProperties, ResetThenOkStoresTheStartingSettingsButALockedNodeCount)
             EXPECT_EQ(d.form.Field(IDC_HIDDEN_NODES).text, lock ? "5" : "0") << "lock " << lock;
             return host.PressOk(d);
         });
-        EXPECT_EQ(EditAnimatParams(p, lock), 1);
+        EXPECT_EQ(EditAnimatParams(p, lock, host), 1);
         const AnimatParams defaults = DefaultAnimatParams();
         EXPECT_EQ(p.nodeCount, lock ? 13 : defaults.nodeCount) << "lock " << lock;
         EXPECT_EQ(p.brainDrain, defaults.brainDrain);

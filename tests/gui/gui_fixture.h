@@ -41,8 +41,15 @@ public:
     int animatProperties = 0;
     int editAnimat = 0;
     std::function<void()> peek; // runs when Edit Animat opens, if set
+    std::function<void(WelcomeData&)> onWelcome; // types into the Welcome dialog, if set
 
-    bool RunWelcome(WelcomeData& d) override { return End(++welcome, d); }
+    bool RunWelcome(WelcomeData& d) override
+    {
+        if (onWelcome) {
+            onWelcome(d);
+        }
+        return End(++welcome, d);
+    }
     bool RunGlidonProperties(GlidonPropertiesData& d) override { return End(++glidonProperties, d); }
     bool RunEditGlidon(EditGlidonData& d) override { return End(++editGlidon, d); }
     bool RunAnimatProperties(AnimatPropertiesData& d) override { return End(++animatProperties, d); }

@@ -358,7 +358,7 @@ private slots:
             Press(dlg.CancelButton());
         });
         Watchdog watchdog;
-        QCOMPARE(EditAnimatParams(params, 1), std::int16_t(0));
+        QCOMPARE(EditAnimatParams(params, 1, m_host), std::int16_t(0));
         QVERIFY(!watchdog.fired);
         QCOMPARE(params.breedingAge, 70);
     }
@@ -404,7 +404,7 @@ private slots:
             QTest::keyClick(dlg.focusWidget(), Qt::Key_Return);
         });
         Watchdog watchdog;
-        const bool accepted = doc.EditPopulation(false, size);
+        const bool accepted = EditPopulation(doc, false, size, m_host);
         QVERIFY(!watchdog.fired);
         QVERIFY(accepted);
         QCOMPARE(size, std::int16_t(40));

@@ -23,22 +23,6 @@ int InkedPixels(const QImage& image)
     return inked;
 }
 
-// The Welcome dialog answered with OK after typing a population into it.
-class TypingHost : public DialogHost {
-public:
-    std::string population;
-    TypingHost() { SetDialogHost(this); }
-    ~TypingHost() override { SetDialogHost(nullptr); }
-    bool RunWelcome(WelcomeData& d) override
-    {
-        d.form.Field(IDC_POPULATION).text = population;
-        return !d.Accept().has_value();
-    }
-    bool RunGlidonProperties(GlidonPropertiesData&) override { return false; }
-    bool RunEditGlidon(EditGlidonData&) override { return false; }
-    bool RunAnimatProperties(AnimatPropertiesData&) override { return false; }
-    bool RunEditAnimat(EditAnimatData&) override { return false; }
-};
 
 } // namespace
 
@@ -70,7 +54,7 @@ private slots:
         cut.write(whole.read(104 + 172 * 3 + 50)); // ends inside the fourth member
         cut.close();
 
-        CountingHost host; // the Welcome dialog that follows is cancelled
+        CountingHost& host = w.host; // the Welcome dialog that follows is cancelled
         int inkedUnderMessage = -1;
         QString message;
         ModalAnswer ok([&](QWidget* modal) {
@@ -97,7 +81,7 @@ private slots:
         QTRY_VERIFY(w.doc.m_cycle > 5);
         QVERIFY(w.doc.IsModified());
 
-        CountingHost host;
+        CountingHost& host = w.host;
         ModalAnswer dontSave(PressInMessageBox(QMessageBox::No, nullptr));
         w.frame->OnFileNew();
         QVERIFY(dontSave.answered);
@@ -134,14 +118,16 @@ private slots:
         CAnimat* const first = w.doc.m_animats[0];
         CAnimat* const last = w.doc.m_animats[999];
         {
-            CountingHost cancel;
+            CountingHost& cancel = w.host;
+            cancel.welcome = 0;
             w.frame->Action(ID_SIMULATION_PROPERTIES)->trigger();
             QCOMPARE(cancel.welcome, 1);
         }
         QCOMPARE(w.doc.m_count, std::int16_t(1000));
         QVERIFY(!w.doc.IsModified());
         {
-            CountingHost ok;
+            CountingHost& ok = w.host;
+            ok.welcome = 0;
             ok.answer = true;
             w.frame->Action(ID_SIMULATION_PROPERTIES)->trigger();
             QCOMPARE(ok.welcome, 1);
@@ -154,9 +140,11 @@ private slots:
         w.frame->UpdateCommandStates();
         QVERIFY(!w.frame->isWindowModified());
         {
-            TypingHost typing;
-            typing.population = "30";
+            CountingHost& typing = w.host; // OK after typing a population
+            typing.answer = true;
+            typing.onWelcome = [](WelcomeData& d) { d.form.Field(IDC_POPULATION).text = "30"; };
             w.frame->Action(ID_SIMULATION_PROPERTIES)->trigger();
+            typing.onWelcome = nullptr;
         }
         QCOMPARE(w.doc.m_count, std::int16_t(30));
         QCOMPARE(w.frame->PopulationSize(), std::int16_t(30));

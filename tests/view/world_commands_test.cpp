@@ -179,14 +179,14 @@ protected:
         Put(3, 0.02, -0.05);
         Put(4, -0.06, -0.03);
         view.surface.Fill(kWhite);
-        view.WithClientSurface([this](DrawSurface& s) { doc->DrawAll(s, 1); });
+        view.WithClientSurface([this](DrawSurface& s) { DrawAll(*doc, s, 1); });
     }
 
     // Pixels where the view differs from a full draw of the world as it is.
     int DifferingFromAFullDraw()
     {
         RasterSurface full(400, 300);
-        doc->DrawAll(full, 1);
+        DrawAll(*doc, full, 1);
         int differing = 0;
         for (int y = 0; y < 300; ++y) {
             for (int x = 0; x < 400; ++x) {
@@ -201,9 +201,9 @@ protected:
 // of the world without them gives, not white dotted arcs over the bodies.
 TEST_F(CloseMembers, VisionOffLeavesACleanPicture)
 {
-    doc->OnEffectsVision();
+    view.DrawCommand(*doc, doc->OnEffectsVision());
     ASSERT_EQ(Member(0).m_showVision, 1);
-    doc->OnEffectsVision();
+    view.DrawCommand(*doc, doc->OnEffectsVision());
     ASSERT_EQ(Member(0).m_showVision, 0);
     EXPECT_EQ(DifferingFromAFullDraw(), 0);
 }
@@ -211,9 +211,9 @@ TEST_F(CloseMembers, VisionOffLeavesACleanPicture)
 // A redraw on a cleared picture has no old field to erase.
 TEST_F(CloseMembers, AClearingRedrawWithVisionShownLeavesACleanPicture)
 {
-    doc->OnEffectsVision();
+    view.DrawCommand(*doc, doc->OnEffectsVision());
     ASSERT_EQ(Member(0).m_showVision, 1);
-    doc->OnStyleCircle();
+    view.DrawCommand(*doc, doc->OnStyleCircle());
     ASSERT_TRUE(view.LastDrawCleared());
     EXPECT_EQ(DifferingFromAFullDraw(), 0);
 }
@@ -298,7 +298,7 @@ TEST_F(WorldCommands, PropertiesOkWithTheWorldsOwnSizeKeepsEveryMember)
     host.answer = true;
     std::int16_t populationSize = 5;
     std::vector<CAnimat*> before(doc->m_animats, doc->m_animats + doc->m_count);
-    doc->OnSimulationProperties(populationSize);
+    view.DrawCommand(*doc, OnSimulationProperties(*doc, populationSize, host));
     EXPECT_EQ(std::vector<CAnimat*>(doc->m_animats, doc->m_animats + doc->m_count), before);
 }
 
