@@ -72,17 +72,17 @@ CMainFrame::CMainFrame(CQuorvelDoc& doc, DialogHost& host, std::int16_t populati
     LoadSettings();
     RebuildRecentFileMenu();
 
-    m_stateTimer.setInterval(200);
-    connect(&m_stateTimer, &QTimer::timeout, this, [this] {
-        UpdateCommandStates();
-        UpdateLockKeys();
-    });
-    m_stateTimer.start();
+    // The command states and the title follow the world's own notices; only
+    // the lock keys, which tell nobody, are looked at now and then.
+    m_doc.AddObserver(&m_stateFollower);
+    m_lockKeyTimer.setInterval(200);
+    connect(&m_lockKeyTimer, &QTimer::timeout, this, &CMainFrame::UpdateLockKeys);
+    m_lockKeyTimer.start();
     UpdateCommandStates();
     m_view->setFocus();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() { m_doc.RemoveObserver(&m_stateFollower); }
 
 void CMainFrame::CreateMenus()
 {
@@ -382,7 +382,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         return;
     }
     SaveSettings();
-    m_stateTimer.stop();
+    m_lockKeyTimer.stop();
     m_doc.DeleteContents();
     event->accept();
 }

@@ -118,6 +118,21 @@ private:
     RecentFileList m_recentFiles;
     QPrinter m_printer{QPrinter::ScreenResolution};
     int m_previewPages = 1;
-    QTimer m_stateTimer;
+    QTimer m_lockKeyTimer;
+
+    // Brings the command states and the title up to date whenever the world
+    // says its run state, settings, members or modified flag changed.
+    class StateFollower : public WorldObserver {
+    public:
+        explicit StateFollower(CMainFrame& frame) : m_frame(frame) {}
+        void OnMembersReplaced() override { m_frame.UpdateCommandStates(); }
+        void OnModifiedChanged(bool) override { m_frame.UpdateCommandStates(); }
+        void OnSettingsChanged() override { m_frame.UpdateCommandStates(); }
+        void OnRunStateChanged() override { m_frame.UpdateCommandStates(); }
+
+    private:
+        CMainFrame& m_frame;
+    };
+    StateFollower m_stateFollower{*this};
     ObserveController* m_observe = nullptr;
 };

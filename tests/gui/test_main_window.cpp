@@ -394,6 +394,26 @@ private slots:
         QVERIFY(!sorry->menuAction()->isEnabled());
         QVERIFY(!w.frame->Action(ID_HELP_YET)->isEnabled());
     }
+
+    // The command states and the title follow the world at once, without
+    // waiting for any timer: the world's notices bring them up to date.
+    void commandStatesFollowTheWorldWithoutPolling()
+    {
+        ShownWorld w;
+        QVERIFY(w.frame->Action(ID_SIMULATION_PAUSE)->isChecked());
+        w.doc.OnSimulationPause(); // the world alone, not the window's action
+        QVERIFY(!w.frame->Action(ID_SIMULATION_PAUSE)->isChecked());
+        QVERIFY(w.frame->Action(ID_SIMULATION_PLAY)->isChecked());
+        w.doc.OnSpeedFaster();
+        QVERIFY(w.frame->Action(ID_SPEED_SLOWER)->isEnabled());
+        w.doc.OnStyleCircle();
+        QVERIFY(w.frame->Action(ID_STYLE_CIRCLE)->isChecked());
+        QVERIFY(!w.frame->isWindowModified());
+        w.doc.SetModifiedFlag(true);
+        QVERIFY(w.frame->isWindowModified());
+        w.doc.OnSimulationHuman();
+        QVERIFY(w.frame->Action(ID_SIMULATION_HUMAN)->isChecked());
+    }
 };
 
 QTEST_MAIN(TestMainWindow)
