@@ -10,12 +10,12 @@
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("About QUORVEL"));
+    setWindowTitle(tr("About QUORVEL"));
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("icon"));
     icon->setPixmap(ProgramIcon().pixmap(32, 32));
     icon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    auto* version = new QLabel(QStringLiteral("Quorvel Version " QUORVEL_VERSION), this);
+    auto* version = new QLabel(tr("Quorvel Version " QUORVEL_VERSION), this);
     version->setObjectName(QStringLiteral("version"));
     version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);

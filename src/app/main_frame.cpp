@@ -88,7 +88,7 @@ void CMainFrame::CreateMenus()
 {
     auto item = [this](QMenu* menu, int id) { menu->addAction(m_commands.Get(id)); };
 
-    m_fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+    m_fileMenu = menuBar()->addMenu(tr("&File"));
     item(m_fileMenu, ID_FILE_NEW);
     item(m_fileMenu, ID_FILE_OPEN);
     item(m_fileMenu, ID_FILE_SAVE);
@@ -102,45 +102,45 @@ void CMainFrame::CreateMenus()
     m_recentSeparator = m_fileMenu->addSeparator();
     item(m_fileMenu, ID_APP_EXIT);
 
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     item(edit, ID_EDIT_UNDO);
     edit->addSeparator();
     item(edit, ID_EDIT_CUT);
     item(edit, ID_EDIT_COPY);
     item(edit, ID_EDIT_PASTE);
 
-    QMenu* simulation = menuBar()->addMenu(QStringLiteral("&Simulation"));
+    QMenu* simulation = menuBar()->addMenu(tr("&Simulation"));
     item(simulation, ID_SIMULATION_PROPERTIES);
     item(simulation, ID_SIMULATION_RANDOMIZE);
     item(simulation, ID_SIMULATION_HUMAN);
     simulation->addSeparator();
     item(simulation, ID_SIMULATION_PAUSE);
     item(simulation, ID_SIMULATION_PLAY);
-    QMenu* speed = simulation->addMenu(QStringLiteral("&Speed"));
+    QMenu* speed = simulation->addMenu(tr("&Speed"));
     item(speed, ID_SPEED_FASTER);
     item(speed, ID_SPEED_SLOWER);
     item(speed, ID_SPEED_SLOWEST);
 
-    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-    QMenu* scale = view->addMenu(QStringLiteral("S&cale"));
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    QMenu* scale = view->addMenu(tr("S&cale"));
     item(scale, ID_SCALE_ZOOMIN);
     item(scale, ID_SCALE_ZOOMOUT);
     item(scale, ID_SCALE_RESET);
-    QMenu* style = view->addMenu(QStringLiteral("&Style"));
+    QMenu* style = view->addMenu(tr("&Style"));
     item(style, ID_STYLE_ARROW);
     item(style, ID_STYLE_CIRCLE);
     item(style, ID_STYLE_SOLID);
-    QMenu* colour = view->addMenu(QStringLiteral("&Colour"));
+    QMenu* colour = view->addMenu(tr("&Colour"));
     item(colour, ID_COLOUR_ENERGY);
     item(colour, ID_COLOUR_AGE);
-    QMenu* effects = view->addMenu(QStringLiteral("&Effects"));
+    QMenu* effects = view->addMenu(tr("&Effects"));
     item(effects, ID_EFFECTS_TRAILS);
     item(effects, ID_EFFECTS_VISION);
     view->addSeparator();
     item(view, ID_VIEW_TOOLBAR);
     item(view, ID_VIEW_STATUS_BAR);
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
     item(help, ID_APP_ABOUT);
     // Two grayed cascades that read as sentences.
     QMenu* cascade = help;
@@ -149,7 +149,7 @@ void CMainFrame::CreateMenus()
         cascade->menuAction()->setEnabled(false);
     }
     item(cascade, ID_HELP_YET);
-    QMenu* later = help->addMenu(QStringLiteral("I'll"));
+    QMenu* later = help->addMenu(tr("I'll"));
     later->menuAction()->setEnabled(false);
     for (int id : {ID_HELP_GET, ID_HELP_AROUND, ID_HELP_TO, ID_HELP_IT, ID_HELP_EVENTUALLY}) {
         item(later, id);
@@ -162,7 +162,7 @@ void CMainFrame::CreateMenus()
 
 void CMainFrame::CreateToolBar()
 {
-    m_toolBar = new QToolBar(QStringLiteral("Toolbar"), this);
+    m_toolBar = new QToolBar(tr("Toolbar"), this);
     m_toolBar->setObjectName(QStringLiteral("toolbar"));
     m_toolBar->setIconSize(QSize(16, 15));
     m_toolBar->setMovable(false);
@@ -182,14 +182,14 @@ void CMainFrame::CreateStatusBar()
     // The message pane shows "Ready" whenever no prompt is shown.
     connect(bar, &QStatusBar::messageChanged, bar, [bar](const QString& text) {
         if (text.isEmpty()) {
-            bar->showMessage(QStringLiteral("Ready"));
+            bar->showMessage(tr("Ready"));
         }
     });
-    bar->showMessage(QStringLiteral("Ready"));
+    bar->showMessage(tr("Ready"));
     if (m_lockKeys.Available()) {
-        m_capsPane = KeyPane(QStringLiteral("CAP"), bar);
-        m_numPane = KeyPane(QStringLiteral("NUM"), bar);
-        m_scrollPane = KeyPane(QStringLiteral("SCRL"), bar);
+        m_capsPane = KeyPane(tr("CAP"), bar);
+        m_numPane = KeyPane(tr("NUM"), bar);
+        m_scrollPane = KeyPane(tr("SCRL"), bar);
         bar->addPermanentWidget(m_capsPane);
         bar->addPermanentWidget(m_numPane);
         bar->addPermanentWidget(m_scrollPane);
@@ -205,9 +205,9 @@ void CMainFrame::UpdateLockKeys()
     if (m_capsPane == nullptr || !m_lockKeys.Read(caps, num, scroll)) {
         return;
     }
-    m_capsPane->setText(caps ? QStringLiteral("CAP") : QString());
-    m_numPane->setText(num ? QStringLiteral("NUM") : QString());
-    m_scrollPane->setText(scroll ? QStringLiteral("SCRL") : QString());
+    m_capsPane->setText(caps ? tr("CAP") : QString());
+    m_numPane->setText(num ? tr("NUM") : QString());
+    m_scrollPane->setText(scroll ? tr("SCRL") : QString());
 }
 
 void CMainFrame::ConnectCommand(int id, std::function<void()> command)

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -28,12 +29,12 @@ QString ReadFailureText(const QString& path, const std::string& error)
     if (error == kUnexpectedFileFormat) {
         return QString::fromStdString(error);
     }
-    return QStringLiteral("Cannot open %1.\n%2").arg(QDir::toNativeSeparators(path), QString::fromStdString(error));
+    return QCoreApplication::translate("CMainFrame", "Cannot open %1.\n%2").arg(QDir::toNativeSeparators(path), QString::fromStdString(error));
 }
 
 QString WriteFailureText(const QString& path, const std::string& error)
 {
-    return QStringLiteral("Cannot save %1.\n%2").arg(QDir::toNativeSeparators(path), QString::fromStdString(error));
+    return QCoreApplication::translate("CMainFrame", "Cannot save %1.\n%2").arg(QDir::toNativeSeparators(path), QString::fromStdString(error));
 }
 
 } // namespace
@@ -44,7 +45,7 @@ bool CMainFrame::SaveModified()
         return true;
     }
     const QMessageBox::StandardButton answer =
-        RunProgramMessage(this, QMessageBox::Question, QStringLiteral("Save changes to %1?").arg(DocumentTitle()),
+        RunProgramMessage(this, QMessageBox::Question, tr("Save changes to %1?").arg(DocumentTitle()),
                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::Cancel) {
         return false;
@@ -92,7 +93,7 @@ QString CMainFrame::FileDialogFolder() const
 
 void CMainFrame::OnFileOpen()
 {
-    QFileDialog dialog(this, QStringLiteral("Open"));
+    QFileDialog dialog(this, tr("Open"));
     dialog.setDirectory(FileDialogFolder());
     dialog.setNameFilter(FileDialogFilter());
     dialog.setDefaultSuffix(QString::fromUtf8(kFileExtension));
@@ -147,7 +148,7 @@ bool CMainFrame::OnFileSave()
 
 bool CMainFrame::OnFileSaveAs()
 {
-    QFileDialog dialog(this, QStringLiteral("Save As"));
+    QFileDialog dialog(this, tr("Save As"));
     dialog.setNameFilter(FileDialogFilter());
     dialog.setDefaultSuffix(QString::fromUtf8(kFileExtension));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -222,7 +223,7 @@ void CMainFrame::RebuildRecentFileMenu()
     for (int i = 0; i < m_recentFiles.Count(); ++i) {
         auto* action = new QAction(m_recentFiles.MenuText(i), this);
         action->setData(ID_FILE_MRU_FILE1 + i);
-        action->setStatusTip(QStringLiteral("Open this document"));
+        action->setStatusTip(tr("Open this document"));
         connect(action, &QAction::triggered, this, [this, i] { OnRecentFile(i); });
         m_fileMenu->insertAction(m_recentSeparator, action);
         m_recentActions.append(action);

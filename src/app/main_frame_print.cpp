@@ -28,7 +28,7 @@ void CMainFrame::OnFilePrint()
     dialog.setMinMax(1, 1);
     if (dialog.exec() == QDialog::Accepted) {
         if (!PrintTo(m_printer)) {
-            ShowMessage(QStringLiteral("The page could not be printed."));
+            ShowMessage(tr("The page could not be printed."));
         }
     }
     m_view->RedrawCanvas();
@@ -37,7 +37,7 @@ void CMainFrame::OnFilePrint()
 void CMainFrame::OnFilePrintPreview()
 {
     QPrintPreviewDialog dialog(&m_printer, this);
-    dialog.setWindowTitle(QStringLiteral("Print Preview"));
+    dialog.setWindowTitle(tr("Print Preview"));
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) { PrintTo(*printer); });
     QPrintPreviewWidget* preview = dialog.findChild<QPrintPreviewWidget*>();
     if (preview != nullptr && m_previewPages == 2) {

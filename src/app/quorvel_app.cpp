@@ -1,5 +1,6 @@
 #include "quorvel_app.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 
 #include "command_ids.h"
@@ -30,7 +31,7 @@ bool CQuorvelApp::InitInstance(const QString& fileName)
         if (!OnOpenDocument(m_doc, fileName.toStdString(), error)) {
             const QString text = error == kUnexpectedFileFormat
                 ? QString::fromStdString(error)
-                : QStringLiteral("Cannot open %1.\n%2").arg(fileName, QString::fromStdString(error));
+                : QCoreApplication::translate("CQuorvelApp", "Cannot open %1.\n%2").arg(fileName, QString::fromStdString(error));
             RunProgramMessage(nullptr, QMessageBox::Warning, text, QMessageBox::Ok);
             return false;
         }
