@@ -21,13 +21,13 @@
 namespace {
 
 // Bounds on squared distances are widened by this much, so that rounding can
-// never cull a pair the specified distance test would keep.
+// never cull a pair the reference distance test would keep.
 constexpr double kWiden = 1.0 + 1.0e-9;
 // Geometry this far out, headings beyond a few turns, or anything not finite:
-// the cycle's contact pass then runs pair by pair as specified.
+// the cycle's contact pass then runs pair by pair as the reference cycle does.
 constexpr double kFarthest = 1.0e6;
 constexpr double kWidestHeading = 8.0;
-// Pairs closer than this take the specified bearing (two on one point take
+// Pairs closer than this take the reference bearing (two on one point take
 // direction 0, and products of tinier numbers lose their bits).
 constexpr double kNearest = 1.0e-100;
 // Candidates a sector search looks at one by one, nearest first, before it
@@ -237,7 +237,7 @@ void FastCycle::Impl::LifePass(CQuorvelDoc& doc)
     if (doc.m_intercourse != 0) {
         return;
     }
-    // The replacements, in the specified order: from the last member down.
+    // The replacements, in the reference order: from the last member down.
     for (int i = n - 1; i >= 0; --i) {
         CAnimat& animat = *member[static_cast<std::size_t>(i)];
         if (TakesPart(animat) && IsDead(animat)) {
@@ -246,7 +246,7 @@ void FastCycle::Impl::LifePass(CQuorvelDoc& doc)
     }
 }
 
-// The specified replacement, with each parent where the specified pass has it
+// The reference replacement, with each parent where the reference pass has it
 // at this moment: members below the dead one have not moved yet.
 void FastCycle::Impl::ReplaceDead(CQuorvelDoc& doc, int dead)
 {
@@ -449,7 +449,7 @@ void FastCycle::Impl::HumanMeets(CQuorvelDoc& doc, CAnimat& animat)
     human.Collide(animat);
 }
 
-// The specified contact pass, pair by pair.
+// The reference contact pass, pair by pair.
 void FastCycle::Impl::ExactContactPass(CQuorvelDoc& doc)
 {
     for (int j = 0; j < doc.m_count; j++) {
@@ -475,7 +475,7 @@ void FastCycle::Impl::ExactContactPass(CQuorvelDoc& doc)
     }
 }
 
-// The specified bearing of q seen by p, and the sight test on it.
+// The reference bearing of q seen by p, and the sight test on it.
 void FastCycle::Impl::ExactSee(int p, int q, double distance, std::int16_t* flags)
 {
     const auto i = static_cast<std::size_t>(p);
@@ -527,9 +527,9 @@ bool FastCycle::Impl::FastSee(int p, int q, double dX, double dY, double distanc
     return before != static_cast<std::int16_t>(flags[0] | (flags[1] << 1) | (flags[2] << 2));
 }
 
-// Every pair in the specified order, culled by squared distance against the
+// Every pair in the reference order, culled by squared distance against the
 // reach of the flags still unset and the contact distance. Pairs in contact
-// go through the specified pair operation, with births as specified; after
+// go through the reference pair operation, with births where the reference cycle has them; after
 // a birth the child's geometry is taken afresh.
 void FastCycle::Impl::OrderedPass(CQuorvelDoc& doc)
 {
@@ -564,7 +564,7 @@ void FastCycle::Impl::OrderedPass(CQuorvelDoc& doc)
                 continue;
             }
             if (touch > distance) {
-                // The specified pair operation, on the members' own flags.
+                // The reference pair operation, on the members' own flags.
                 CAnimat& first = *member[static_cast<std::size_t>(part[ki])];
                 FlagsToMembers(kp);
                 FlagsToMembers(jp);
@@ -890,7 +890,7 @@ void FastCycle::Impl::SearchSectors(int p)
 }
 
 // Without births on contact: contacts found by the sweep, sight per member
-// in any order, then the contacts applied in the specified order. False
+// in any order, then the contacts applied in the reference order. False
 // (with nothing changed) when the contacts overflow their lists.
 bool FastCycle::Impl::SweepPass(CQuorvelDoc& doc)
 {

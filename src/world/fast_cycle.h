@@ -18,11 +18,11 @@ class WorkerPool;
 //   within contact distance.
 // - A member lies in a sector when the cross products with the sector's edge
 //   directions say so with room to spare; within a safety margin of an edge
-//   the specified bearing is computed and tested instead. Every contact,
-//   impact, mating test and birth goes through the specified operations.
+//   the reference bearing is computed and tested instead. Every contact,
+//   impact, mating test and birth goes through the reference operations.
 // - In the life pass the members think and move on all threads; the dead are
 //   then replaced one after the other, from the last down, each parent seen
-//   where it stood at that moment of the specified pass. A child's brain is
+//   where it stood at that moment of the reference pass. A child's brain is
 //   wired from its genome before it is next used, on all threads.
 //
 // The threads belong to the engine and live as long as it does; once its

@@ -40,7 +40,7 @@ inline Side SectorSide(const SectorEdges& e, double forward, double right, doubl
 }
 
 // An edge at a bearing; a bearing at or beyond the half turn is the
-// direction straight behind, where the specified bearing wraps.
+// direction straight behind, where the reference bearing wraps.
 inline void EdgeAt(double bearing, double& s, double& c)
 {
     constexpr double kPi = 3.141592653589793;
@@ -55,7 +55,7 @@ inline void EdgeAt(double bearing, double& s, double& c)
 
 // The three sectors of an animat as edges: [0] left peripheral, [1] centre,
 // [2] right peripheral, the order of its sense flags. The bearings are the
-// bounds of the specified tests: the centre between -c/2 and c/2, the right
+// bounds of the reference tests: the centre between -c/2 and c/2, the right
 // between o and w + o, the left between -(w + o) and -o.
 inline void MakeSectors(double centreWidth, double peripheralWidth, double peripheralOffset,
                         SectorEdges sectors[3])

@@ -242,7 +242,7 @@ void HumanTouching(CQuorvelDoc& doc)
 }
 
 // Headings many turns out and a member very far away: the contact pass then
-// runs pair by pair as specified.
+// runs pair by pair as the reference cycle does.
 void BeyondTheFastTests(CQuorvelDoc& doc)
 {
     ExactlyTwoRadii(doc);
