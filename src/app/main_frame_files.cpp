@@ -24,17 +24,21 @@ namespace {
 
 QString FileDialogFilter() { return QString::fromUtf8(kFileFilter); }
 
-QString ReadFailureText(const QString& path, const std::string& error)
+// A file that holds no world is said so alone; a file the system refused is
+// named with the system's message.
+QString ReadFailureText(const QString& path, const DocumentError& error)
 {
-    if (error == kUnexpectedFileFormat) {
-        return QString::fromStdString(error);
+    const QString message = QString::fromStdString(error.message);
+    if (error.what == DocumentError::What::kNotAWorld) {
+        return message;
     }
-    return QCoreApplication::translate("CMainFrame", "Cannot open %1.\n%2").arg(QDir::toNativeSeparators(path), QString::fromStdString(error));
+    return QCoreApplication::translate("CMainFrame", "Cannot open %1.\n%2").arg(QDir::toNativeSeparators(path), message);
 }
 
-QString WriteFailureText(const QString& path, const std::string& error)
+QString WriteFailureText(const QString& path, const DocumentError& error)
 {
-    return QCoreApplication::translate("CMainFrame", "Cannot save %1.\n%2").arg(QDir::toNativeSeparators(path), QString::fromStdString(error));
+    return QCoreApplication::translate("CMainFrame", "Cannot save %1.\n%2")
+        .arg(QDir::toNativeSeparators(path), QString::fromStdString(error.message));
 }
 
 } // namespace
@@ -113,7 +117,7 @@ bool CMainFrame::OpenDocumentFile(const QString& path)
     }
     const bool wasModified = m_doc.IsModified();
     m_doc.SetModifiedFlag(false);
-    std::string error;
+    DocumentError error;
     const bool opened = OnOpenDocument(m_doc, path.toStdString(), error);
     if (opened) {
         m_populationSize = m_doc.PopulationSizeAfterOpen(m_populationSize);
@@ -168,7 +172,7 @@ bool CMainFrame::OnFileSaveAs()
 
 bool CMainFrame::DoSave(const QString& path)
 {
-    std::string error;
+    DocumentError error;
     if (!OnSaveDocument(m_doc, path.toStdString(), error)) {
         ShowMessage(WriteFailureText(path, error));
         UpdateCommandStates();

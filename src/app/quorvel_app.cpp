@@ -27,11 +27,12 @@ bool CQuorvelApp::InitInstance(const QString& fileName)
             return false;
         }
     } else {
-        std::string error;
+        DocumentError error;
         if (!OnOpenDocument(m_doc, fileName.toStdString(), error)) {
-            const QString text = error == kUnexpectedFileFormat
-                ? QString::fromStdString(error)
-                : QCoreApplication::translate("CQuorvelApp", "Cannot open %1.\n%2").arg(fileName, QString::fromStdString(error));
+            const QString message = QString::fromStdString(error.message);
+            const QString text = error.what == DocumentError::What::kNotAWorld
+                ? message
+                : QCoreApplication::translate("CQuorvelApp", "Cannot open %1.\n%2").arg(fileName, message);
             RunProgramMessage(nullptr, QMessageBox::Warning, text, QMessageBox::Ok);
             return false;
         }

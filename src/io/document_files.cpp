@@ -13,7 +13,6 @@
 
 #include <sys/stat.h>
 
-#include "base/world_limits.h"
 #include "io/archive.h"
 #include "io/archive_error.h"
 #include "io/serialize.h"
@@ -25,22 +24,39 @@ namespace {
 
 // Stores a message for the user; when even that finds no memory, the
 // message stays empty rather than the failure being lost.
-void Report(std::string& error, const char* message)
+void ReportNotAWorld(DocumentError& error)
 {
-    error.clear();
+    error.what = DocumentError::What::kNotAWorld;
+    error.code = 0;
+    error.message.clear();
     try {
-        error = message;
+        error.message = kUnexpectedFileFormat;
     } catch (const std::bad_alloc&) {
     }
 }
 
-void ReportSystemError(std::string& error, int code)
+void ReportSystemError(DocumentError& error, int code)
 {
-    error.clear();
+    error.what = DocumentError::What::kSystem;
+    error.code = code;
+    error.message.clear();
     try {
-        error = SystemMessage(code);
+        error.message = SystemMessage(code);
     } catch (const std::bad_alloc&) {
     }
+}
+
+// The message alone, for the callers that only show it.
+bool WithMessage(bool done, DocumentError& failure, std::string& error)
+{
+    if (!done) {
+        error.clear();
+        try {
+            error = failure.message;
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    return done;
 }
 
 // Opens a file for reading; a folder counts as a file that cannot be opened.
@@ -96,8 +112,9 @@ int SaveWorld(CQuorvelDoc& doc, const std::string& path)
 
 } // namespace
 
-bool OnOpenDocument(CQuorvelDoc& doc, const std::string& path, std::string& error)
+bool OnOpenDocument(CQuorvelDoc& doc, const std::string& path, DocumentError& error)
 {
+    error = DocumentError();
     std::string newPath;
     try {
         newPath = path;
@@ -121,7 +138,7 @@ bool OnOpenDocument(CQuorvelDoc& doc, const std::string& path, std::string& erro
         doc.DeleteContents();
         doc.NotifyMembersReplaced();
         if (loadError == kNotAWorld) {
-            Report(error, kUnexpectedFileFormat);
+            ReportNotAWorld(error);
         } else {
             ReportSystemError(error, loadError);
         }
@@ -134,8 +151,9 @@ bool OnOpenDocument(CQuorvelDoc& doc, const std::string& path, std::string& erro
     return true;
 }
 
-bool OnSaveDocument(CQuorvelDoc& doc, const std::string& path, std::string& error)
+bool OnSaveDocument(CQuorvelDoc& doc, const std::string& path, DocumentError& error)
 {
+    error = DocumentError();
     std::string newPath;
     try {
         newPath = path;
@@ -154,10 +172,14 @@ bool OnSaveDocument(CQuorvelDoc& doc, const std::string& path, std::string& erro
     return true;
 }
 
-std::int16_t CQuorvelDoc::PopulationSizeAfterOpen(std::int16_t setting) const
+bool OnOpenDocument(CQuorvelDoc& doc, const std::string& path, std::string& error)
 {
-    if (m_count >= kLeastMembers && m_count <= kMostMembers) {
-        return m_count;
-    }
-    return setting;
+    DocumentError failure;
+    return WithMessage(OnOpenDocument(doc, path, failure), failure, error);
+}
+
+bool OnSaveDocument(CQuorvelDoc& doc, const std::string& path, std::string& error)
+{
+    DocumentError failure;
+    return WithMessage(OnSaveDocument(doc, path, failure), failure, error);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "animat/animat.h"
+#include "base/world_limits.h"
 #include "glidon/human_glidon.h"
 #include "glidon/random.h"
 #include "world/fast_cycle.h"
@@ -256,4 +257,12 @@ void CQuorvelDoc::RecomputeMaxima()
     if (m_humanOn && m_human != nullptr) {
         m_glidonParams.UpdateMaxima(m_human->m_energy, m_human->m_age);
     }
+}
+
+std::int16_t CQuorvelDoc::PopulationSizeAfterOpen(std::int16_t setting) const
+{
+    if (m_count >= kLeastMembers && m_count <= kMostMembers) {
+        return m_count;
+    }
+    return setting;
 }

@@ -10,6 +10,7 @@
 #include "glidon/human_glidon.h"
 #include "io_fixture.h"
 #include "unprivileged.h"
+#include "io/archive_error.h"
 #include "io/document_files.h"
 
 namespace {
@@ -233,4 +234,36 @@ TEST_F(DocumentFilesTest, ASavedFileKeepsThePermissionsOfTheOneItReplaces)
     umask(mask);
     ASSERT_EQ(stat(Path("new.sim").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0644u);
+}
+
+// Open and Save say what failed, so that a caller picks its wording without
+// reading the message: a file that holds no world, or a file the system
+// refused, with the system's number and message.
+TEST_F(DocumentFilesTest, AFailureSaysWhatFailedWithTheSystemsMessage)
+{
+    CQuorvelDoc doc;
+    NewWorld(doc, 3);
+    DocumentError error;
+    ASSERT_TRUE(OnSaveDocument(doc, Path("whole.sim"), error));
+    EXPECT_EQ(error.what, DocumentError::What::kNone);
+
+    WriteFileBytes(Path("short.sim"), Bytes{1, 2, 3});
+    EXPECT_FALSE(OnOpenDocument(doc, Path("short.sim"), error));
+    EXPECT_EQ(error.what, DocumentError::What::kNotAWorld);
+    EXPECT_EQ(error.message, "Unexpected file format.");
+
+    EXPECT_FALSE(OnOpenDocument(doc, Path("missing.sim"), error));
+    EXPECT_EQ(error.what, DocumentError::What::kSystem);
+    EXPECT_EQ(error.code, ENOENT);
+    EXPECT_EQ(error.message, SystemMessage(ENOENT));
+
+    EXPECT_FALSE(OnSaveDocument(doc, dir, error)); // a folder
+    EXPECT_EQ(error.what, DocumentError::What::kSystem);
+    EXPECT_EQ(error.code, EISDIR);
+    EXPECT_EQ(error.message, SystemMessage(EISDIR));
+
+    // The message-only form gives the same text.
+    std::string text;
+    EXPECT_FALSE(OnOpenDocument(doc, Path("short.sim"), text));
+    EXPECT_EQ(text, "Unexpected file format.");
 }
