@@ -70,68 +70,68 @@ QAction* CommandTable::Add(QObject* owner, int id, const char* text, const char*
 CommandTable::CommandTable(QObject* owner)
 {
     // File.
-    Add(owner, ID_FILE_NEW, "&New\tCtrl+N", "Begin a new simulation", {Key(Qt::CTRL | Qt::Key_N)});
-    Add(owner, ID_FILE_OPEN, "&Open...\tCtrl+O", "Open an existing simulation", {Key(Qt::CTRL | Qt::Key_O)});
-    Add(owner, ID_FILE_SAVE, "&Save\tCtrl+S", "Save the current simulation", {Key(Qt::CTRL | Qt::Key_S)});
-    Add(owner, ID_FILE_SAVE_AS, "Save &As...", "Save the current simulation with a new name");
-    Add(owner, ID_FILE_PRINT, "&Print...\tCtrl+P", "Print the active document", {Key(Qt::CTRL | Qt::Key_P)});
-    Add(owner, ID_FILE_PRINT_PREVIEW, "Print Pre&view", "Display full pages");
-    Add(owner, ID_FILE_PRINT_SETUP, "P&rint Setup...", "Change the printer and printing options");
-    Add(owner, ID_FILE_MRU_FILE1, "Recent File", "Open this document");
-    Add(owner, ID_APP_EXIT, "E&xit", "Quit the application; prompts to save simulation");
+    Add(owner, ID_FILE_NEW, QT_TRANSLATE_NOOP("CommandTable", "&New\tCtrl+N"), QT_TRANSLATE_NOOP("CommandTable", "Begin a new simulation"), {Key(Qt::CTRL | Qt::Key_N)});
+    Add(owner, ID_FILE_OPEN, QT_TRANSLATE_NOOP("CommandTable", "&Open...\tCtrl+O"), QT_TRANSLATE_NOOP("CommandTable", "Open an existing simulation"), {Key(Qt::CTRL | Qt::Key_O)});
+    Add(owner, ID_FILE_SAVE, QT_TRANSLATE_NOOP("CommandTable", "&Save\tCtrl+S"), QT_TRANSLATE_NOOP("CommandTable", "Save the current simulation"), {Key(Qt::CTRL | Qt::Key_S)});
+    Add(owner, ID_FILE_SAVE_AS, QT_TRANSLATE_NOOP("CommandTable", "Save &As..."), QT_TRANSLATE_NOOP("CommandTable", "Save the current simulation with a new name"));
+    Add(owner, ID_FILE_PRINT, QT_TRANSLATE_NOOP("CommandTable", "&Print...\tCtrl+P"), QT_TRANSLATE_NOOP("CommandTable", "Print the active document"), {Key(Qt::CTRL | Qt::Key_P)});
+    Add(owner, ID_FILE_PRINT_PREVIEW, QT_TRANSLATE_NOOP("CommandTable", "Print Pre&view"), QT_TRANSLATE_NOOP("CommandTable", "Display full pages"));
+    Add(owner, ID_FILE_PRINT_SETUP, QT_TRANSLATE_NOOP("CommandTable", "P&rint Setup..."), QT_TRANSLATE_NOOP("CommandTable", "Change the printer and printing options"));
+    Add(owner, ID_FILE_MRU_FILE1, QT_TRANSLATE_NOOP("CommandTable", "Recent File"), QT_TRANSLATE_NOOP("CommandTable", "Open this document"));
+    Add(owner, ID_APP_EXIT, QT_TRANSLATE_NOOP("CommandTable", "E&xit"), QT_TRANSLATE_NOOP("CommandTable", "Quit the application; prompts to save simulation"));
     // Edit: nothing answers these; their items stay grayed and their keys do nothing.
-    Add(owner, ID_EDIT_UNDO, "&Undo\tCtrl+Z", "Undo the last action",
+    Add(owner, ID_EDIT_UNDO, QT_TRANSLATE_NOOP("CommandTable", "&Undo\tCtrl+Z"), QT_TRANSLATE_NOOP("CommandTable", "Undo the last action"),
         {Key(Qt::CTRL | Qt::Key_Z), Key(Qt::ALT | Qt::Key_Backspace)});
-    Add(owner, ID_EDIT_CUT, "Cu&t\tCtrl+X", "Cut the selection and put it on the Clipboard",
+    Add(owner, ID_EDIT_CUT, QT_TRANSLATE_NOOP("CommandTable", "Cu&t\tCtrl+X"), QT_TRANSLATE_NOOP("CommandTable", "Cut the selection and put it on the Clipboard"),
         {Key(Qt::CTRL | Qt::Key_X), Key(Qt::SHIFT | Qt::Key_Delete)});
-    Add(owner, ID_EDIT_COPY, "&Copy\tCtrl+C", "Copy the selection and put it on the Clipboard",
+    Add(owner, ID_EDIT_COPY, QT_TRANSLATE_NOOP("CommandTable", "&Copy\tCtrl+C"), QT_TRANSLATE_NOOP("CommandTable", "Copy the selection and put it on the Clipboard"),
         {Key(Qt::CTRL | Qt::Key_C), Key(Qt::CTRL | Qt::Key_Insert)});
-    Add(owner, ID_EDIT_PASTE, "&Paste\tCtrl+V", "Insert Clipboard contents",
+    Add(owner, ID_EDIT_PASTE, QT_TRANSLATE_NOOP("CommandTable", "&Paste\tCtrl+V"), QT_TRANSLATE_NOOP("CommandTable", "Insert Clipboard contents"),
         {Key(Qt::CTRL | Qt::Key_V), Key(Qt::SHIFT | Qt::Key_Insert)});
-    Add(owner, ID_NEXT_PANE, "Next Pane", "Switch to the next window pane", {Key(Qt::Key_F6)});
-    Add(owner, ID_PREV_PANE, "Previous Pane", "Switch back to the previous window pane",
+    Add(owner, ID_NEXT_PANE, QT_TRANSLATE_NOOP("CommandTable", "Next Pane"), QT_TRANSLATE_NOOP("CommandTable", "Switch to the next window pane"), {Key(Qt::Key_F6)});
+    Add(owner, ID_PREV_PANE, QT_TRANSLATE_NOOP("CommandTable", "Previous Pane"), QT_TRANSLATE_NOOP("CommandTable", "Switch back to the previous window pane"),
         {Key(Qt::SHIFT | Qt::Key_F6)});
     // Simulation.
-    Add(owner, ID_SIMULATION_PROPERTIES, "Proper&ties\tF10", "Population related parameters", {Key(Qt::Key_F10)});
-    Add(owner, ID_SIMULATION_RANDOMIZE, "&Randomize\tR", "Give the simulation unique random properties",
+    Add(owner, ID_SIMULATION_PROPERTIES, QT_TRANSLATE_NOOP("CommandTable", "Proper&ties\tF10"), QT_TRANSLATE_NOOP("CommandTable", "Population related parameters"), {Key(Qt::Key_F10)});
+    Add(owner, ID_SIMULATION_RANDOMIZE, QT_TRANSLATE_NOOP("CommandTable", "&Randomize\tR"), QT_TRANSLATE_NOOP("CommandTable", "Give the simulation unique random properties"),
         {Key(Qt::Key_R)});
-    Add(owner, ID_SIMULATION_HUMAN, "&Human\tH", "Enables a glidon which is controlled by the mouse",
+    Add(owner, ID_SIMULATION_HUMAN, QT_TRANSLATE_NOOP("CommandTable", "&Human\tH"), QT_TRANSLATE_NOOP("CommandTable", "Enables a glidon which is controlled by the mouse"),
         {Key(Qt::Key_H)}, true);
-    Add(owner, ID_SIMULATION_PAUSE, "&Pause\tP", "Pause/Resume the current simulation", {Key(Qt::Key_P)}, true);
-    Add(owner, ID_SIMULATION_PLAY, "Play\tP", "play the simulation at normal speed", {}, true);
+    Add(owner, ID_SIMULATION_PAUSE, QT_TRANSLATE_NOOP("CommandTable", "&Pause\tP"), QT_TRANSLATE_NOOP("CommandTable", "Pause/Resume the current simulation"), {Key(Qt::Key_P)}, true);
+    Add(owner, ID_SIMULATION_PLAY, QT_TRANSLATE_NOOP("CommandTable", "Play\tP"), QT_TRANSLATE_NOOP("CommandTable", "play the simulation at normal speed"), {}, true);
     // The main keyboard's +, - and 0 act as the keypad's do, also where the
     // layout needs Shift for them (+ on a US keyboard, 0 on a French one).
-    Add(owner, ID_SPEED_FASTER, "&Faster\t+", "faster, jumpier animation",
+    Add(owner, ID_SPEED_FASTER, QT_TRANSLATE_NOOP("CommandTable", "&Faster\t+"), QT_TRANSLATE_NOOP("CommandTable", "faster, jumpier animation"),
         {Key(Qt::KeypadModifier | Qt::Key_Plus), Key(Qt::Key_Plus), Key(Qt::SHIFT | Qt::Key_Plus)});
-    Add(owner, ID_SPEED_SLOWER, "&Slower\t-", "slower, smoother animation",
+    Add(owner, ID_SPEED_SLOWER, QT_TRANSLATE_NOOP("CommandTable", "&Slower\t-"), QT_TRANSLATE_NOOP("CommandTable", "slower, smoother animation"),
         {Key(Qt::KeypadModifier | Qt::Key_Minus), Key(Qt::Key_Minus), Key(Qt::SHIFT | Qt::Key_Minus)});
-    Add(owner, ID_SPEED_SLOWEST, "Slowes&t\t0", "slowest, smoothest animation",
+    Add(owner, ID_SPEED_SLOWEST, QT_TRANSLATE_NOOP("CommandTable", "Slowes&t\t0"), QT_TRANSLATE_NOOP("CommandTable", "slowest, smoothest animation"),
         {Key(Qt::KeypadModifier | Qt::Key_0), Key(Qt::KeypadModifier | Qt::Key_Insert), Key(Qt::Key_0),
          Key(Qt::SHIFT | Qt::Key_0)});
     // View.
     // The menu shows the keys that act: Page Up zooms in, Page Down out.
-    Add(owner, ID_SCALE_ZOOMIN, "Zoom &In\tPgUp", "Take a closer look at the Glidons", {Key(Qt::Key_PageUp)});
-    Add(owner, ID_SCALE_ZOOMOUT, "Zoom &Out\tPgDn", "View more of the Glidons' space", {Key(Qt::Key_PageDown)});
-    Add(owner, ID_SCALE_RESET, "&Reset\tHome", "Reset the scale to its original setting", {Key(Qt::Key_Home)});
-    Add(owner, ID_STYLE_ARROW, "&Arrow\tA", "Show Glidons as arrows to indicate direction", {Key(Qt::Key_A)}, true);
-    Add(owner, ID_STYLE_CIRCLE, "&Circle\tC", "Show Glidons as circles to indicate shape", {Key(Qt::Key_C)}, true);
-    Add(owner, ID_STYLE_SOLID, "&Solid\tS", "Show Glidons in solid colour", {Key(Qt::Key_S)}, true);
-    Add(owner, ID_COLOUR_ENERGY, "&Energy\tE", "Represent energy as brightness", {Key(Qt::Key_E)}, true);
-    Add(owner, ID_COLOUR_AGE, "A&ge\tG", "Represent age from green to red", {Key(Qt::Key_G)}, true);
-    Add(owner, ID_EFFECTS_TRAILS, "&Trails\tT", "Leaves a trail behind the glidons", {Key(Qt::Key_T)}, true);
-    Add(owner, ID_EFFECTS_VISION, "&Vision\tV", nullptr, {Key(Qt::Key_V)});
-    Add(owner, ID_VIEW_TOOLBAR, "&Toolbar", "Show or hide the toolbar", {}, true);
-    Add(owner, ID_VIEW_STATUS_BAR, "Status &Bar", "Show or hide the status bar", {}, true);
+    Add(owner, ID_SCALE_ZOOMIN, QT_TRANSLATE_NOOP("CommandTable", "Zoom &In\tPgUp"), QT_TRANSLATE_NOOP("CommandTable", "Take a closer look at the Glidons"), {Key(Qt::Key_PageUp)});
+    Add(owner, ID_SCALE_ZOOMOUT, QT_TRANSLATE_NOOP("CommandTable", "Zoom &Out\tPgDn"), QT_TRANSLATE_NOOP("CommandTable", "View more of the Glidons' space"), {Key(Qt::Key_PageDown)});
+    Add(owner, ID_SCALE_RESET, QT_TRANSLATE_NOOP("CommandTable", "&Reset\tHome"), QT_TRANSLATE_NOOP("CommandTable", "Reset the scale to its original setting"), {Key(Qt::Key_Home)});
+    Add(owner, ID_STYLE_ARROW, QT_TRANSLATE_NOOP("CommandTable", "&Arrow\tA"), QT_TRANSLATE_NOOP("CommandTable", "Show Glidons as arrows to indicate direction"), {Key(Qt::Key_A)}, true);
+    Add(owner, ID_STYLE_CIRCLE, QT_TRANSLATE_NOOP("CommandTable", "&Circle\tC"), QT_TRANSLATE_NOOP("CommandTable", "Show Glidons as circles to indicate shape"), {Key(Qt::Key_C)}, true);
+    Add(owner, ID_STYLE_SOLID, QT_TRANSLATE_NOOP("CommandTable", "&Solid\tS"), QT_TRANSLATE_NOOP("CommandTable", "Show Glidons in solid colour"), {Key(Qt::Key_S)}, true);
+    Add(owner, ID_COLOUR_ENERGY, QT_TRANSLATE_NOOP("CommandTable", "&Energy\tE"), QT_TRANSLATE_NOOP("CommandTable", "Represent energy as brightness"), {Key(Qt::Key_E)}, true);
+    Add(owner, ID_COLOUR_AGE, QT_TRANSLATE_NOOP("CommandTable", "A&ge\tG"), QT_TRANSLATE_NOOP("CommandTable", "Represent age from green to red"), {Key(Qt::Key_G)}, true);
+    Add(owner, ID_EFFECTS_TRAILS, QT_TRANSLATE_NOOP("CommandTable", "&Trails\tT"), QT_TRANSLATE_NOOP("CommandTable", "Leaves a trail behind the glidons"), {Key(Qt::Key_T)}, true);
+    Add(owner, ID_EFFECTS_VISION, QT_TRANSLATE_NOOP("CommandTable", "&Vision\tV"), nullptr, {Key(Qt::Key_V)});
+    Add(owner, ID_VIEW_TOOLBAR, QT_TRANSLATE_NOOP("CommandTable", "&Toolbar"), QT_TRANSLATE_NOOP("CommandTable", "Show or hide the toolbar"), {}, true);
+    Add(owner, ID_VIEW_STATUS_BAR, QT_TRANSLATE_NOOP("CommandTable", "Status &Bar"), QT_TRANSLATE_NOOP("CommandTable", "Show or hide the status bar"), {}, true);
     // Reached by its key only.
-    Add(owner, ID_GLIDON_PROPERTIES, "Glidon Properties", nullptr, {Key(Qt::Key_D)});
+    Add(owner, ID_GLIDON_PROPERTIES, QT_TRANSLATE_NOOP("CommandTable", "Glidon Properties"), nullptr, {Key(Qt::Key_D)});
     // Help.
-    Add(owner, ID_APP_ABOUT, "&About QUORVEL...", "Display program information, version number and copyright");
-    Add(owner, ID_HELP_YET, "Yet!", nullptr);
-    Add(owner, ID_HELP_GET, "Get", nullptr);
-    Add(owner, ID_HELP_AROUND, "Around", nullptr);
-    Add(owner, ID_HELP_TO, "To", nullptr);
-    Add(owner, ID_HELP_IT, "It", nullptr);
-    Add(owner, ID_HELP_EVENTUALLY, "Eventually!", nullptr);
+    Add(owner, ID_APP_ABOUT, QT_TRANSLATE_NOOP("CommandTable", "&About QUORVEL..."), QT_TRANSLATE_NOOP("CommandTable", "Display program information, version number and copyright"));
+    Add(owner, ID_HELP_YET, QT_TRANSLATE_NOOP("CommandTable", "Yet!"), nullptr);
+    Add(owner, ID_HELP_GET, QT_TRANSLATE_NOOP("CommandTable", "Get"), nullptr);
+    Add(owner, ID_HELP_AROUND, QT_TRANSLATE_NOOP("CommandTable", "Around"), nullptr);
+    Add(owner, ID_HELP_TO, QT_TRANSLATE_NOOP("CommandTable", "To"), nullptr);
+    Add(owner, ID_HELP_IT, QT_TRANSLATE_NOOP("CommandTable", "It"), nullptr);
+    Add(owner, ID_HELP_EVENTUALLY, QT_TRANSLATE_NOOP("CommandTable", "Eventually!"), nullptr);
     // Observe: the watching and recording commands, on keys the commands
     // above leave free.
     Add(owner, ID_OBSERVE_STATISTICS, QT_TRANSLATE_NOOP("CommandTable", "&Statistics\tF2"), QT_TRANSLATE_NOOP("CommandTable", "Show or hide the charts of the run"),

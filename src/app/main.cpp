@@ -40,21 +40,21 @@ bool AsksForHelpOrVersion(int argc, char* argv[])
 // The options beside the file name; every one is added to the parser.
 struct ExtraOptions {
     QCommandLineOption record{QStringLiteral("record"),
-                              QStringLiteral("Without a window, on the offscreen platform: run a new world (or "
+                              QCoreApplication::translate("main", "Without a window, on the offscreen platform: run a new world (or "
                                              "the file) for --cycles cycles and write every --every-th drawn "
                                              "cycle into <dir> as numbered PNG frames, then quit."),
                               QStringLiteral("dir")};
-    QCommandLineOption every{QStringLiteral("every"), QStringLiteral("The K of --record (default 1)."),
+    QCommandLineOption every{QStringLiteral("every"), QCoreApplication::translate("main", "The K of --record (default 1)."),
                              QStringLiteral("k"), QStringLiteral("1")};
-    QCommandLineOption cycles{QStringLiteral("cycles"), QStringLiteral("The cycles of --record (default 1000)."),
+    QCommandLineOption cycles{QStringLiteral("cycles"), QCoreApplication::translate("main", "The cycles of --record (default 1000)."),
                               QStringLiteral("n"), QStringLiteral("1000")};
     QCommandLineOption screenshotPopulation{
         QStringLiteral("screenshot-population"),
-        QStringLiteral("The population of the --screenshot world (default 25)."), QStringLiteral("n"),
+        QCoreApplication::translate("main", "The population of the --screenshot world (default 25)."), QStringLiteral("n"),
         QStringLiteral("25")};
     QCommandLineOption screenshotObserve{
         QStringLiteral("screenshot-observe"),
-        QStringLiteral("Show the statistics and brain windows in the --screenshot picture, with the fittest "
+        QCoreApplication::translate("main", "Show the statistics and brain windows in the --screenshot picture, with the fittest "
                        "animat selected.")};
     QCommandLineOption threads{QStringLiteral("threads"),
                                QCoreApplication::translate("main", "Threads for the simulation cycle, 1 to 1024 "
@@ -95,12 +95,12 @@ int ThreadsAskedFor(const QCommandLineParser& parser)
 void SetUpParser(QCommandLineParser& parser, const QCommandLineOption& screenshot,
                  const QCommandLineOption& screenshotCycles)
 {
-    parser.setApplicationDescription(QStringLiteral(
-        "Quorvel, an artificial-life simulator: animats that glide, see, ram and breed.\n"
-        "Without a file a new world is set up in the Welcome dialog."));
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "main", "Quorvel, an artificial-life simulator: animats that glide, see, ram and breed.\n"
+                "Without a file a new world is set up in the Welcome dialog."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A saved world (.sim) to open."),
+    parser.addPositionalArgument(QStringLiteral("file"), QCoreApplication::translate("main", "A saved world (.sim) to open."),
                                  QStringLiteral("[file]"));
     parser.addOption(screenshot);
     parser.addOption(screenshotCycles);
@@ -118,12 +118,13 @@ int main(int argc, char* argv[])
 {
     const QCommandLineOption screenshot(
         QStringLiteral("screenshot"),
-        QStringLiteral("Start a new world at the default settings without the Welcome dialog, run it for "
-                       "--screenshot-cycles cycles, save a picture of the main window as PNG to <png> "
-                       "and quit."),
+        QCoreApplication::translate("main",
+                                    "Start a new world at the default settings without the Welcome dialog, run "
+                                    "it for --screenshot-cycles cycles, save a picture of the main window as PNG "
+                                    "to <png> and quit."),
         QStringLiteral("png"));
     const QCommandLineOption screenshotCycles(QStringLiteral("screenshot-cycles"),
-                                              QStringLiteral("Cycles to run before the screenshot (default 500)."),
+                                              QCoreApplication::translate("main", "Cycles to run before the screenshot (default 500)."),
                                               QStringLiteral("n"), QStringLiteral("500"));
     if (AsksForHelpOrVersion(argc, argv)) {
         QCoreApplication terminal(argc, argv);
