@@ -1,6 +1,6 @@
 // Any bytes opened as a world: a refused file leaves an empty world; a loaded
-// one can be drawn and run, and saving it, loading that and saving again
-// gives the same bytes.
+// one can be drawn and run, the fast cycle gives the reference cycle's bits,
+// and saving it, loading that and saving again gives the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -50,6 +50,7 @@ private:
     std::string m_path;
 };
 
+constexpr int kMostMembersCompared = 250;
 constexpr std::int16_t kWidth = 96;
 constexpr std::int16_t kHeight = 72;
 
@@ -95,21 +96,21 @@ std::vector<unsigned char> Saved(CQuorvelDoc& doc)
     return bytes;
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+// Opens the input as a freshly started program would, then draws the world
+// and runs four cycles through the step the program uses, with the fast or
+// the reference cycle. False when the file is refused.
+bool OpenDrawAndRun(CQuorvelDoc& doc, MemoryFile& file, const std::uint8_t* data, std::size_t size,
+                    bool reference)
 {
-    static MemoryFile file;
     FreshProgram();
-    CQuorvelDoc doc;
     std::string error;
     if (!OnOpenDocument(doc, file.Hold(data, size), error)) {
         FUZZ_CHECK(error == kUnexpectedFileFormat);
         ExpectEmpty(doc);
-        return 0;
+        return false;
     }
     FUZZ_CHECK(doc.m_count >= 0 && doc.m_count <= 1000);
-
+    doc.SetReferenceCycle(reference);
     // Inputs of odd length (a whole world is of even length: they have a
     // byte beyond it) get the human glidon, as the user may switch it on.
     if (size % 2 == 1) {
@@ -123,10 +124,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         AdvanceAndDraw(doc, surface);
         FUZZ_CHECK(surface.Balanced());
     }
+    return true;
+}
 
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static MemoryFile file;
+    CQuorvelDoc doc;
+    if (!OpenDrawAndRun(doc, file, data, size, false)) {
+        return 0;
+    }
     const std::vector<unsigned char> first = Saved(doc);
+
+    // The fast cycle gives the reference cycle's bits. (Checked up to a few
+    // hundred members: the reference meets every pair, and larger worlds
+    // would take most of the fuzzer's time.)
+    if (doc.m_count <= kMostMembersCompared) {
+        CQuorvelDoc reference;
+        FUZZ_CHECK(OpenDrawAndRun(reference, file, data, size, true));
+        FUZZ_CHECK(Saved(reference) == first);
+    }
+
     FreshProgram();
     CQuorvelDoc again;
+    std::string error;
     FUZZ_CHECK(OnOpenDocument(again, file.Hold(first.data(), first.size()), error));
     FUZZ_CHECK(again.m_count == doc.m_count);
     FUZZ_CHECK(Saved(again) == first);
