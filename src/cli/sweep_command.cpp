@@ -108,15 +108,15 @@ std::uint32_t ReplicateSeed(std::uint32_t base, std::uint32_t replicate)
     return static_cast<std::uint32_t>(SplitMix64((static_cast<std::uint64_t>(base) << 32) | replicate));
 }
 
-bool ExpandAxis(const std::string& spec, std::string& name, std::vector<std::string>& values, std::string& error)
+bool ExpandAxis(const std::string& axis, std::string& name, std::vector<std::string>& values, std::string& error)
 {
-    const std::size_t eq = spec.find('=');
+    const std::size_t eq = axis.find('=');
     if (eq == std::string::npos || eq == 0) {
-        error = "'" + spec + "' is not NAME=V1,V2,... or NAME=FROM:TO:STEP";
+        error = "'" + axis + "' is not NAME=V1,V2,... or NAME=FROM:TO:STEP";
         return false;
     }
-    name = spec.substr(0, eq);
-    const std::string_view body = std::string_view(spec).substr(eq + 1);
+    name = axis.substr(0, eq);
+    const std::string_view body = std::string_view(axis).substr(eq + 1);
     values.clear();
     if (body.find(':') != std::string_view::npos) {
         return ExpandRange(name, body, values, error);

@@ -17,4 +17,4 @@ std::uint32_t ReplicateSeed(std::uint32_t base, std::uint32_t replicate);
 
 // The values of one axis written NAME=V1,V2,... or NAME=FROM:TO:STEP; false
 // with a message when it is neither.
-bool ExpandAxis(const std::string& spec, std::string& name, std::vector<std::string>& values, std::string& error);
+bool ExpandAxis(const std::string& axis, std::string& name, std::vector<std::string>& values, std::string& error);

@@ -13,7 +13,7 @@
 namespace {
 
 struct AxisCase {
-    std::string spec;
+    std::string axis;
     std::string name;
     std::vector<std::string> values;
 };
@@ -28,7 +28,7 @@ TEST_P(AxisTest, ExpandsAsWritten)
     std::string name;
     std::vector<std::string> values;
     std::string error;
-    ASSERT_TRUE(ExpandAxis(c.spec, name, values, error)) << error;
+    ASSERT_TRUE(ExpandAxis(c.axis, name, values, error)) << error;
     EXPECT_EQ(name, c.name);
     EXPECT_EQ(values, c.values);
 }
@@ -47,13 +47,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SweepAxisTest, MalformedAxesAreRefused)
 {
-    for (const std::string spec : {"drag", "=1,2", "drag=1,,2", "drag=0:1", "drag=0:1:0", "drag=1:0:0.5",
+    for (const std::string axis : {"drag", "=1,2", "drag=1,,2", "drag=0:1", "drag=0:1:0", "drag=1:0:0.5",
                                    "drag=a:b:c", "drag=0:1:2:3"}) {
         std::string name;
         std::vector<std::string> values;
         std::string error;
-        EXPECT_FALSE(ExpandAxis(spec, name, values, error)) << spec;
-        EXPECT_FALSE(error.empty()) << spec;
+        EXPECT_FALSE(ExpandAxis(axis, name, values, error)) << axis;
+        EXPECT_FALSE(error.empty()) << axis;
     }
 }
 
