@@ -255,7 +255,11 @@ std::string TemporaryName(const std::string& fileName, long nameMax)
     return "." + fileName.substr(0, keep) + hash + suffix;
 }
 
-int SaveFileSafely(const std::string& path, const std::vector<unsigned char>& bytes)
+namespace {
+
+// The file a save of path writes: its links followed, or the reason there is
+// none (no name, or a name that ends like a folder's).
+int SaveTargetOf(const std::string& path, std::string& target)
 {
     if (path.empty()) {
         return ENOENT;
@@ -263,8 +267,15 @@ int SaveFileSafely(const std::string& path, const std::vector<unsigned char>& by
     if (path.back() == '/') {
         return TrailingSlashError(path);
     }
+    return ResolveLinks(path, target);
+}
+
+} // namespace
+
+int SaveFileSafely(const std::string& path, const std::vector<unsigned char>& bytes)
+{
     std::string target;
-    int error = ResolveLinks(path, target);
+    int error = SaveTargetOf(path, target);
     if (error != 0) {
         return error;
     }
@@ -299,14 +310,8 @@ int SaveFileSafely(const std::string& path, const std::vector<unsigned char>& by
 
 int CheckSaveTarget(const std::string& path)
 {
-    if (path.empty()) {
-        return ENOENT;
-    }
-    if (path.back() == '/') {
-        return TrailingSlashError(path);
-    }
     std::string target;
-    int error = ResolveLinks(path, target);
+    int error = SaveTargetOf(path, target);
     if (error != 0) {
         return error;
     }

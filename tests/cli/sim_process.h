@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,3 +63,25 @@ inline SimResult RunSimProcess(const std::vector<std::string>& args, const std::
     result.err = ReadText(errPath);
     return result;
 }
+
+// A test of the runner as a program, each in a temporary folder of its own.
+class SimProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(std::getenv("QUORVEL_SIM"), nullptr) << "QUORVEL_SIM names the runner to test";
+        std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-cli-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    SimResult Sim(const std::vector<std::string>& args) { return RunSimProcess(args, dir); }
+    std::string Path(const std::string& name) const { return dir + "/" + name; }
+
+    std::string dir;
+};

@@ -20,26 +20,7 @@
 
 namespace {
 
-class SimRunnerTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_NE(std::getenv("QUORVEL_SIM"), nullptr) << "QUORVEL_SIM names the runner to test";
-        std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-cli-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-
-    SimResult Sim(const std::vector<std::string>& args) { return RunSimProcess(args, dir); }
-    std::string Path(const std::string& name) const { return dir + "/" + name; }
-
-    std::string dir;
-};
+class SimRunnerTest : public SimProcessTest {};
 
 // The world the runner builds, built here in the test's own process.
 void BuildLikeTheRunner(CQuorvelDoc& doc, std::uint32_t seed, int population, int cycles,
