@@ -25,7 +25,7 @@ std::int32_t Wrap32(std::int64_t v)
 
 } // namespace
 
-double Homogenesis(CAnimat* const* population, int count)
+double Homogenesis(const CAnimat* const* population, int count)
 {
     if (count <= 0 || population == nullptr) {
         return 0.0;

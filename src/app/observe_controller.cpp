@@ -211,7 +211,7 @@ void ObserveController::SelectAt(QPoint point)
     double distance = 0.0;
     const int nearest = m_doc.FindNearest(p, distance);
     // The human glidon is no animat: a pick nearer to it selects nothing new.
-    const bool humanNearer = m_doc.m_humanOn && m_doc.m_human != nullptr
+    const bool humanNearer = m_doc.HumanOn()
         && (nearest < 0 || m_doc.m_human->WindowDistance(p) < distance);
     if (nearest >= 0 && !humanNearer) {
         m_selection->Select(nearest);

@@ -7,10 +7,10 @@ Selection::Selection(CQuorvelDoc& doc, QObject* parent) : QObject(parent), m_doc
 
 CAnimat* Selection::Animat() const
 {
-    if (m_index < 0 || m_index >= m_doc.m_count || m_doc.m_animats == nullptr) {
+    if (m_index < 0 || m_index >= m_doc.m_count) {
         return nullptr;
     }
-    return m_doc.m_animats[m_index];
+    return m_doc.m_animats[static_cast<std::size_t>(m_index)].get();
 }
 
 void Selection::Select(int index)

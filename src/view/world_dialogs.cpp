@@ -13,7 +13,7 @@ bool EditPopulation(CQuorvelDoc& doc, bool running, std::int16_t& populationSize
     WelcomeData dlg;
     dlg.m_population = populationSize;
     dlg.m_intercourseCheck = doc.m_intercourse;
-    dlg.m_homogenesis = (doc.m_count > 0 && doc.m_animats) ? ToSingle(Homogenesis(doc.m_animats, doc.m_count)) : 0.0f;
+    dlg.m_homogenesis = doc.m_count > 0 ? ToSingle(Homogenesis(doc.MemberPointers().data(), doc.m_count)) : 0.0f;
     dlg.m_cycleShown = doc.m_cycle;
     dlg.m_pAnimatParams = &doc.m_animatParams;
     dlg.m_pGlidonParams = &doc.m_glidonParams;

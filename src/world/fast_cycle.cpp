@@ -36,8 +36,6 @@ constexpr int kProbes = 24;
 
 bool IsDead(const CGlidon& glidon) { return !(glidon.m_energy > 0.0); }
 
-bool TakesPart(const CAnimat& animat) { return animat.IsBuilt(); }
-
 // A contact found by the sweep: member indices of the pair's first (lower)
 // and second member.
 struct Contact {
@@ -200,12 +198,12 @@ void FastCycle::Impl::Size(int n)
 
 void FastCycle::Run(CQuorvelDoc& doc)
 {
-    if (doc.m_humanOn) {
+    if (doc.HumanOn()) {
         doc.m_human->Step();
     }
     m->Size(doc.m_count);
     for (int i = 0; i < doc.m_count; ++i) {
-        m->member[static_cast<std::size_t>(i)] = doc.m_animats[i];
+        m->member[static_cast<std::size_t>(i)] = doc.m_animats[static_cast<std::size_t>(i)].get();
     }
     m->LifePass(doc);
     m->ContactPass(doc);
@@ -221,9 +219,6 @@ void FastCycle::Impl::LifePass(CQuorvelDoc& doc)
     auto think = [this](int begin, int end, int) {
         for (int i = begin; i < end; ++i) {
             CAnimat& animat = *member[static_cast<std::size_t>(i)];
-            if (!TakesPart(animat)) {
-                continue;
-            }
             preX[static_cast<std::size_t>(i)] = animat.m_x;
             preY[static_cast<std::size_t>(i)] = animat.m_y;
             animat.ThinkAndMove();
@@ -240,7 +235,7 @@ void FastCycle::Impl::LifePass(CQuorvelDoc& doc)
     // The replacements, in the reference order: from the last member down.
     for (int i = n - 1; i >= 0; --i) {
         CAnimat& animat = *member[static_cast<std::size_t>(i)];
-        if (TakesPart(animat) && IsDead(animat)) {
+        if (IsDead(animat)) {
             ReplaceDead(doc, i);
         }
     }
@@ -260,11 +255,6 @@ void FastCycle::Impl::ReplaceDead(CQuorvelDoc& doc, int dead)
         p1 = RandomDraw() % count;
         p2 = RandomDraw() % count;
     } while (p1 == dead || p2 == dead || p1 == p2);
-    CAnimat& parent1 = *member[static_cast<std::size_t>(p1)];
-    CAnimat& parent2 = *member[static_cast<std::size_t>(p2)];
-    if (!TakesPart(parent1) || !TakesPart(parent2)) {
-        return;
-    }
     struct Moved {
         CAnimat* animat;
         double x, y;
@@ -343,10 +333,6 @@ bool FastCycle::Impl::Gather(CQuorvelDoc& doc)
     bool usual = std::isfinite(doc.m_animatParams.visualRange) && std::isfinite(doc.m_glidonParams.radius);
     for (int i = 0; i < n; ++i) {
         CAnimat& animat = *member[static_cast<std::size_t>(i)];
-        if (!TakesPart(animat)) {
-            partOf[static_cast<std::size_t>(i)] = -1;
-            continue;
-        }
         partOf[static_cast<std::size_t>(i)] = static_cast<int>(part.size());
         part.push_back(i);
         if (animat.m_pAnimatParams != &doc.m_animatParams || animat.m_pParams != &doc.m_glidonParams) {
@@ -454,22 +440,13 @@ void FastCycle::Impl::ExactContactPass(CQuorvelDoc& doc)
 {
     for (int j = 0; j < doc.m_count; j++) {
         CAnimat& second = *doc.m_animats[j];
-        if (!TakesPart(second)) {
-            continue;
-        }
-        if (doc.m_humanOn) {
+        if (doc.HumanOn()) {
             doc.m_human->Collide(second);
         }
         for (int k = 0; k < j; k++) {
             CAnimat& first = *doc.m_animats[k];
-            if (!TakesPart(first)) {
-                continue;
-            }
             if (SensePair(first, second) && doc.m_intercourse) {
-                const int w = doc.FindWeakest();
-                if (TakesPart(*doc.m_animats[w])) {
-                    doc.BreedMember(w, j, k, true);
-                }
+                doc.BreedMember(doc.FindWeakest(), j, k, true);
             }
         }
     }
@@ -544,7 +521,7 @@ void FastCycle::Impl::OrderedPass(CQuorvelDoc& doc)
     for (int jp = 0; jp < count; ++jp) {
         const auto ji = static_cast<std::size_t>(jp);
         CAnimat& second = *member[static_cast<std::size_t>(part[ji])];
-        if (doc.m_humanOn) {
+        if (doc.HumanOn()) {
             HumanMeets(doc, second);
         }
         double xj = X[ji];
@@ -573,18 +550,16 @@ void FastCycle::Impl::OrderedPass(CQuorvelDoc& doc)
                 std::copy(second.m_inputFlags, second.m_inputFlags + 4, FlagsOf(jp));
                 if (mate) {
                     const int w = doc.FindWeakest();
-                    if (TakesPart(*member[static_cast<std::size_t>(w)])) {
-                        // Those told of the birth find every member as it stands.
-                        for (int p = 0; p < count; ++p) {
-                            FlagsToMembers(p);
-                        }
-                        Breed(doc, w, part[ji], part[ki], true);
-                        const int cp = partOf[static_cast<std::size_t>(w)];
-                        Refresh(cp);
-                        xj = X[ji];
-                        yj = Y[ji];
-                        MakeNeed(cp);
+                    // Those told of the birth find every member as it stands.
+                    for (int p = 0; p < count; ++p) {
+                        FlagsToMembers(p);
                     }
+                    Breed(doc, w, part[ji], part[ki], true);
+                    const int cp = partOf[static_cast<std::size_t>(w)];
+                    Refresh(cp);
+                    xj = X[ji];
+                    yj = Y[ji];
+                    MakeNeed(cp);
                 }
                 MakeNeed(kp);
                 MakeNeed(jp);
@@ -932,7 +907,7 @@ bool FastCycle::Impl::SweepPass(CQuorvelDoc& doc)
     const auto total = static_cast<std::size_t>(found);
     for (int jp = 0; jp < count; ++jp) {
         CAnimat& second = *member[static_cast<std::size_t>(part[static_cast<std::size_t>(jp)])];
-        if (doc.m_humanOn) {
+        if (doc.HumanOn()) {
             HumanMeets(doc, second);
         }
         for (; next < total && contacts[next].j == jp; ++next) {

@@ -1,4 +1,5 @@
 // The Human command: adds or removes the glidon that the mouse steers.
+#include <memory>
 #include <new>
 
 #include "glidon/human_glidon.h"
@@ -6,16 +7,15 @@
 
 void CQuorvelDoc::OnSimulationHuman()
 {
-    if (m_humanOn) {
-        delete m_human;
-        m_human = nullptr;
+    if (HumanOn()) {
+        m_human.reset();
         m_humanOn = 0;
         NotifyRunStateChanged();
         return;
     }
-    CHumanGlidon* human = nullptr;
+    std::unique_ptr<CHumanGlidon> human;
     try {
-        human = new CHumanGlidon(&m_glidonParams);
+        human = std::make_unique<CHumanGlidon>(&m_glidonParams);
     } catch (const std::bad_alloc&) {
         return; // no memory: the world stays without a human glidon
     }
@@ -23,7 +23,7 @@ void CQuorvelDoc::OnSimulationHuman()
     human->PlaceAtRandom();
     human->m_targetX = human->m_x;
     human->m_targetY = human->m_y;
-    m_human = human;
+    m_human = std::move(human);
     m_humanOn = 1;
     NotifyRunStateChanged();
 }

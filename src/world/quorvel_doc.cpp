@@ -2,7 +2,9 @@
 // searches over the members.
 #include "world/quorvel_doc.h"
 
+#include <algorithm>
 #include <exception>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -21,7 +23,6 @@ CQuorvelDoc::CQuorvelDoc()
     m_cycle = 0;
     m_redrawEvery = 1;
     m_paused = 1;
-    m_animats = nullptr;
     m_count = 0;
     m_intercourse = 0;
     m_humanOn = 0;
@@ -39,28 +40,36 @@ CQuorvelDoc::~CQuorvelDoc()
 void CQuorvelDoc::DeleteContents()
 {
     SetPopulation(0);
-    if (m_humanOn) {
-        delete m_human;
-        m_human = nullptr;
+    if (HumanOn()) {
+        m_human.reset();
         m_humanOn = 0;
         NotifyRunStateChanged();
     }
 }
 
+std::vector<const CAnimat*> CQuorvelDoc::MemberPointers() const
+{
+    std::vector<const CAnimat*> members;
+    members.reserve(m_animats.size());
+    for (const std::unique_ptr<CAnimat>& animat : m_animats) {
+        members.push_back(animat.get());
+    }
+    return members;
+}
+
 namespace {
 
 // A new member, or null when memory ran out. A member whose genome or brain
-// could not be built counts as not made.
-CAnimat* NewMember(AnimatParams* animatParams, GlidonParams* glidonParams)
+// could not be built counts as not made and never joins the population.
+std::unique_ptr<CAnimat> NewMember(AnimatParams* animatParams, GlidonParams* glidonParams)
 {
-    CAnimat* animat = nullptr;
+    std::unique_ptr<CAnimat> animat;
     try {
-        animat = new CAnimat(animatParams, glidonParams);
+        animat = std::make_unique<CAnimat>(animatParams, glidonParams);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
     if (!animat->IsBuilt()) {
-        delete animat;
         return nullptr;
     }
     return animat;
@@ -69,12 +78,13 @@ CAnimat* NewMember(AnimatParams* animatParams, GlidonParams* glidonParams)
 // Populations grown by at least this many members are built in bulk.
 constexpr int kBulkFrom = 64;
 
-// Grows the population to n members in bulk: every member's random draws
-// are made here, one member after the other in index order, and then their
-// brains are wired, which draws nothing, on all the pool's threads. The
-// first member that could not be made ends the population as it would have
-// one by one: the generator and the identity counter are put back to where
-// they stood after that member's draws. False when memory ran out.
+// Grows the population to n members in bulk, into room already reserved:
+// every member's random draws are made here, one member after the other in
+// index order, and then their brains are wired, which draws nothing, on all
+// the pool's threads. The first member that could not be made ends the
+// population as it would have one by one: the generator and the identity
+// counter are put back to where they stood after that member's draws, and
+// it and those after it are let go. False when memory ran out.
 bool GrowInBulk(CQuorvelDoc& doc, int n, WorkerPool* pool)
 {
     struct Made {
@@ -92,16 +102,17 @@ bool GrowInBulk(CQuorvelDoc& doc, int n, WorkerPool* pool)
     }
     bool ranOut = false;
     while (static_cast<int>(made.size()) < wanted) {
-        CAnimat* animat = nullptr;
+        std::unique_ptr<CAnimat> animat;
         try {
-            animat = new CAnimat(&doc.m_animatParams, &doc.m_glidonParams, CNeuralGlidon::Wiring::Later);
+            animat = std::make_unique<CAnimat>(&doc.m_animatParams, &doc.m_glidonParams, CNeuralGlidon::Wiring::Later);
         } catch (const std::bad_alloc&) {
             ranOut = true;
             break;
         }
-        doc.m_animats[first + static_cast<int>(made.size())] = animat;
-        made.push_back(Made{RandomState(), CGlidon::s_nextId, animat->IsBuilt()});
-        if (!animat->IsBuilt()) {
+        const bool built = animat->IsBuilt();
+        doc.m_animats.push_back(std::move(animat));
+        made.push_back(Made{RandomState(), CGlidon::s_nextId, built});
+        if (!built) {
             break;
         }
     }
@@ -109,7 +120,7 @@ bool GrowInBulk(CQuorvelDoc& doc, int n, WorkerPool* pool)
     auto wire = [&doc, &made, first](int begin, int end, int) {
         for (int i = begin; i < end; ++i) {
             Made& m = made[static_cast<std::size_t>(i)];
-            m.built = m.built && doc.m_animats[first + i]->FinishBuilding();
+            m.built = m.built && doc.m_animats[static_cast<std::size_t>(first + i)]->FinishBuilding();
         }
     };
     if (pool != nullptr) {
@@ -124,20 +135,10 @@ bool GrowInBulk(CQuorvelDoc& doc, int n, WorkerPool* pool)
     if (good < count) {
         SetRandomState(made[static_cast<std::size_t>(good)].random);
         CGlidon::s_nextId = made[static_cast<std::size_t>(good)].nextId;
-        for (int i = good; i < count; ++i) {
-            delete doc.m_animats[first + i];
-            doc.m_animats[first + i] = nullptr;
-        }
+        doc.m_animats.resize(static_cast<std::size_t>(first + good));
     }
     doc.m_count = static_cast<std::int16_t>(first + good);
     return !ranOut && good == wanted;
-}
-
-void CopyPointers(CAnimat** from, CAnimat** to, int count)
-{
-    for (int i = 0; i < count; i++) {
-        to[i] = from[i];
-    }
 }
 
 } // namespace
@@ -156,59 +157,56 @@ bool CQuorvelDoc::SetPopulation(int n)
 
 bool CQuorvelDoc::ResizePopulation(int n)
 {
-    if (n < 0) {
-        n = 0;
-    }
-    CAnimat** array = nullptr;
-    if (n != 0) {
-        array = new (std::nothrow) CAnimat*[n];
-        if (array == nullptr) {
-            return false;
-        }
-    }
+    n = std::max(n, 0);
     if (m_count < n) {
-        CopyPointers(m_animats, array, m_count);
-        delete[] m_animats;
-        m_animats = array;
-        if (n - m_count >= kBulkFrom) {
-            // Without memory or threads for the pool the wiring runs here.
-            WorkerPool* pool = nullptr;
-            try {
-                pool = FastEngine().Workers(n - m_count);
-            } catch (const std::exception&) {
-                pool = nullptr;
-            }
-            const bool grown = GrowInBulk(*this, n, pool);
-            if (m_count == 0) {
-                delete[] m_animats;
-                m_animats = nullptr;
-            }
-            return grown;
+        const bool grown = GrowPopulation(n);
+        if (m_count == 0) {
+            std::vector<std::unique_ptr<CAnimat>>().swap(m_animats);
         }
-        while (m_count < n) {
-            CAnimat* animat = NewMember(&m_animatParams, &m_glidonParams);
-            if (animat == nullptr) {
-                if (m_count == 0) {
-                    // Keep the world's rule that an empty world has no array.
-                    delete[] m_animats;
-                    m_animats = nullptr;
-                }
-                return false;
-            }
-            m_animats[m_count] = animat;
-            m_count++;
-        }
-        return true;
+        return grown;
     }
     while (m_count > n) {
-        const int w = FindWeakest();
-        delete m_animats[w];
+        const auto weakest = static_cast<std::size_t>(FindWeakest());
+        m_animats[weakest].reset();
         m_count--;
-        m_animats[w] = m_animats[m_count];
+        if (weakest != static_cast<std::size_t>(m_count)) {
+            m_animats[weakest] = std::move(m_animats.back());
+        }
+        m_animats.pop_back();
     }
-    CopyPointers(m_animats, array, m_count);
-    delete[] m_animats;
-    m_animats = array;
+    if (m_count == 0) {
+        std::vector<std::unique_ptr<CAnimat>>().swap(m_animats);
+    }
+    return true;
+}
+
+// Grows the population towards n members, one by one or in bulk; room for
+// all n is reserved first, so a member once made always finds its place.
+bool CQuorvelDoc::GrowPopulation(int n)
+{
+    try {
+        m_animats.reserve(static_cast<std::size_t>(n));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (n - m_count >= kBulkFrom) {
+        // Without memory or threads for the pool the wiring runs here.
+        WorkerPool* pool = nullptr;
+        try {
+            pool = FastEngine().Workers(n - m_count);
+        } catch (const std::exception&) {
+            pool = nullptr;
+        }
+        return GrowInBulk(*this, n, pool);
+    }
+    while (m_count < n) {
+        std::unique_ptr<CAnimat> animat = NewMember(&m_animatParams, &m_glidonParams);
+        if (animat == nullptr) {
+            return false;
+        }
+        m_animats.push_back(std::move(animat));
+        m_count++;
+    }
     return true;
 }
 
@@ -254,7 +252,7 @@ void CQuorvelDoc::RecomputeMaxima()
     for (int i = 0; i < m_count; ++i) {
         m_glidonParams.UpdateMaxima(m_animats[i]->m_energy, m_animats[i]->m_age);
     }
-    if (m_humanOn && m_human != nullptr) {
+    if (HumanOn()) {
         m_glidonParams.UpdateMaxima(m_human->m_energy, m_human->m_age);
     }
 }

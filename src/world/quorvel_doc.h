@@ -38,8 +38,11 @@ public:
     std::int16_t m_intercourse = 0;
     std::int16_t m_humanOn = 0;
     std::int16_t m_count = 0;
-    CAnimat** m_animats = nullptr;
-    CHumanGlidon* m_human = nullptr;
+    // The members in order, exactly m_count of them, each built (with its
+    // genome and brain); empty, holding no memory, when there are none.
+    std::vector<std::unique_ptr<CAnimat>> m_animats;
+    // The mouse-steered glidon, present exactly while m_humanOn is set.
+    std::unique_ptr<CHumanGlidon> m_human;
     AnimatParams m_animatParams;
     GlidonParams m_glidonParams;
 
@@ -80,6 +83,8 @@ public:
     // straightforward one when asked to; both give the same bits.
     void RunCycle();
     void RunReferenceCycle();
+    // True when every member is built, as it is from the moment it joins.
+    bool AllMembersBuilt() const;
     void SetReferenceCycle(bool reference) { m_referenceCycle = reference; }
     bool UsesReferenceCycle() const { return m_referenceCycle; }
     // Threads of the fast cycle, the calling one included; 0 means all cores.
@@ -100,6 +105,8 @@ public:
     // The colour-scale maxima from the members and the human glidon.
     void RecomputeMaxima();
     bool HumanOn() const { return m_humanOn != 0; }
+    // Each member as a plain pointer, for what reads the whole population.
+    std::vector<const CAnimat*> MemberPointers() const;
 
     // ---- Commands of the menus, keys and toolbar, with their states ----
     // Those that change what is shown say what the view is to redraw; the
@@ -151,6 +158,7 @@ private:
     }
 
     bool ResizePopulation(int n);
+    bool GrowPopulation(int n);
 
     std::vector<WorldObserver*> m_observers;
     std::unique_ptr<FastCycle> m_fastCycle;

@@ -3,6 +3,10 @@
 // then every pair of glidons meets.
 #include "world/quorvel_doc.h"
 
+#include <algorithm>
+#include <cassert>
+#include <memory>
+
 #include "animat/animat.h"
 #include "glidon/human_glidon.h"
 #include "glidon/random.h"
@@ -15,17 +19,19 @@ bool IsDead(const CGlidon& glidon)
     return !(glidon.m_energy > 0.0);
 }
 
-// A member whose construction failed (no genome, no brain) takes no part in
-// the cycle: it neither moves, meets, parents nor is bred into.
-bool TakesPart(const CAnimat& animat)
-{
-    return animat.IsBuilt();
-}
-
 } // namespace
+
+// A member joins the population only once it is built (see SetPopulation)
+// and stays built, so neither cycle asks it again.
+bool CQuorvelDoc::AllMembersBuilt() const
+{
+    return std::all_of(m_animats.begin(), m_animats.end(),
+                       [](const std::unique_ptr<CAnimat>& animat) { return animat->IsBuilt(); });
+}
 
 void CQuorvelDoc::RunCycle()
 {
+    assert(AllMembersBuilt());
     if (m_referenceCycle) {
         RunReferenceCycle();
     } else {
@@ -54,15 +60,13 @@ void CQuorvelDoc::SetCycleThreads(int threads)
 // the fast cycle is held to its bits.
 void CQuorvelDoc::RunReferenceCycle()
 {
-    if (m_humanOn) {
+    assert(AllMembersBuilt());
+    if (HumanOn()) {
         m_human->Step();
     }
     // Life pass, from the last member to the first.
     for (int i = m_count - 1; i >= 0; i--) {
         CAnimat& animat = *m_animats[i];
-        if (!TakesPart(animat)) {
-            continue;
-        }
         animat.ThinkAndMove();
         if (IsDead(animat) && m_intercourse == 0) {
             ReplaceDead(i, m_count);
@@ -72,22 +76,13 @@ void CQuorvelDoc::RunReferenceCycle()
     // does; the member of lower index is the first of each pair.
     for (int j = 0; j < m_count; j++) {
         CAnimat& second = *m_animats[j];
-        if (!TakesPart(second)) {
-            continue;
-        }
-        if (m_humanOn) {
+        if (HumanOn()) {
             m_human->Collide(second);
         }
         for (int k = 0; k < j; k++) {
             CAnimat& first = *m_animats[k];
-            if (!TakesPart(first)) {
-                continue;
-            }
             if (SensePair(first, second) && m_intercourse) {
-                const int w = FindWeakest();
-                if (TakesPart(*m_animats[w])) {
-                    BreedMember(w, j, k, true);
-                }
+                BreedMember(FindWeakest(), j, k, true);
             }
         }
     }
@@ -107,11 +102,7 @@ void CQuorvelDoc::ReplaceDead(int dead, int count)
         p1 = RandomDraw() % count;
         p2 = RandomDraw() % count;
     } while (p1 == dead || p2 == dead || p1 == p2);
-    CAnimat& parent1 = *m_animats[p1];
-    CAnimat& parent2 = *m_animats[p2];
-    if (TakesPart(parent1) && TakesPart(parent2)) {
-        BreedMember(dead, p1, p2, false);
-    }
+    BreedMember(dead, p1, p2, false);
 }
 
 bool CQuorvelDoc::BreedMember(int child, int parent1, int parent2, bool mating, CNeuralGlidon::Wiring wiring)

@@ -37,7 +37,7 @@ WorldStats ComputeStats(const CQuorvelDoc& doc)
     }
     stats.meanEnergy = energy / doc.m_count;
     stats.meanGeneration = generation / doc.m_count;
-    stats.homogenesis = Homogenesis(doc.m_animats, doc.m_count);
+    stats.homogenesis = Homogenesis(doc.MemberPointers().data(), doc.m_count);
     return stats;
 }
 

@@ -44,7 +44,7 @@ TEST_F(WelcomeTest, RunningWorldShowsItsHomogenesisAndCycle)
 {
     ASSERT_TRUE(doc.SetPopulation(5));
     doc.m_cycle = 123456;
-    float expected = static_cast<float>(Homogenesis(doc.m_animats, doc.m_count));
+    float expected = static_cast<float>(Homogenesis(doc.MemberPointers().data(), doc.m_count));
     FakeDialogHost host;
     host.Expect<WelcomeData>([](WelcomeData&) { return false; });
     EXPECT_FALSE(EditPopulation(doc, true, populationSize, host));

@@ -64,7 +64,7 @@ void FreshProgram()
 void ExpectEmpty(const CQuorvelDoc& doc)
 {
     FUZZ_CHECK(doc.m_count == 0);
-    FUZZ_CHECK(doc.m_animats == nullptr);
+    FUZZ_CHECK(doc.m_animats.empty());
     FUZZ_CHECK(doc.m_human == nullptr);
     FUZZ_CHECK(doc.m_humanOn == 0);
 }
@@ -114,7 +114,7 @@ bool OpenDrawAndRun(CQuorvelDoc& doc, MemoryFile& file, const std::uint8_t* data
     // Inputs of odd length (a whole world is of even length: they have a
     // byte beyond it) get the human glidon, as the user may switch it on.
     if (size % 2 == 1) {
-        doc.m_human = new CHumanGlidon(&doc.m_glidonParams);
+        doc.m_human = std::make_unique<CHumanGlidon>(&doc.m_glidonParams);
         doc.m_humanOn = 1;
     }
     CheckingSurface surface(kWidth, kHeight);

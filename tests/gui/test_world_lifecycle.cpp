@@ -115,8 +115,8 @@ private slots:
         QVERIFY(w.frame->OpenDocumentFile(Path("thousand.sim")));
         QCOMPARE(w.doc.m_count, std::int16_t(1000));
         QCOMPARE(w.frame->PopulationSize(), std::int16_t(1000));
-        CAnimat* const first = w.doc.m_animats[0];
-        CAnimat* const last = w.doc.m_animats[999];
+        CAnimat* const first = w.doc.m_animats[0].get();
+        CAnimat* const last = w.doc.m_animats[999].get();
         {
             CountingHost& cancel = w.host;
             cancel.welcome = 0;
@@ -133,8 +133,8 @@ private slots:
             QCOMPARE(ok.welcome, 1);
         }
         QCOMPARE(w.doc.m_count, std::int16_t(1000));
-        QCOMPARE(w.doc.m_animats[0], first);
-        QCOMPARE(w.doc.m_animats[999], last);
+        QCOMPARE(w.doc.m_animats[0].get(), first);
+        QCOMPARE(w.doc.m_animats[999].get(), last);
 
         w.doc.SetModifiedFlag(false);
         w.frame->UpdateCommandStates();

@@ -30,7 +30,7 @@ WorldSnapshot Snapshot(const CQuorvelDoc& doc)
 {
     WorldSnapshot s{{}, {}, doc.m_cycle, doc.IsModified(), doc.GetPathName(), doc.m_humanOn};
     for (int i = 0; i < doc.m_count; i++) {
-        s.members.push_back(doc.m_animats[i]);
+        s.members.push_back(doc.m_animats[i].get());
         s.energies.push_back(doc.m_animats[i]->m_energy);
     }
     return s;
@@ -99,7 +99,7 @@ TEST_F(DocumentFilesTest, AnOpenedWorldIsNotModifiedAndKnowsItsFile)
 
 TEST_F(DocumentFilesTest, AFileThatCannotBeOpenedLeavesTheWorldUntouched)
 {
-    doc.m_human = new CHumanGlidon(&doc.m_glidonParams);
+    doc.m_human = std::make_unique<CHumanGlidon>(&doc.m_glidonParams);
     doc.m_humanOn = 1;
     doc.SetPathName("before.sim");
     std::filesystem::create_directory(Path("folder"));

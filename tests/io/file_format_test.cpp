@@ -172,7 +172,7 @@ TEST_F(FileFormatTest, EveryTruncationIsRefusedAndLeavesTheWorldEmpty)
 
     CQuorvelDoc doc;
     NewWorld(doc, 30);
-    doc.m_human = new CHumanGlidon(&doc.m_glidonParams);
+    doc.m_human = std::make_unique<CHumanGlidon>(&doc.m_glidonParams);
     doc.m_humanOn = 1;
     for (std::size_t cut = 0; cut < whole.size(); cut++) {
         const Bytes part(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
@@ -180,7 +180,7 @@ TEST_F(FileFormatTest, EveryTruncationIsRefusedAndLeavesTheWorldEmpty)
         ASSERT_FALSE(Load(doc, part, error)) << cut;
         ASSERT_EQ(error, "Unexpected file format.") << cut;
         ASSERT_EQ(doc.m_count, 0) << cut;
-        ASSERT_EQ(doc.m_animats, nullptr) << cut;
+        ASSERT_TRUE(doc.m_animats.empty()) << cut;
         ASSERT_EQ(doc.m_humanOn, 0) << cut;
         ASSERT_TRUE(doc.IsModified()) << cut;
         if (cut >= kFixedPart) {

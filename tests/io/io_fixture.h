@@ -133,7 +133,7 @@ protected:
 inline void ExpectEmpty(const CQuorvelDoc& doc)
 {
     EXPECT_EQ(doc.m_count, 0);
-    EXPECT_EQ(doc.m_animats, nullptr);
+    EXPECT_TRUE(doc.m_animats.empty());
     EXPECT_EQ(doc.m_humanOn, 0);
-    EXPECT_EQ(doc.m_human, nullptr);
+    EXPECT_EQ(doc.m_human.get(), nullptr);
 }

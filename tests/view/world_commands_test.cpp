@@ -243,7 +243,7 @@ TEST_F(WorldCommands, HumanOnPlacesItAtRandomAgainAndDrawsIt)
     const int whiteBefore = view.surface.Count(kWhite);
     view.Human(*doc); // off again: erased and released
     EXPECT_EQ(doc->m_humanOn, 0);
-    EXPECT_EQ(doc->m_human, nullptr);
+    EXPECT_EQ(doc->m_human.get(), nullptr);
     EXPECT_GT(view.surface.Count(kWhite), whiteBefore) << "its pixels are white again";
     EXPECT_FALSE(doc->IsHumanChecked());
     EXPECT_FALSE(doc->IsModified());
@@ -275,12 +275,12 @@ TEST_F(WorldCommands, PropertiesCancelLeavesTheWorldAsItWas)
 {
     ScriptedHost host;
     std::int16_t populationSize = 3; // another size than the world's 5
-    CAnimat* first = doc->m_animats[0];
+    CAnimat* first = doc->m_animats[0].get();
     host.answer = false;
     view.DrawCommand(*doc, OnSimulationProperties(*doc, populationSize, host));
     EXPECT_EQ(host.opened, 1);
     EXPECT_EQ(doc->m_count, 5);
-    EXPECT_EQ(doc->m_animats[0], first);
+    EXPECT_EQ(doc->m_animats[0].get(), first);
     EXPECT_EQ(populationSize, 3);
     EXPECT_TRUE(view.LastDrawCleared());
     EXPECT_FALSE(doc->IsModified());
@@ -297,9 +297,9 @@ TEST_F(WorldCommands, PropertiesOkWithTheWorldsOwnSizeKeepsEveryMember)
     ScriptedHost host;
     host.answer = true;
     std::int16_t populationSize = 5;
-    std::vector<CAnimat*> before(doc->m_animats, doc->m_animats + doc->m_count);
+    const std::vector<const CAnimat*> before = doc->MemberPointers();
     view.DrawCommand(*doc, OnSimulationProperties(*doc, populationSize, host));
-    EXPECT_EQ(std::vector<CAnimat*>(doc->m_animats, doc->m_animats + doc->m_count), before);
+    EXPECT_EQ(doc->MemberPointers(), before);
 }
 
 TEST_F(WorldCommands, GlidonPropertiesRedrawsWithoutClearingEitherWay)

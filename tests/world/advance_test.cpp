@@ -135,7 +135,7 @@ TEST_F(AdvanceTest, AnExhaustedHumanGlidonComesBackAtTheEndOfTheSameCycle)
     const std::int32_t nextId = CGlidon::s_nextId;
     NullSurface surface;
     AdvanceAndDraw(doc, surface);
-    EXPECT_EQ(doc.m_human, &human);
+    EXPECT_EQ(doc.m_human.get(), &human);
     EXPECT_EQ(human.m_energy, 1.0);
     EXPECT_EQ(human.m_age, 0);
     EXPECT_EQ(human.m_vx, 0.0);

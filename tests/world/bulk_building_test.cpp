@@ -130,7 +130,7 @@ TEST(BulkBuildingTest, RunningOutOfMemoryKeepsTheMembersMade)
         }
         ASSERT_FALSE(grown) << budget;
         ASSERT_LT(world.m_count, kMembers) << budget;
-        EXPECT_EQ(world.m_animats == nullptr, world.m_count == 0) << budget;
+        EXPECT_EQ(world.m_animats.size(), static_cast<std::size_t>(world.m_count)) << budget;
         for (int i = 0; i < world.m_count; i++) {
             EXPECT_TRUE(world.m_animats[i]->IsBuilt()) << budget;
             EXPECT_EQ(world.m_animats[i]->m_generation, 1.0) << budget;

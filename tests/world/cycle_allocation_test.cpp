@@ -175,7 +175,7 @@ TEST_F(CycleAllocationTest, RunningOutOfMemoryWhileGrowingKeepsTheMembersMade)
         }
         ASSERT_FALSE(grown) << budget;
         ASSERT_LE(world.m_count, 3) << budget;
-        EXPECT_EQ(world.m_animats == nullptr, world.m_count == 0) << budget;
+        EXPECT_EQ(world.m_animats.size(), static_cast<std::size_t>(world.m_count)) << budget;
         for (int i = 0; i < world.m_count; i++) {
             EXPECT_TRUE(world.m_animats[i]->IsBuilt()) << budget;
         }
@@ -201,7 +201,7 @@ TEST_F(CycleAllocationTest, RunningOutOfMemoryWhileLoadingStillGivesASoundWorld)
         }
         // Either the members made are loaded, or the load failed and left
         // the world empty; both leave a world the cycle can run.
-        EXPECT_EQ(world.m_animats == nullptr, world.m_count == 0) << budget;
+        EXPECT_EQ(world.m_animats.size(), static_cast<std::size_t>(world.m_count)) << budget;
         EXPECT_LE(world.m_count, 5) << budget;
         if (!loaded) {
             EXPECT_EQ(world.m_count, 0) << budget;

@@ -52,7 +52,7 @@ TEST_F(CycleTest, ADeadMemberIsReplacedInTheSamePassAtTheSameIndex)
     for (int i = 0; i < 5; i++) {
         doc.m_animats[i]->m_generation = generations[i];
     }
-    CAnimat* dead = doc.m_animats[2];
+    CAnimat* dead = doc.m_animats[2].get();
     const std::int32_t id = dead->m_id;
     dead->m_energy = 0.0;
     BodyState before[5];
@@ -64,7 +64,7 @@ TEST_F(CycleTest, ADeadMemberIsReplacedInTheSamePassAtTheSameIndex)
 
     doc.RunCycle();
 
-    ASSERT_EQ(doc.m_animats[2], dead);
+    ASSERT_EQ(doc.m_animats[2].get(), dead);
     EXPECT_EQ(dead->m_id, id);
     EXPECT_EQ(dead->m_generation, (generations[parents.p2] + generations[parents.p1]) * 0.5 + 1.0);
     // The child was not stepped: fresh energy and age, no velocity.
@@ -105,7 +105,7 @@ TEST_F(CycleTest, WithIntercourseTheDeadStayWhereTheyAre)
 {
     Populate(5);
     doc.m_intercourse = 1;
-    CAnimat* dead = doc.m_animats[2];
+    CAnimat* dead = doc.m_animats[2].get();
     dead->m_energy = 0.0;
     const BodyState before = StateOf(*dead);
     const double generation = dead->m_generation;
@@ -113,7 +113,7 @@ TEST_F(CycleTest, WithIntercourseTheDeadStayWhereTheyAre)
         doc.RunCycle();
     }
     EXPECT_EQ(doc.m_count, 5);
-    ASSERT_EQ(doc.m_animats[2], dead);
+    ASSERT_EQ(doc.m_animats[2].get(), dead);
     EXPECT_FALSE(dead->m_energy > 0.0);
     EXPECT_EQ(dead->m_x, before.x);
     EXPECT_EQ(dead->m_y, before.y);
@@ -127,13 +127,13 @@ TEST_F(CycleTest, FewerThanThreeMembersLeaveTheDeadInPlace)
 {
     for (int count : {1, 2}) {
         Populate(count);
-        CAnimat* dead = doc.m_animats[count - 1];
+        CAnimat* dead = doc.m_animats[count - 1].get();
         dead->m_energy = 0.0;
         const BodyState before = StateOf(*dead);
         const std::uint32_t state = RandomState();
         doc.RunCycle();
         EXPECT_EQ(doc.m_count, count);
-        EXPECT_EQ(doc.m_animats[count - 1], dead);
+        EXPECT_EQ(doc.m_animats[count - 1].get(), dead);
         EXPECT_FALSE(dead->m_energy > 0.0);
         EXPECT_EQ(dead->m_x, before.x);
         EXPECT_EQ(dead->m_age, before.age);
@@ -161,7 +161,7 @@ void BuildCrowd(CQuorvelDoc& doc)
 {
     SetRandomState(5);
     doc.NewWorld(2);
-    doc.m_human = new CHumanGlidon(&doc.m_glidonParams);
+    doc.m_human = std::make_unique<CHumanGlidon>(&doc.m_glidonParams);
     doc.m_humanOn = 1;
     MakeQuiet(*doc.m_animats[0]);
     MakeQuiet(*doc.m_animats[1]);
@@ -271,25 +271,21 @@ TEST_P(MatingTest, AMatingPairBreedsIntoTheWeakestOnlyWithIntercourse)
 INSTANTIATE_TEST_SUITE_P(Cases, MatingTest,
                          ::testing::Values(MatingCase{0, false}, MatingCase{1, false}, MatingCase{1, true}));
 
-// A member whose construction failed (here: its genome is gone) is skipped
-// by every step of the cycle and never used as a parent or a child.
-TEST_F(CycleTest, AMemberThatWasNeverBuiltTakesNoPart)
+// A member joins the population only once it is built, so the cycles take
+// every member as built; where checks are compiled in, a member broken
+// behind the world's back (here: its genome is gone) stops the cycle.
+TEST_F(CycleTest, ACycleInsistsThatEveryMemberIsBuilt)
 {
     Populate(4);
-    doc.m_intercourse = 0;
+    EXPECT_TRUE(doc.AllMembersBuilt());
     CAnimat& broken = *doc.m_animats[1];
     broken.m_genome.clear();
     broken.m_genome.shrink_to_fit();
     ASSERT_FALSE(broken.IsBuilt());
-    PlaceMember(broken, 0.0, 0.0, 0.0, 1.0, 5);
-    PlaceMember(*doc.m_animats[0], 0.001, 0.0, 0.0, 1.0, 5); // touching it
-    for (int cycle = 0; cycle < 50; cycle++) {
-        doc.m_animats[2]->m_energy = 0.0; // dies and is replaced every cycle
-        doc.RunCycle();
-        ASSERT_EQ(broken.m_age, 5);
-        ASSERT_EQ(broken.m_x, 0.0);
-        ASSERT_EQ(broken.m_energy, 1.0);
-        ASSERT_TRUE(broken.m_genome.empty());
-        ASSERT_EQ(broken.m_inputFlags[1], 0);
-    }
+    EXPECT_FALSE(doc.AllMembersBuilt());
+#ifndef NDEBUG
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(doc.RunCycle(), "AllMembersBuilt");
+    EXPECT_DEATH(doc.RunReferenceCycle(), "AllMembersBuilt");
+#endif
 }

@@ -229,7 +229,7 @@ void BirthMidRow(CQuorvelDoc& doc)
 
 void HumanTouching(CQuorvelDoc& doc)
 {
-    CHumanGlidon* human = doc.m_human;
+    CHumanGlidon* human = doc.m_human.get();
     human->m_x = 0.0;
     human->m_y = 0.0;
     human->m_heading = 0.0;
@@ -276,7 +276,7 @@ WorldPrint RunFixture(const Fixture& fixture, const Engine* engine, int cycles)
     doc.m_intercourse = fixture.intercourse ? 1 : 0;
     doc.m_animatParams.breedingAge = 0;
     if (fixture.human) {
-        doc.m_human = new CHumanGlidon(&doc.m_glidonParams);
+        doc.m_human = std::make_unique<CHumanGlidon>(&doc.m_glidonParams);
         doc.m_humanOn = 1;
     }
     Still(doc);

@@ -66,7 +66,7 @@ TEST_F(NewDocumentTest, CancelledWelcomeLeavesAnEmptyWorld)
     WelcomeAnswer answer(false, 7, 1);
     EXPECT_FALSE(OnNewDocument(doc, populationSize, answer));
     EXPECT_EQ(doc.m_count, 0);
-    EXPECT_EQ(doc.m_animats, nullptr);
+    EXPECT_TRUE(doc.m_animats.empty());
     EXPECT_EQ(doc.m_humanOn, 0);
     EXPECT_EQ(doc.m_cycle, 0);
     EXPECT_EQ(doc.GetPathName(), "");

@@ -14,7 +14,7 @@ TEST_F(PopulationTest, ConstructionGivesAnEmptyPausedWorldWithDefaults)
     EXPECT_EQ(fresh.m_intercourse, 0);
     EXPECT_EQ(fresh.m_humanOn, 0);
     EXPECT_EQ(fresh.m_count, 0);
-    EXPECT_EQ(fresh.m_animats, nullptr);
+    EXPECT_TRUE(fresh.m_animats.empty());
     EXPECT_EQ(fresh.m_animatParams.nodeCount, 8);
     EXPECT_EQ(fresh.m_animatParams.initialMutation, -1);
     EXPECT_EQ(fresh.m_glidonParams.radius, 0.01);
@@ -27,11 +27,11 @@ TEST_F(PopulationTest, ConstructionGivesAnEmptyPausedWorldWithDefaults)
 TEST_F(PopulationTest, SetPopulationWithTheCurrentCountChangesNothing)
 {
     Populate(5);
-    CAnimat** array = doc.m_animats;
+    const auto* array = doc.m_animats.data();
     const std::vector<CAnimat*> before = Members();
     const std::uint32_t state = RandomState();
     EXPECT_TRUE(doc.SetPopulation(5));
-    EXPECT_EQ(doc.m_animats, array);
+    EXPECT_EQ(doc.m_animats.data(), array);
     EXPECT_EQ(Members(), before);
     EXPECT_EQ(RandomState(), state);
 }
@@ -41,7 +41,8 @@ TEST_F(PopulationTest, SetPopulationZeroReleasesEverything)
     Populate(7);
     EXPECT_TRUE(doc.SetPopulation(0));
     EXPECT_EQ(doc.m_count, 0);
-    EXPECT_EQ(doc.m_animats, nullptr);
+    EXPECT_TRUE(doc.m_animats.empty());
+    EXPECT_EQ(doc.m_animats.capacity(), 0u);
 }
 
 TEST_F(PopulationTest, GrowingKeepsTheMembersInOrderAndAddsNewOnes)
@@ -52,7 +53,7 @@ TEST_F(PopulationTest, GrowingKeepsTheMembersInOrderAndAddsNewOnes)
     EXPECT_TRUE(doc.SetPopulation(6));
     ASSERT_EQ(doc.m_count, 6);
     for (int i = 0; i < 3; i++) {
-        EXPECT_EQ(doc.m_animats[i], before[i]);
+        EXPECT_EQ(doc.m_animats[i].get(), before[i]);
     }
     for (int i = 3; i < 6; i++) {
         EXPECT_EQ(doc.m_animats[i]->m_id, nextId + (i - 3));
@@ -83,10 +84,9 @@ TEST_F(PopulationTest, ShrinkingRemovesTheWeakestAndMovesTheLastIntoTheGap)
 {
     SetEnergies({0.9, 0.5, 0.7, 0.3, 0.8});
     const std::vector<CAnimat*> before = Members();
-    CAnimat** array = doc.m_animats;
     EXPECT_TRUE(doc.SetPopulation(4));
     ASSERT_EQ(doc.m_count, 4);
-    EXPECT_NE(doc.m_animats, array);
+    EXPECT_EQ(doc.m_animats.size(), 4u);
     EXPECT_EQ(Members(), (std::vector<CAnimat*>{before[0], before[1], before[2], before[4]}));
 }
 
@@ -110,9 +110,9 @@ TEST_F(PopulationTest, DeleteContentsRemovesMembersAndTheHumanGlidonOnly)
     doc.m_intercourse = 1;
     doc.DeleteContents();
     EXPECT_EQ(doc.m_count, 0);
-    EXPECT_EQ(doc.m_animats, nullptr);
+    EXPECT_TRUE(doc.m_animats.empty());
     EXPECT_EQ(doc.m_humanOn, 0);
-    EXPECT_EQ(doc.m_human, nullptr);
+    EXPECT_EQ(doc.m_human.get(), nullptr);
     EXPECT_EQ(doc.m_cycle, 12);
     EXPECT_EQ(doc.m_redrawEvery, 7);
     EXPECT_EQ(doc.m_paused, 0);

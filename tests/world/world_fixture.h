@@ -39,14 +39,18 @@ protected:
 
     CHumanGlidon& AddHuman()
     {
-        doc.m_human = new CHumanGlidon(&doc.m_glidonParams);
+        doc.m_human = std::make_unique<CHumanGlidon>(&doc.m_glidonParams);
         doc.m_humanOn = 1;
         return *doc.m_human;
     }
 
     std::vector<CAnimat*> Members() const
     {
-        return std::vector<CAnimat*>(doc.m_animats, doc.m_animats + doc.m_count);
+        std::vector<CAnimat*> members;
+        for (const auto& animat : doc.m_animats) {
+            members.push_back(animat.get());
+        }
+        return members;
     }
 
     std::int16_t populationSize = kDefaultMembers;
