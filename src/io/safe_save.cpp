@@ -7,6 +7,8 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -24,21 +26,17 @@ struct SplitPath {
     std::string name;
 };
 
+// The folder a path names its file in ("." for a bare name) and the name.
 SplitPath Split(const std::string& path)
 {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return {".", path};
-    }
-    if (slash == 0) {
-        return {"/", path.substr(1)};
-    }
-    return {path.substr(0, slash), path.substr(slash + 1)};
+    const std::filesystem::path whole(path);
+    const std::filesystem::path folder = whole.parent_path();
+    return {folder.empty() ? std::string(".") : folder.string(), whole.filename().string()};
 }
 
 std::string Join(const std::string& folder, const std::string& name)
 {
-    return folder == "/" ? "/" + name : folder + "/" + name;
+    return (std::filesystem::path(folder) / name).string();
 }
 
 std::uint32_t NameHash(const std::string& text)
@@ -91,16 +89,12 @@ int ResolveLinks(const std::string& path, std::string& target)
         if (hops == kMostLinks) {
             return ELOOP;
         }
-        char link[PATH_MAX];
-        const ssize_t length = readlink(current.c_str(), link, sizeof link);
-        if (length < 0) {
-            return errno;
+        std::error_code failure;
+        const std::filesystem::path next = std::filesystem::read_symlink(current, failure);
+        if (failure) {
+            return failure.value();
         }
-        if (static_cast<std::size_t>(length) == sizeof link) {
-            return ENAMETOOLONG;
-        }
-        const std::string next(link, static_cast<std::size_t>(length));
-        current = next.front() == '/' ? next : Join(Split(current).folder, next);
+        current = next.is_absolute() ? next.string() : Join(Split(current).folder, next.string());
     }
     target = current;
     return 0;
