@@ -164,11 +164,12 @@ int main(int argc, char* argv[])
         const int every = parser.value(Extra().every).toInt(&everyOk);
         const long long cycles = parser.value(Extra().cycles).toLongLong(&cyclesOk);
         if (!everyOk || !cyclesOk) {
-            std::fprintf(stderr, "quorvel: --every and --cycles take whole numbers\n");
+            std::fputs(qPrintable(QCoreApplication::translate("main", "quorvel: --every and --cycles take whole numbers\n")),
+                       stderr);
             return 2;
         }
         return RunRecordMode(parser.value(Extra().record), every, cycles,
-                             files.isEmpty() ? QString() : files.first());
+                             files.isEmpty() ? QString() : files.first(), threads);
     }
 
     CQuorvelApp app;

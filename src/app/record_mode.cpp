@@ -15,19 +15,26 @@
 #include "view/dialog_host.h"
 #include "world/quorvel_doc.h"
 
-int RunRecordMode(const QString& folder, int every, long long cycles, const QString& file)
+namespace {
+
+void Complain(const QString& message) { std::fprintf(stderr, "%s\n", qPrintable(message)); }
+
+} // namespace
+
+int RunRecordMode(const QString& folder, int every, long long cycles, const QString& file, int threads)
 {
     if (every < 1 || cycles < 0) {
-        std::fprintf(stderr, "quorvel: --every needs a number of at least 1 and --cycles one of at least 0\n");
+        Complain(QCoreApplication::translate("main", "quorvel: --every needs a number of at least 1 and --cycles one of at least 0"));
         return 2;
     }
     CQuorvelDoc doc;
+    doc.SetCycleThreads(threads);
     if (file.isEmpty()) {
         doc.NewWorld(kDefaultMembers);
     } else {
         std::string error;
         if (!OnOpenDocument(doc, file.toStdString(), error)) {
-            std::fprintf(stderr, "quorvel: %s: %s\n", qPrintable(file), error.c_str());
+            Complain(QCoreApplication::translate("main", "quorvel: %1: %2").arg(file, QString::fromStdString(error)));
             return 3;
         }
     }
@@ -43,7 +50,7 @@ int RunRecordMode(const QString& folder, int every, long long cycles, const QStr
     frame.Observe().SetQuiet(true);
     QString error;
     if (!frame.Observe().StartRecording(folder, every, error)) {
-        std::fprintf(stderr, "quorvel: %s\n", qPrintable(error));
+        Complain(QCoreApplication::translate("main", "quorvel: %1").arg(error));
         return 3;
     }
     doc.m_paused = 0;
@@ -65,6 +72,6 @@ int RunRecordMode(const QString& folder, int every, long long cycles, const QStr
     if (!recorded) {
         return 3;
     }
-    std::printf("%d frames written to %s\n", written, qPrintable(folder));
+    std::printf("%s\n", qPrintable(QCoreApplication::translate("main", "%1 frames written to %2").arg(written).arg(folder)));
     return 0;
 }

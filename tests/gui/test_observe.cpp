@@ -10,6 +10,7 @@
 #include "command_ids.h"
 #include "frame_recorder.h"
 #include "gui_fixture.h"
+#include "glidon/random.h"
 #include "io/document_files.h"
 #include "observe_controller.h"
 #include "picture_export.h"
@@ -326,6 +327,55 @@ private slots:
         }
         QCOMPARE(film.exitCode(), 0);
         QVERIFY(QFileInfo(out).size() > 0);
+    }
+
+    // --threads: the desktop program draws the same film from a world on
+    // one thread as on several; a count that is no count is refused.
+    void recordDrawsTheSameFramesOnAnyThreadCount()
+    {
+        QTemporaryDir dir;
+        const QString world = dir.filePath(QStringLiteral("world.sim"));
+        {
+            SetRandomState(11);
+            CQuorvelDoc doc;
+            doc.NewWorld(400);
+            std::string error;
+            QVERIFY2(OnSaveDocument(doc, world.toStdString(), error), error.c_str());
+        }
+        auto record = [&dir, &world](const QString& threads, QByteArray* errors = nullptr) {
+            QProcess quorvel;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+            quorvel.setProcessEnvironment(env);
+            quorvel.start(qEnvironmentVariable("QUORVEL_DESKTOP"),
+                          {QStringLiteral("--record"), dir.filePath(QStringLiteral("threads-") + threads),
+                           QStringLiteral("--every"), QStringLiteral("20"), QStringLiteral("--cycles"),
+                           QStringLiteral("60"), QStringLiteral("--threads"), threads, world});
+            if (!quorvel.waitForFinished(60000)) {
+                return -1;
+            }
+            if (errors != nullptr) {
+                *errors = quorvel.readAllStandardError();
+            }
+            return quorvel.exitCode();
+        };
+        QCOMPARE(record(QStringLiteral("1")), 0);
+        QCOMPARE(record(QStringLiteral("4")), 0);
+        auto frame = [&dir](const QString& threads, int index) {
+            return QImage(QDir(dir.filePath(QStringLiteral("threads-") + threads)).filePath(FrameRecorder::FrameName(index)))
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(!frame(QStringLiteral("1"), i).isNull());
+            QCOMPARE(frame(QStringLiteral("4"), i), frame(QStringLiteral("1"), i));
+        }
+        QVERIFY(frame(QStringLiteral("1"), 0) != frame(QStringLiteral("1"), 2)); // the world moved
+
+        for (const char* bad : {"0", "many", "1025"}) {
+            QByteArray errors;
+            QCOMPARE(record(QString::fromLatin1(bad), &errors), 2);
+            QVERIFY2(errors.contains("--threads takes a number from 1 to 1024"), errors.constData());
+        }
     }
 
     void viewPictureAsPngAndSvg()
