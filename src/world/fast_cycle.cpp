@@ -30,9 +30,11 @@ constexpr double kWidestHeading = 8.0;
 // Pairs closer than this take the reference bearing (two on one point take
 // direction 0, and products of tinier numbers lose their bits).
 constexpr double kNearest = 1.0e-100;
-// Candidates a sector search looks at one by one, nearest first, before it
-// runs through the rest of a sector's reach.
-constexpr int kProbes = 24;
+
+// The grid of the contact pass: cells of about this fraction of the visual
+// range, at least as wide as the contact distance, at most this many a side.
+constexpr double kCellsPerRange = 16.0;
+constexpr int kGridSide = 128;
 
 bool IsDead(const CGlidon& glidon) { return !(glidon.m_energy > 0.0); }
 
@@ -82,14 +84,25 @@ struct FastCycle::Impl {
     std::vector<int> lastSeen;
     // The sense flags during the ordered pass, four per participant.
     std::vector<std::int16_t> passFlags;
-    // The participants sorted by x.
-    std::vector<int> order;
-    std::vector<int> rank;
-    std::vector<double> sortedX;
-    std::vector<double> sortedY;
+    // The participants sorted into the cells of a grid, row by row and, in
+    // a row, cell by cell: slot t holds participant cellP[t] at
+    // (cellX[t], cellY[t]) in cell cellOf[t]. The members of cells c0..c1 of
+    // one row are the slots cellStart[c0] up to cellStart[c1 + 1].
+    std::vector<double> cellX;
+    std::vector<double> cellY;
+    std::vector<int> cellP;
+    std::vector<int> cellOf;
+    std::vector<int> cellStart;
+    double gridX = 0.0;     // the grid's lower left corner
+    double gridY = 0.0;
+    double gridScale = 1.0; // cells per unit of length
+    int gridW = 1;
+    int gridH = 1;
     // The contacts the sweep found, in any order and then in pair order; the
     // threads take places in it by one shared count.
     std::vector<Contact> contacts;
+    std::vector<Contact> contactsInOrder;
+    std::vector<int> contactsOf; // where each second member's contacts start
     std::atomic<int> contactCount{0};
 
     double visualRange = 0.0;
@@ -111,15 +124,21 @@ struct FastCycle::Impl {
     void ExactContactPass(CQuorvelDoc& doc);
     void OrderedPass(CQuorvelDoc& doc);
     bool SweepPass(CQuorvelDoc& doc);
-    void SortByX();
+    void BuildGrid();
+    int CellColumn(double x) const;
+    int CellRow(double y) const;
     void FindContacts(int begin, int end);
+    void PutContactsInOrder(int found);
     void SearchSectors(int p);
     bool FastSee(int p, int q, double dX, double dY, double distance, std::int16_t* flags);
     void ExactSee(int p, int q, double distance, std::int16_t* flags);
     void HumanMeets(CQuorvelDoc& doc, CAnimat& animat);
 };
 
-FastCycle::FastCycle() : m(std::make_unique<Impl>()) {}
+FastCycle::FastCycle() : m(std::make_unique<Impl>())
+{
+    m->cellStart.resize(static_cast<std::size_t>(kGridSide) * kGridSide + 2);
+}
 
 FastCycle::~FastCycle() = default;
 
@@ -188,11 +207,11 @@ void FastCycle::Impl::Size(int n)
         need2.resize(size);
         lastSeen.assign(3 * size, -1);
         passFlags.resize(4 * size);
-        rank.resize(size);
-        sortedX.resize(size);
-        sortedY.resize(size);
-        order.clear();
-        order.reserve(size);
+        cellX.resize(size);
+        cellY.resize(size);
+        cellP.resize(size);
+        cellOf.resize(size);
+        contactsOf.resize(size + 2);
     }
 }
 
@@ -588,78 +607,146 @@ void FastCycle::Impl::FlagsToMembers(int p)
 
 // ---- The sweep, for a contact pass without births ----
 
-// Keeps the participants sorted by x; from one cycle to the next they move
-// little, so sorting by insertion costs about one look at each.
-void FastCycle::Impl::SortByX()
+// The column and row of the grid cell a point lies in. Both only grow with
+// the coordinate, whatever the rounding, so a range of coordinates maps to a
+// range of cells holding every point within it.
+int FastCycle::Impl::CellColumn(double x) const
+{
+    const double at = std::min(std::max((x - gridX) * gridScale, 0.0), static_cast<double>(gridW - 1));
+    return static_cast<int>(at);
+}
+
+int FastCycle::Impl::CellRow(double y) const
+{
+    const double at = std::min(std::max((y - gridY) * gridScale, 0.0), static_cast<double>(gridH - 1));
+    return static_cast<int>(at);
+}
+
+// Sorts the participants into the grid's cells, by counting.
+void FastCycle::Impl::BuildGrid()
 {
     const int count = static_cast<int>(part.size());
-    if (static_cast<int>(order.size()) != count) {
-        order.resize(static_cast<std::size_t>(count));
-        for (int p = 0; p < count; ++p) {
-            order[static_cast<std::size_t>(p)] = p;
-        }
+    double loX = X[0], hiX = X[0], loY = Y[0], hiY = Y[0];
+    for (int p = 1; p < count; ++p) {
+        const auto i = static_cast<std::size_t>(p);
+        loX = std::min(loX, X[i]);
+        hiX = std::max(hiX, X[i]);
+        loY = std::min(loY, Y[i]);
+        hiY = std::max(hiY, Y[i]);
     }
-    long moves = 0;
-    bool sorted = true;
-    for (int a = 1; a < count && sorted; ++a) {
-        const int item = order[static_cast<std::size_t>(a)];
-        const double x = X[static_cast<std::size_t>(item)];
-        int b = a;
-        while (b > 0 && X[static_cast<std::size_t>(order[static_cast<std::size_t>(b - 1)])] > x) {
-            order[static_cast<std::size_t>(b)] = order[static_cast<std::size_t>(b - 1)];
-            --b;
-            if (++moves > 16L * count) {
-                sorted = false;
-                break;
-            }
-        }
-        order[static_cast<std::size_t>(b)] = item;
+    // Cells wider than the contact distance, so that members in contact lie
+    // in neighbouring cells.
+    double cell = std::max(visualRange / kCellsPerRange, 2.0 * radius * (1.0 + 1.0e-6));
+    cell = std::max({cell, (hiX - loX) / (kGridSide - 1), (hiY - loY) / (kGridSide - 1), 1.0e-200});
+    gridX = loX;
+    gridY = loY;
+    gridScale = 1.0 / cell;
+    gridW = kGridSide;
+    gridH = kGridSide;
+    gridW = std::min(kGridSide, CellColumn(hiX) + 1);
+    gridH = std::min(kGridSide, CellRow(hiY) + 1);
+    const int cells = gridW * gridH;
+    int* start = cellStart.data();
+    std::fill(start, start + cells + 2, 0);
+    for (int p = 0; p < count; ++p) {
+        const auto i = static_cast<std::size_t>(p);
+        const int c = CellRow(Y[i]) * gridW + CellColumn(X[i]);
+        cellOf[i] = c;
+        ++start[c + 2];
     }
-    if (!sorted) {
-        std::sort(order.begin(), order.end(), [this](int a, int b) {
-            return X[static_cast<std::size_t>(a)] < X[static_cast<std::size_t>(b)];
-        });
+    for (int c = 2; c < cells + 2; ++c) {
+        start[c] += start[c - 1];
     }
-    for (int r = 0; r < count; ++r) {
-        const auto p = static_cast<std::size_t>(order[static_cast<std::size_t>(r)]);
-        rank[p] = r;
-        sortedX[static_cast<std::size_t>(r)] = X[p];
-        sortedY[static_cast<std::size_t>(r)] = Y[p];
+    // start[c + 1] is now where cell c begins; filling moves it to where
+    // cell c ends, which is where cell c + 1 begins.
+    for (int p = 0; p < count; ++p) {
+        const auto i = static_cast<std::size_t>(p);
+        const auto t = static_cast<std::size_t>(start[cellOf[i] + 1]++);
+        cellX[t] = X[i];
+        cellY[t] = Y[i];
+        cellP[t] = p;
+    }
+    for (int t = 0; t < count; ++t) {
+        const auto u = static_cast<std::size_t>(t);
+        cellOf[u] = CellRow(cellY[u]) * gridW + CellColumn(cellX[u]);
     }
 }
 
-// The pairs in contact among those whose first member in x order lies in
-// [begin, end). Past the list's room they are counted but not kept.
+// The pairs in contact among those whose member in grid slot t, for t in
+// [begin, end), comes first in grid order. Past the list's room they are
+// counted but not kept.
 void FastCycle::Impl::FindContacts(int begin, int end)
 {
     const int room = static_cast<int>(contacts.size());
-    const int count = static_cast<int>(part.size());
     const double touch = 2.0 * radius;
     const double reach = touch * kWiden;
-    for (int r = begin; r < end; ++r) {
-        const double x = sortedX[static_cast<std::size_t>(r)];
-        const double y = sortedY[static_cast<std::size_t>(r)];
-        for (int t = r + 1; t < count; ++t) {
-            if (!(sortedX[static_cast<std::size_t>(t)] - x <= reach)) {
-                break;
+    const int* start = cellStart.data();
+    for (int t = begin; t < end; ++t) {
+        const auto u = static_cast<std::size_t>(t);
+        const double x = cellX[u];
+        const double y = cellY[u];
+        const int a = cellP[u];
+        const int column = cellOf[u] % gridW;
+        const int row = cellOf[u] / gridW;
+        const int right = std::min(column + 1, gridW - 1);
+        const int left = std::max(column - 1, 0);
+        auto meet = [&](int from, int to) {
+            for (int v = from; v < to; ++v) {
+                const auto w = static_cast<std::size_t>(v);
+                if (!(std::fabs(cellX[w] - x) <= reach) || !(std::fabs(cellY[w] - y) <= reach)) {
+                    continue;
+                }
+                const int k = std::min(a, cellP[w]);
+                const int j = std::max(a, cellP[w]);
+                const double dx = X[static_cast<std::size_t>(k)] - X[static_cast<std::size_t>(j)];
+                const double dy = Y[static_cast<std::size_t>(k)] - Y[static_cast<std::size_t>(j)];
+                const double distance = std::sqrt(dy * dy + dx * dx);
+                if (distance > visualRange || !(touch > distance)) {
+                    continue;
+                }
+                const int at = contactCount.fetch_add(1, std::memory_order_relaxed);
+                if (at < room) {
+                    contacts[static_cast<std::size_t>(at)] = Contact{k, j};
+                }
             }
-            if (!(std::fabs(sortedY[static_cast<std::size_t>(t)] - y) <= reach)) {
-                continue;
+        };
+        // The rest of its own cell and the cell to its right, then the three
+        // cells above: every neighbouring pair once.
+        meet(t + 1, start[row * gridW + right + 1]);
+        if (row + 1 < gridH) {
+            meet(start[(row + 1) * gridW + left], start[(row + 1) * gridW + right + 1]);
+        }
+    }
+}
+
+// The contacts in pair order, by second member and then by first, into
+// contactsInOrder; contactsOf[j] is where second member j's begin.
+void FastCycle::Impl::PutContactsInOrder(int found)
+{
+    const int count = static_cast<int>(part.size());
+    int* of = contactsOf.data();
+    std::fill(of, of + count + 2, 0);
+    for (int c = 0; c < found; ++c) {
+        ++of[contacts[static_cast<std::size_t>(c)].j + 2];
+    }
+    for (int j = 2; j <= count + 1; ++j) {
+        of[j] += of[j - 1];
+    }
+    // of[j + 1] is where member j's contacts begin; putting them in moves it
+    // to where they end.
+    for (int c = 0; c < found; ++c) {
+        const Contact contact = contacts[static_cast<std::size_t>(c)];
+        contactsInOrder[static_cast<std::size_t>(of[contact.j + 1]++)] = contact;
+    }
+    // A member has few contacts: each one's are sorted by insertion.
+    for (int j = 0; j < count; ++j) {
+        for (int a = of[j] + 1; a < of[j + 1]; ++a) {
+            const Contact item = contactsInOrder[static_cast<std::size_t>(a)];
+            int b = a;
+            for (; b > of[j] && contactsInOrder[static_cast<std::size_t>(b - 1)].k > item.k; --b) {
+                contactsInOrder[static_cast<std::size_t>(b)] = contactsInOrder[static_cast<std::size_t>(b - 1)];
             }
-            const int p = order[static_cast<std::size_t>(r)];
-            const int q = order[static_cast<std::size_t>(t)];
-            const int k = std::min(p, q);
-            const int j = std::max(p, q);
-            const double dx = X[static_cast<std::size_t>(k)] - X[static_cast<std::size_t>(j)];
-            const double dy = Y[static_cast<std::size_t>(k)] - Y[static_cast<std::size_t>(j)];
-            const double distance = std::sqrt(dy * dy + dx * dx);
-            if (distance > visualRange || !(touch > distance)) {
-                continue;
-            }
-            const int at = contactCount.fetch_add(1, std::memory_order_relaxed);
-            if (at < room) {
-                contacts[static_cast<std::size_t>(at)] = Contact{k, j};
-            }
+            contactsInOrder[static_cast<std::size_t>(b)] = item;
         }
     }
 }
@@ -702,9 +789,10 @@ Box SectorBox(const SectorEdges& e, double range, double sh, double ch)
 
 } // namespace
 
-// Searches participant p's unset sectors for anyone in them, nearest in x
-// first, each sector only as far as it reaches, and stops as soon as every
-// sector has found someone.
+// Searches participant p's unset sectors for anyone in them: first whoever
+// each sector found last cycle, then each sector still open over the grid
+// cells its box covers, rows nearest the observer first, until it finds
+// someone or runs out of cells.
 void FastCycle::Impl::SearchSectors(int p)
 {
     const auto i = static_cast<std::size_t>(p);
@@ -712,14 +800,12 @@ void FastCycle::Impl::SearchSectors(int p)
     const Senses& s = senses[i];
     const double sh = SH[i];
     const double ch = CH[i];
-    Box boxes[3];
     double reach2[3] = {-1.0, -1.0, -1.0};
-    double ranges[3] = {s.peripheralRange, s.centreRange, s.peripheralRange};
+    const double ranges[3] = {s.peripheralRange, s.centreRange, s.peripheralRange};
     unsigned open = 0;
     for (int f = 0; f < 3; ++f) {
         if (flags[f] == 0 && ranges[f] > 0.0) {
             open |= 1u << f;
-            boxes[f] = SectorBox(s.sectors[f], ranges[f], sh, ch);
             reach2[f] = ranges[f] * ranges[f] * kWiden;
         }
     }
@@ -730,26 +816,8 @@ void FastCycle::Impl::SearchSectors(int p)
     const double x = X[i];
     const double y = Y[i];
     const double vr = visualRange;
-    const double* sx = sortedX.data();
-    const double* sy = sortedY.data();
-    int leftAt = rank[i] - 1;
-    int rightAt = rank[i] + 1;
-    Box all{0.0, 0.0, 0.0, 0.0};
-    auto unite = [&] {
-        bool any = false;
-        for (int f = 0; f < 3; ++f) {
-            if ((open >> f) & 1u) {
-                all.left = any ? std::min(all.left, boxes[f].left) : boxes[f].left;
-                all.right = any ? std::max(all.right, boxes[f].right) : boxes[f].right;
-                all.bottom = any ? std::min(all.bottom, boxes[f].bottom) : boxes[f].bottom;
-                all.top = any ? std::max(all.top, boxes[f].top) : boxes[f].top;
-                any = true;
-            }
-        }
-    };
-    // Asks candidate q, at (dX, dY), whether it lies in the open sectors;
-    // true when some sector closed.
-    auto ask = [&](int q, double dX, double dY, unsigned sectorsToAsk) {
+    // Asks candidate q, at (dX, dY), whether it lies in the open sectors.
+    auto ask = [&](int q, double dX, double dY) {
         const double d2 = dY * dY + dX * dX;
         const unsigned before = open;
         double distance = -1.0;
@@ -757,13 +825,13 @@ void FastCycle::Impl::SearchSectors(int p)
         double rightward = 0.0;
         double margin = 0.0;
         for (int f = 0; f < 3; ++f) {
-            if (((open & sectorsToAsk) >> f & 1u) == 0 || d2 > reach2[f]) {
+            if (((open >> f) & 1u) == 0 || d2 > reach2[f]) {
                 continue;
             }
             if (distance < 0.0) {
                 distance = std::sqrt(d2);
                 if (distance > vr) {
-                    return false;
+                    return;
                 }
                 forward = dX * sh + dY * ch;
                 rightward = dX * ch - dY * sh;
@@ -791,75 +859,66 @@ void FastCycle::Impl::SearchSectors(int p)
                 lastSeen[3 * i + static_cast<std::size_t>(f)] = q;
             }
         }
-        return open != before;
     };
     for (int f = 0; f < 3; ++f) {
         const int q = lastSeen[3 * i + static_cast<std::size_t>(f)];
         if (((open >> f) & 1u) != 0 && q >= 0 && q < count && q != p) {
-            ask(q, X[static_cast<std::size_t>(q)] - x, Y[static_cast<std::size_t>(q)] - y, 1u << f);
+            ask(q, X[static_cast<std::size_t>(q)] - x, Y[static_cast<std::size_t>(q)] - y);
         }
     }
-    if (open == 0) {
-        return;
-    }
-    unite();
-    // First the nearest few, one by one: most sectors find someone there.
-    for (int probe = 0; probe < kProbes; ++probe) {
-        // The nearer in x of the two next candidates within reach.
-        const bool leftOk = leftAt >= 0 && sx[leftAt] - x >= all.left;
-        const bool rightOk = rightAt < count && sx[rightAt] - x <= all.right;
-        int at = 0;
-        if (leftOk && (!rightOk || x - sx[leftAt] <= sx[rightAt] - x)) {
-            at = leftAt--;
-        } else if (rightOk) {
-            at = rightAt++;
-        } else {
-            break;
-        }
-        const double dY = sy[at] - y;
-        if (dY < all.bottom || dY > all.top) {
-            continue;
-        }
-        const unsigned before = open;
-        ask(order[static_cast<std::size_t>(at)], sx[at] - x, dY, 7u);
-        if (open != before) {
-            if (open == 0) {
-                break;
-            }
-            unite();
-        }
-    }
-    // Then each sector still open over its whole reach in x, in one tight
-    // run that only asks whether a candidate might lie inside.
+    const int* start = cellStart.data();
+    const double* gx = cellX.data();
+    const double* gy = cellY.data();
+    const double m = this->margin;
     for (int f = 0; f < 3 && open != 0; ++f) {
         if (((open >> f) & 1u) == 0) {
             continue;
         }
-        const Box& box = boxes[f];
+        const Box box = SectorBox(s.sectors[f], ranges[f], sh, ch);
+        // The box in the world, widened by more than the rounding of the sums.
+        const double wideX = (std::fabs(x) + std::fabs(box.left) + std::fabs(box.right)) * 1.0e-15;
+        const double wideY = (std::fabs(y) + std::fabs(box.bottom) + std::fabs(box.top)) * 1.0e-15;
+        const int column0 = CellColumn(x + box.left - wideX);
+        const int column1 = CellColumn(x + box.right + wideX);
+        const int row0 = CellRow(y + box.bottom - wideY);
+        const int row1 = CellRow(y + box.top + wideY);
+        const int home = std::min(std::max(CellRow(y), row0), row1);
         const SectorEdges& e = s.sectors[f];
         const double r2 = reach2[f];
-        const double m = this->margin;
-        const int self = rank[i];
-        const int first = static_cast<int>(std::partition_point(sx, sx + count, [&](double v) { return v - x < box.left; }) - sx);
-        const int last = static_cast<int>(std::partition_point(sx, sx + count, [&](double v) { return v - x <= box.right; }) - sx);
-        for (int at = first; at < last && ((open >> f) & 1u) != 0; ++at) {
-            const double dX = sx[at] - x;
-            const double dY = sy[at] - y;
-            const double d2 = dY * dY + dX * dX;
-            const double forward = dX * sh + dY * ch;
-            const double rightward = dX * ch - dY * sh;
-            const double margin = m * (std::fabs(dX) + std::fabs(dY));
-            const double lo = rightward * e.loCos - forward * e.loSin;
-            const double hi = rightward * e.hiCos - forward * e.hiSin;
-            const bool maybe = (dY >= box.bottom) & (dY <= box.top) & (d2 <= r2) & (lo >= -margin) & (hi <= margin);
-            if (!maybe || at == self) {
+        const double range = ranges[f];
+        // Rows from the observer's outwards: the nearest first.
+        for (int step = 0; ((open >> f) & 1u) != 0; ++step) {
+            const int row = (step & 1) != 0 ? home - (step + 1) / 2 : home + step / 2;
+            if (row < row0 || row > row1) {
+                if (home - (step + 1) / 2 < row0 && home + (step + 1) / 2 > row1) {
+                    break;
+                }
                 continue;
             }
-            const double distance = std::sqrt(d2);
-            if (distance > vr || !(distance < ranges[f])) {
-                continue;
+            const int from = start[row * gridW + column0];
+            const int to = start[row * gridW + column1 + 1];
+            for (int t = from; t < to; ++t) {
+                const double dX = gx[t] - x;
+                const double dY = gy[t] - y;
+                const double d2 = dY * dY + dX * dX;
+                const double forward = dX * sh + dY * ch;
+                const double rightward = dX * ch - dY * sh;
+                const double margin = m * (std::fabs(dX) + std::fabs(dY));
+                const double lo = rightward * e.loCos - forward * e.loSin;
+                const double hi = rightward * e.hiCos - forward * e.hiSin;
+                const bool maybe = (d2 <= r2) & (lo >= -margin) & (hi <= margin);
+                if (!maybe || cellP[static_cast<std::size_t>(t)] == p) {
+                    continue;
+                }
+                const double distance = std::sqrt(d2);
+                if (distance > vr || !(distance < range)) {
+                    continue;
+                }
+                ask(cellP[static_cast<std::size_t>(t)], dX, dY);
+                if (((open >> f) & 1u) == 0) {
+                    break;
+                }
             }
-            ask(order[static_cast<std::size_t>(at)], dX, dY, 1u << f);
         }
     }
 }
@@ -870,13 +929,14 @@ void FastCycle::Impl::SearchSectors(int p)
 bool FastCycle::Impl::SweepPass(CQuorvelDoc& doc)
 {
     const int count = static_cast<int>(part.size());
-    SortByX();
+    BuildGrid();
     WorkerPool* workers = Pool(count);
     // Room for more contacts than a population ever has: the members cannot
     // all crowd together without pushing apart.
     const std::size_t room = 2 * static_cast<std::size_t>(count) + 256;
     if (contacts.size() < room) {
         contacts.resize(room);
+        contactsInOrder.resize(room);
     }
     contactCount.store(0, std::memory_order_relaxed);
     auto search = [this](int begin, int end, int) { FindContacts(begin, end); };
@@ -901,18 +961,16 @@ bool FastCycle::Impl::SweepPass(CQuorvelDoc& doc)
         look(0, count, 0);
     }
 
-    std::sort(contacts.begin(), contacts.begin() + found,
-              [](const Contact& a, const Contact& b) { return a.j != b.j ? a.j < b.j : a.k < b.k; });
-    std::size_t next = 0;
-    const auto total = static_cast<std::size_t>(found);
+    PutContactsInOrder(found);
+    const int* of = contactsOf.data();
     for (int jp = 0; jp < count; ++jp) {
         CAnimat& second = *member[static_cast<std::size_t>(part[static_cast<std::size_t>(jp)])];
         if (doc.HumanOn()) {
             HumanMeets(doc, second);
         }
-        for (; next < total && contacts[next].j == jp; ++next) {
-            CAnimat& first = *member[static_cast<std::size_t>(part[static_cast<std::size_t>(contacts[next].k)])];
-            SensePair(first, second);
+        for (int c = of[jp]; c < of[jp + 1]; ++c) {
+            const Contact& contact = contactsInOrder[static_cast<std::size_t>(c)];
+            SensePair(*member[static_cast<std::size_t>(part[static_cast<std::size_t>(contact.k)])], second);
         }
     }
     return true;
