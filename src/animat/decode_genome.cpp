@@ -19,6 +19,21 @@ std::size_t WordsNeeded(int n)
     return static_cast<std::size_t>(n >= kInputNodes ? GenomeWords(n) : kFirstBrainWord + n);
 }
 
+// The node count of the glidon's world when its genome and brain are of
+// that size; 0 when they are not (or it belongs to no world).
+int SizedNodeCount(const AnimatParams* params, const std::vector<GeneWord>& genome, const CBrain& brain)
+{
+    if (params == nullptr) {
+        return 0;
+    }
+    const int n = params->nodeCount;
+    if (n <= 0 || genome.size() < WordsNeeded(n) || brain.m_nodeCount != n
+        || brain.m_nodes.size() != static_cast<std::size_t>(n)) {
+        return 0;
+    }
+    return n;
+}
+
 } // namespace
 
 bool CNeuralGlidon::DecodeGenome()
@@ -32,13 +47,8 @@ bool CNeuralGlidon::DecodeGenome()
 
 bool CNeuralGlidon::DecodeBrain(bool prune)
 {
-    if (m_pAnimatParams == nullptr) {
-        return false;
-    }
-    const int n = m_pAnimatParams->nodeCount;
-    // The genome and the brain must be of this world's size.
-    if (n <= 0 || m_genome.size() < WordsNeeded(n) || m_brain.m_nodeCount != n
-        || m_brain.m_nodes.size() != static_cast<std::size_t>(n)) {
+    const int n = SizedNodeCount(m_pAnimatParams, m_genome, m_brain);
+    if (n == 0) {
         return false;
     }
     if (!m_brain.ConnectAll()) {
@@ -78,12 +88,8 @@ void CNeuralGlidon::DecodeSenses()
 
 bool CNeuralGlidon::CanRewireInPlace() const
 {
-    if (m_pAnimatParams == nullptr) {
-        return false;
-    }
-    const int n = m_pAnimatParams->nodeCount;
-    if (n <= 0 || m_genome.size() < WordsNeeded(n) || m_brain.m_nodeCount != n
-        || m_brain.m_nodes.size() != static_cast<std::size_t>(n)) {
+    const int n = SizedNodeCount(m_pAnimatParams, m_genome, m_brain);
+    if (n == 0) {
         return false;
     }
     for (int i = std::max(0, static_cast<int>(m_brain.m_inputCount)); i < n; ++i) {
