@@ -110,16 +110,34 @@ int SaveWorld(CQuorvelDoc& doc, const std::string& path)
     }
 }
 
+// The world stands as its file: the path first, so that whoever watches
+// the modified flag reads the new title.
+void ClaimPath(CQuorvelDoc& doc, std::string path)
+{
+    doc.SetPathName(std::move(path));
+    doc.SetModifiedFlag(false);
+}
+
+// The world's new path, copied before anything changes, so that running out
+// of memory for it fails the command before the world is touched.
+bool CopyPath(const std::string& path, std::string& copy, DocumentError& error)
+{
+    try {
+        copy = path;
+    } catch (const std::bad_alloc&) {
+        ReportSystemError(error, ENOMEM);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool OnOpenDocument(CQuorvelDoc& doc, const std::string& path, DocumentError& error)
 {
     error = DocumentError();
     std::string newPath;
-    try {
-        newPath = path;
-    } catch (const std::bad_alloc&) {
-        ReportSystemError(error, ENOMEM);
+    if (!CopyPath(path, newPath, error)) {
         return false;
     }
     int openError = 0;
@@ -145,9 +163,7 @@ bool OnOpenDocument(CQuorvelDoc& doc, const std::string& path, DocumentError& er
         return false;
     }
     doc.NotifyMembersReplaced();
-    // The path first, so that whoever watches the flag reads the new title.
-    doc.SetPathName(std::move(newPath));
-    doc.SetModifiedFlag(false);
+    ClaimPath(doc, std::move(newPath));
     return true;
 }
 
@@ -155,10 +171,7 @@ bool OnSaveDocument(CQuorvelDoc& doc, const std::string& path, DocumentError& er
 {
     error = DocumentError();
     std::string newPath;
-    try {
-        newPath = path;
-    } catch (const std::bad_alloc&) {
-        ReportSystemError(error, ENOMEM);
+    if (!CopyPath(path, newPath, error)) {
         return false;
     }
     const int failure = SaveWorld(doc, path);
@@ -166,9 +179,7 @@ bool OnSaveDocument(CQuorvelDoc& doc, const std::string& path, DocumentError& er
         ReportSystemError(error, failure);
         return false;
     }
-    // The path first, so that whoever watches the flag reads the new title.
-    doc.SetPathName(std::move(newPath));
-    doc.SetModifiedFlag(false);
+    ClaimPath(doc, std::move(newPath));
     return true;
 }
 
