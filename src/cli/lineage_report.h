@@ -1,7 +1,7 @@
 #pragma once
-#include <cstdio>
 #include <string>
 
+#include "cli/line_file.h"
 #include "world/lineage.h"
 #include "world/world_observer.h"
 
@@ -18,7 +18,7 @@ public:
     // Opens the file and starts watching the world; false with the system's
     // message when the file cannot be made.
     bool Open(const std::string& path, CQuorvelDoc& doc, std::string& error);
-    bool IsOpen() const { return m_file != nullptr; }
+    bool IsOpen() const { return m_file.IsOpen(); }
     // Stops watching and closes the file; the first write error met, if any.
     bool Close(std::string& error);
 
@@ -26,10 +26,7 @@ public:
     void OnMembersReplaced() override;
 
 private:
-    void Line(const char* text);
-
     CQuorvelDoc* m_doc = nullptr;
-    std::FILE* m_file = nullptr;
-    int m_failure = 0;
+    LineFile m_file;
     Lineage m_lineage;
 };

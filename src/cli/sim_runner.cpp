@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/line_file.h"
 #include "cli/lineage_report.h"
 #include "cli/output_check.h"
 #include "cli/sim_options.h"
@@ -35,53 +36,24 @@ void ComplainAboutFile(const std::string& path, const std::string& message)
 // The CSV report, written while the world runs.
 class CsvReport {
 public:
-    ~CsvReport()
-    {
-        if (m_file != nullptr) {
-            std::fclose(m_file);
-        }
-    }
-
     bool Open(const std::string& path, std::string& error)
     {
-        m_file = std::fopen(path.c_str(), "w");
-        if (m_file == nullptr) {
-            error = std::strerror(errno);
+        if (!m_file.Open(path, error)) {
             return false;
         }
-        Line(kCsvHeader);
+        m_file.Line(kCsvHeader);
         return true;
     }
 
-    bool IsOpen() const { return m_file != nullptr; }
+    bool IsOpen() const { return m_file.IsOpen(); }
 
-    void Row(const CQuorvelDoc& doc) { Line(CsvRow(ComputeStats(doc)).c_str()); }
+    void Row(const CQuorvelDoc& doc) { m_file.Line(CsvRow(ComputeStats(doc)).c_str()); }
 
     // Closes the file; the first write error met, if any.
-    bool Close(std::string& error)
-    {
-        int failure = m_failure;
-        if (std::fclose(m_file) != 0 && failure == 0) {
-            failure = errno != 0 ? errno : EIO;
-        }
-        m_file = nullptr;
-        if (failure != 0) {
-            error = std::strerror(failure);
-            return false;
-        }
-        return true;
-    }
+    bool Close(std::string& error) { return m_file.Close(error); }
 
 private:
-    void Line(const char* text)
-    {
-        if (m_failure == 0 && (std::fputs(text, m_file) < 0 || std::fputc('\n', m_file) == EOF)) {
-            m_failure = errno != 0 ? errno : EIO;
-        }
-    }
-
-    std::FILE* m_file = nullptr;
-    int m_failure = 0;
+    LineFile m_file;
 };
 
 void Run(CQuorvelDoc& doc, const SimOptions& options, CsvReport& csv)
