@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks of what `cmake --install` and CPack make of Quorvel, run by CTest:
-#   package_test.sh CHECK BUILD_DIR SOURCE_DIR QUORVEL_SIM
-# CHECK is one of: layout, desktop, metainfo, mime-gio, mime-generic, deb.
+#   package_test.sh CHECK BUILD_DIR SOURCE_DIR QUORVEL_SIM QUORVEL
+# CHECK is one of: layout, desktop, metainfo, mime-gio, mime-generic, deb,
+# manuals.
 # Nothing is installed on the machine: every check works in a temporary
 # folder. A check whose tool is missing ends with 77, which CTest reports as
 # skipped, never as passed.
@@ -11,6 +12,7 @@ check=$1
 build=$2
 source=$3
 sim=$4
+desktop_program=${5:-}
 app_id=org.quorvel.Quorvel
 mime_type=application/x-quorvel-world
 
@@ -175,8 +177,26 @@ check_deb() {
     || fail "lintian refuses the package"
 }
 
+# The long options a program's --help names.
+help_options() {
+  "$@" --help 2>&1 | sed -nE 's/^[[:space:]]+(-[a-z], )?(--[a-z][a-z-]*).*/\2/p' | sort -u
+}
+
+# Every option of each program's --help is described in its manual page.
+check_manuals() {
+  local page option missing=""
+  for pair in "quorvel-sim:$sim" "quorvel:$desktop_program"; do
+    page=$source/packaging/man/${pair%%:*}.1
+    for option in $(QT_QPA_PLATFORM=offscreen help_options "${pair#*:}"); do
+      grep -qF -- "$(echo "$option" | sed 's/-/\\-/g')" "$page" || missing="$missing ${pair%%:*} $option;"
+    done
+  done
+  [ -z "$missing" ] || fail "options missing from the manual pages:$missing"
+}
+
 case "$check" in
   layout) check_layout ;;
+  manuals) check_manuals ;;
   desktop) check_desktop ;;
   metainfo) check_metainfo ;;
   mime-gio) check_mime GNOME ;;
