@@ -7,6 +7,10 @@
 #include <exception>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "animat/animat.h"
 #include "animat/animat_params.h"
 #include "animat/sight.h"
@@ -57,6 +61,53 @@ struct Senses {
     bool made = false;
 };
 
+// The box, relative to the observer, that holds one of its sectors out to
+// the sector's range, a little widened.
+struct Box {
+    double left, right, bottom, top;
+};
+
+Box SectorBox(const SectorEdges& e, double range, double sh, double ch)
+{
+    // The edge directions in the world: the heading turned by the edge's bearing.
+    const double loX = sh * e.loCos + ch * e.loSin;
+    const double loY = ch * e.loCos - sh * e.loSin;
+    const double hiX = sh * e.hiCos + ch * e.hiSin;
+    const double hiY = ch * e.hiCos - sh * e.hiSin;
+    Box box{std::min({0.0, range * loX, range * hiX}), std::max({0.0, range * loX, range * hiX}),
+            std::min({0.0, range * loY, range * hiY}), std::max({0.0, range * loY, range * hiY})};
+    // The arc bulges out to the full range where it crosses an axis; a
+    // direction near an edge counts as crossed.
+    auto crosses = [&](double wx, double wy) {
+        const double forward = wx * sh + wy * ch;
+        const double right = wx * ch - wy * sh;
+        return SectorSide(e, forward, right, 1.0e-6) != Side::Outside;
+    };
+    if (crosses(1.0, 0.0)) box.right = range;
+    if (crosses(-1.0, 0.0)) box.left = -range;
+    if (crosses(0.0, 1.0)) box.top = range;
+    if (crosses(0.0, -1.0)) box.bottom = -range;
+    const double slack = 1.0e-9 * range + 1.0e-12;
+    box.left -= slack;
+    box.right += slack;
+    box.bottom -= slack;
+    box.top += slack;
+    return box;
+}
+
+
+// Members of a row of the ordered pass whose cull is worked out at once.
+constexpr int kBlock = 8;
+
+// Where the ordered pass stands with its second member j: its place, its
+// reach and sector box, and the contact distance.
+struct RowView {
+    double x, y;
+    double need2;
+    double left, right, bottom, top;
+    double contact2;
+};
+
 } // namespace
 
 struct FastCycle::Impl {
@@ -79,6 +130,8 @@ struct FastCycle::Impl {
     std::vector<double> X, Y, H, SH, CH;
     std::vector<Senses> senses; // by participant
     std::vector<double> need2;  // squared reach of the flags still unset, -1 none
+    // The box, relative to the participant, that holds its unset sectors.
+    std::vector<double> needLeft, needRight, needBottom, needTop;
     // Whom each participant's sectors found last time: [3p + f]. Members move
     // little from one cycle to the next, so that one is asked first.
     std::vector<int> lastSeen;
@@ -123,6 +176,7 @@ struct FastCycle::Impl {
     void ContactPass(CQuorvelDoc& doc);
     void ExactContactPass(CQuorvelDoc& doc);
     void OrderedPass(CQuorvelDoc& doc);
+    unsigned NearMask(int kp, const RowView& j) const;
     bool SweepPass(CQuorvelDoc& doc);
     void BuildGrid();
     int CellColumn(double x) const;
@@ -205,6 +259,10 @@ void FastCycle::Impl::Size(int n)
         CH.resize(size);
         senses.resize(size);
         need2.resize(size);
+        needLeft.resize(size);
+        needRight.resize(size);
+        needBottom.resize(size);
+        needTop.resize(size);
         lastSeen.assign(3 * size, -1);
         passFlags.resize(4 * size);
         cellX.resize(size);
@@ -419,14 +477,33 @@ void FastCycle::Impl::MakeNeed(int p)
 {
     const auto i = static_cast<std::size_t>(p);
     const std::int16_t* flags = FlagsOf(p);
+    const Senses& s = senses[i];
     double reach = -1.0;
     if (flags[1] == 0) {
-        reach = std::max(reach, senses[i].centreRange);
+        reach = std::max(reach, s.centreRange);
     }
     if (flags[0] == 0 || flags[2] == 0) {
-        reach = std::max(reach, senses[i].peripheralRange);
+        reach = std::max(reach, s.peripheralRange);
     }
     need2[i] = reach > 0.0 ? reach * reach * kWiden : -1.0;
+    // The box round the sectors that can still earn a flag; none is empty.
+    Box all{1.0, -1.0, 1.0, -1.0};
+    bool any = false;
+    const double ranges[3] = {s.peripheralRange, s.centreRange, s.peripheralRange};
+    for (int f = 0; f < 3; ++f) {
+        if (flags[f] != 0 || !(ranges[f] > 0.0)) {
+            continue;
+        }
+        const Box box = SectorBox(s.sectors[f], ranges[f], SH[i], CH[i]);
+        all = any ? Box{std::min(all.left, box.left), std::max(all.right, box.right), std::min(all.bottom, box.bottom),
+                        std::max(all.top, box.top)}
+                  : box;
+        any = true;
+    }
+    needLeft[i] = all.left;
+    needRight[i] = all.right;
+    needBottom[i] = all.bottom;
+    needTop[i] = all.top;
 }
 
 void FastCycle::Impl::ContactPass(CQuorvelDoc& doc)
@@ -523,10 +600,68 @@ bool FastCycle::Impl::FastSee(int p, int q, double dX, double dY, double distanc
     return before != static_cast<std::int16_t>(flags[0] | (flags[1] << 1) | (flags[2] << 2));
 }
 
-// Every pair in the reference order, culled by squared distance against the
+
+// Bit b set when the pair of member kp + b with j may earn a flag or touch:
+// within the contact distance, or within the reach and sector box of one of
+// them, all tested with the operations of the pair itself.
+
+// Every pair in the reference order, culled// Every pair in the reference order, culled by squared distance against the
 // reach of the flags still unset and the contact distance. Pairs in contact
 // go through the reference pair operation, with births where the reference cycle has them; after
 // a birth the child's geometry is taken afresh.
+unsigned FastCycle::Impl::NearMask(int kp, const RowView& j) const
+{
+    const auto k = static_cast<std::size_t>(kp);
+    const double* x = &X[k];
+    const double* y = &Y[k];
+    const double* need = &need2[k];
+    const double* left = &needLeft[k];
+    const double* right = &needRight[k];
+    const double* bottom = &needBottom[k];
+    const double* top = &needTop[k];
+    unsigned mask = 0;
+#if defined(__SSE2__)
+    const __m128d zero = _mm_setzero_pd();
+    const __m128d xj = _mm_set1_pd(j.x);
+    const __m128d yj = _mm_set1_pd(j.y);
+    const __m128d touch = _mm_set1_pd(j.contact2);
+    const __m128d needJ = _mm_set1_pd(j.need2);
+    const __m128d leftJ = _mm_set1_pd(j.left);
+    const __m128d rightJ = _mm_set1_pd(j.right);
+    const __m128d bottomJ = _mm_set1_pd(j.bottom);
+    const __m128d topJ = _mm_set1_pd(j.top);
+    for (int b = 0; b < kBlock; b += 2) {
+        // (dx, dy) is k seen from j; k sees j at (-dx, -dy).
+        const __m128d dx = _mm_sub_pd(_mm_loadu_pd(x + b), xj);
+        const __m128d dy = _mm_sub_pd(_mm_loadu_pd(y + b), yj);
+        const __m128d s = _mm_add_pd(_mm_mul_pd(dy, dy), _mm_mul_pd(dx, dx));
+        const __m128d ndx = _mm_sub_pd(zero, dx);
+        const __m128d ndy = _mm_sub_pd(zero, dy);
+        const __m128d seenByJ = _mm_and_pd(
+            _mm_and_pd(_mm_cmple_pd(s, needJ), _mm_and_pd(_mm_cmple_pd(leftJ, dx), _mm_cmple_pd(dx, rightJ))),
+            _mm_and_pd(_mm_cmple_pd(bottomJ, dy), _mm_cmple_pd(dy, topJ)));
+        const __m128d seenByK = _mm_and_pd(
+            _mm_and_pd(_mm_cmple_pd(s, _mm_loadu_pd(need + b)),
+                       _mm_and_pd(_mm_cmple_pd(_mm_loadu_pd(left + b), ndx), _mm_cmple_pd(ndx, _mm_loadu_pd(right + b)))),
+            _mm_and_pd(_mm_cmple_pd(_mm_loadu_pd(bottom + b), ndy), _mm_cmple_pd(ndy, _mm_loadu_pd(top + b))));
+        const __m128d keep = _mm_or_pd(_mm_cmple_pd(s, touch), _mm_or_pd(seenByJ, seenByK));
+        mask |= static_cast<unsigned>(_mm_movemask_pd(keep)) << b;
+    }
+#else
+    for (int b = 0; b < kBlock; ++b) {
+        const double dx = x[b] - j.x;
+        const double dy = y[b] - j.y;
+        const double s = dy * dy + dx * dx;
+        const double ndx = 0.0 - dx;
+        const double ndy = 0.0 - dy;
+        const bool seenByJ = s <= j.need2 && j.left <= dx && dx <= j.right && j.bottom <= dy && dy <= j.top;
+        const bool seenByK = s <= need[b] && left[b] <= ndx && ndx <= right[b] && bottom[b] <= ndy && ndy <= top[b];
+        mask |= static_cast<unsigned>(s <= j.contact2 || seenByJ || seenByK) << b;
+    }
+#endif
+    return mask;
+}
+
 void FastCycle::Impl::OrderedPass(CQuorvelDoc& doc)
 {
     const int count = static_cast<int>(part.size());
@@ -546,7 +681,23 @@ void FastCycle::Impl::OrderedPass(CQuorvelDoc& doc)
         double xj = X[ji];
         double yj = Y[ji];
         double needJ = need2[ji];
+        // The members of the row in blocks: first which of them the cull
+        // below could keep, all at once, then those one by one. The cull's
+        // bounds only shrink within a block, except at a birth, after which
+        // the rest of the block is looked at one by one.
+        unsigned near = 0;
+        int blockEnd = 0;
         for (int kp = 0; kp < jp; ++kp) {
+            if (kp == blockEnd) {
+                blockEnd = std::min(kp + kBlock, jp);
+                const RowView row{xj, yj, needJ, needLeft[ji], needRight[ji], needBottom[ji], needTop[ji], contact2};
+                near = blockEnd - kp == kBlock ? NearMask(kp, row) : ~0u;
+            }
+            const bool maybeNear = (near & 1u) != 0;
+            near >>= 1;
+            if (!maybeNear) {
+                continue;
+            }
             const auto ki = static_cast<std::size_t>(kp);
             const double dx = X[ki] - xj;
             const double dy = Y[ki] - yj;
@@ -579,6 +730,7 @@ void FastCycle::Impl::OrderedPass(CQuorvelDoc& doc)
                     xj = X[ji];
                     yj = Y[ji];
                     MakeNeed(cp);
+                    near = ~0u;
                 }
                 MakeNeed(kp);
                 MakeNeed(jp);
@@ -751,43 +903,6 @@ void FastCycle::Impl::PutContactsInOrder(int found)
     }
 }
 
-namespace {
-
-// The box, relative to the observer, that holds one of its sectors out to
-// the sector's range, a little widened.
-struct Box {
-    double left, right, bottom, top;
-};
-
-Box SectorBox(const SectorEdges& e, double range, double sh, double ch)
-{
-    // The edge directions in the world: the heading turned by the edge's bearing.
-    const double loX = sh * e.loCos + ch * e.loSin;
-    const double loY = ch * e.loCos - sh * e.loSin;
-    const double hiX = sh * e.hiCos + ch * e.hiSin;
-    const double hiY = ch * e.hiCos - sh * e.hiSin;
-    Box box{std::min({0.0, range * loX, range * hiX}), std::max({0.0, range * loX, range * hiX}),
-            std::min({0.0, range * loY, range * hiY}), std::max({0.0, range * loY, range * hiY})};
-    // The arc bulges out to the full range where it crosses an axis; a
-    // direction near an edge counts as crossed.
-    auto crosses = [&](double wx, double wy) {
-        const double forward = wx * sh + wy * ch;
-        const double right = wx * ch - wy * sh;
-        return SectorSide(e, forward, right, 1.0e-6) != Side::Outside;
-    };
-    if (crosses(1.0, 0.0)) box.right = range;
-    if (crosses(-1.0, 0.0)) box.left = -range;
-    if (crosses(0.0, 1.0)) box.top = range;
-    if (crosses(0.0, -1.0)) box.bottom = -range;
-    const double slack = 1.0e-9 * range + 1.0e-12;
-    box.left -= slack;
-    box.right += slack;
-    box.bottom -= slack;
-    box.top += slack;
-    return box;
-}
-
-} // namespace
 
 // Searches participant p's unset sectors for anyone in them: first whoever
 // each sector found last cycle, then each sector still open over the grid
