@@ -156,6 +156,8 @@ struct FastCycle::Impl {
     std::vector<Contact> contacts;
     std::vector<Contact> contactsInOrder;
     std::vector<int> contactsOf; // where each second member's contacts start
+    // Groups of members linked by contacts, for applying them on all threads.
+    std::vector<int> groupOf, groupNumber, groupStart, groupFill;
     std::atomic<int> contactCount{0};
 
     double visualRange = 0.0;
@@ -183,6 +185,7 @@ struct FastCycle::Impl {
     int CellRow(double y) const;
     void FindContacts(int begin, int end);
     void PutContactsInOrder(int found);
+    void ApplyContactsByGroup(int found, WorkerPool& workers);
     void SearchSectors(int p);
     bool FastSee(int p, int q, double dX, double dY, double distance, std::int16_t* flags);
     void ExactSee(int p, int q, double distance, std::int16_t* flags);
@@ -270,6 +273,10 @@ void FastCycle::Impl::Size(int n)
         cellP.resize(size);
         cellOf.resize(size);
         contactsOf.resize(size + 2);
+        groupOf.resize(size);
+        groupNumber.resize(size);
+        groupStart.resize(size + 1);
+        groupFill.resize(size + 1);
     }
 }
 
@@ -1054,29 +1061,30 @@ bool FastCycle::Impl::SweepPass(CQuorvelDoc& doc)
         contactsInOrder.resize(room);
     }
     contactCount.store(0, std::memory_order_relaxed);
-    auto search = [this](int begin, int end, int) { FindContacts(begin, end); };
-    if (workers != nullptr) {
-        workers->ParallelFor(count, 64, search);
-    } else {
-        search(0, count, 0);
-    }
-    const int found = contactCount.load(std::memory_order_relaxed);
-    if (found > static_cast<int>(contacts.size())) {
-        return false;
-    }
-
-    auto look = [this](int begin, int end, int) {
+    // Contacts by grid slot and sight by participant, in one loop.
+    auto search = [this](int begin, int end, int) {
+        FindContacts(begin, end);
         for (int p = begin; p < end; ++p) {
             SearchSectors(p);
         }
     };
     if (workers != nullptr) {
-        workers->ParallelFor(count, 16, look);
+        workers->ParallelFor(count, 16, search);
     } else {
-        look(0, count, 0);
+        search(0, count, 0);
+    }
+    const int found = contactCount.load(std::memory_order_relaxed);
+    if (found > static_cast<int>(contacts.size())) {
+        // The sight flags found are facts that hold whatever happens to the
+        // contacts; the ordered pass adds the rest.
+        return false;
     }
 
     PutContactsInOrder(found);
+    if (workers != nullptr && !doc.HumanOn()) {
+        ApplyContactsByGroup(found, *workers);
+        return true;
+    }
     const int* of = contactsOf.data();
     for (int jp = 0; jp < count; ++jp) {
         CAnimat& second = *member[static_cast<std::size_t>(part[static_cast<std::size_t>(jp)])];
@@ -1089,4 +1097,66 @@ bool FastCycle::Impl::SweepPass(CQuorvelDoc& doc)
         }
     }
     return true;
+}
+
+// The contacts in pair order, on all threads: a contact changes nothing but
+// its two members, so the members linked by contacts fall into groups that
+// share no member, and each group's contacts, applied in their order on one
+// thread, give what the whole list in order gives.
+void FastCycle::Impl::ApplyContactsByGroup(int found, WorkerPool& workers)
+{
+    const int count = static_cast<int>(part.size());
+    int* root = groupOf.data();
+    for (int p = 0; p < count; ++p) {
+        root[p] = p;
+    }
+    auto find = [root](int p) {
+        while (root[p] != p) {
+            root[p] = root[root[p]];
+            p = root[p];
+        }
+        return p;
+    };
+    for (int c = 0; c < found; ++c) {
+        const Contact& contact = contactsInOrder[static_cast<std::size_t>(c)];
+        const int a = find(contact.k);
+        const int b = find(contact.j);
+        if (a != b) {
+            root[std::max(a, b)] = std::min(a, b);
+        }
+    }
+    // Each group numbered by its first contact; its contacts in their order.
+    int* number = groupNumber.data();
+    std::fill(number, number + count, -1);
+    int groups = 0;
+    int* start = groupStart.data();
+    for (int c = 0; c < found; ++c) {
+        const int g = find(contactsInOrder[static_cast<std::size_t>(c)].k);
+        if (number[g] < 0) {
+            number[g] = groups;
+            start[groups + 1] = 0;
+            ++groups;
+        }
+        ++start[number[g] + 1];
+    }
+    start[0] = 0;
+    for (int g = 0; g < groups; ++g) {
+        start[g + 1] += start[g];
+    }
+    int* fill = groupFill.data();
+    std::copy(start, start + groups, fill);
+    for (int c = 0; c < found; ++c) {
+        const Contact& contact = contactsInOrder[static_cast<std::size_t>(c)];
+        contacts[static_cast<std::size_t>(fill[number[find(contact.k)]]++)] = contact;
+    }
+    auto apply = [this, start](int begin, int end, int) {
+        for (int g = begin; g < end; ++g) {
+            for (int c = start[g]; c < start[g + 1]; ++c) {
+                const Contact& contact = contacts[static_cast<std::size_t>(c)];
+                SensePair(*member[static_cast<std::size_t>(part[static_cast<std::size_t>(contact.k)])],
+                          *member[static_cast<std::size_t>(part[static_cast<std::size_t>(contact.j)])]);
+            }
+        }
+    };
+    workers.ParallelFor(groups, 8, apply);
 }
