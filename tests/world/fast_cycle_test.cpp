@@ -251,6 +251,16 @@ void BeyondTheFastTests(CQuorvelDoc& doc)
     PlaceMember(*doc.m_animats[5], 3.0e6, 0.5, 1.0);
 }
 
+// A crowd in which every member touches every other: more contacts than the
+// sweep keeps a list for, so the contact pass goes on in pair order after
+// the sight search.
+void Crowd(CQuorvelDoc& doc)
+{
+    for (int i = 0; i < doc.m_count; i++) {
+        PlaceMember(*doc.m_animats[i], 0.004 * std::sin(1.7 * i), 0.004 * std::cos(2.3 * i), 0.37 * i);
+    }
+}
+
 const Fixture kFixtures[] = {
     {"distance exactly two radii", 6, false, false, ExactlyTwoRadii},
     {"distance exactly the visual range", 5, false, false, ExactlyTheVisualRange},
@@ -265,6 +275,7 @@ const Fixture kFixtures[] = {
     {"the human glidon touching, mating", 4, true, true, HumanTouching},
     {"geometry beyond the fast tests", 6, false, false, BeyondTheFastTests},
     {"geometry beyond the fast tests, mating", 6, true, false, BeyondTheFastTests},
+    {"a crowd with more contacts than the sweep keeps", 80, false, false, Crowd},
 };
 
 WorldPrint RunFixture(const Fixture& fixture, const Engine* engine, int cycles)
