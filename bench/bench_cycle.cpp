@@ -98,7 +98,8 @@ BENCHMARK(BM_Memory)->ArgNames({"threads", "reference"})->Args({1, 1})->Args({0,
 
 #ifdef QUORVEL_BENCH_DRAWING
 // One incremental draw of 1000 animats on an 800 x 600 canvas, each after a
-// fast cycle on all cores (not timed), beside the fast cycle itself.
+// fast cycle on all cores (not timed), beside the fast cycle itself; with the
+// stamps the view draws with (stamps:1) and through QPainter alone (stamps:0).
 void BM_IncrementalDraw(benchmark::State& state)
 {
     constexpr int kWidth = 800;
@@ -107,8 +108,10 @@ void BM_IncrementalDraw(benchmark::State& state)
     doc->m_glidonParams.FitToWindow(WindowRect{0, 0, kWidth, kHeight});
     QImage canvas(kWidth, kHeight, QImage::Format_RGB32);
     canvas.fill(Qt::white);
+    ShapeStamps stamps;
+    ShapeStamps* used = state.range(0) != 0 ? &stamps : nullptr;
     auto draw = [&](std::int16_t clear) {
-        PainterSurface surface(&canvas, kWidth, kHeight);
+        PainterSurface surface(&canvas, kWidth, kHeight, used);
         DrawAll(*doc, surface, clear);
     };
     draw(1);
@@ -123,7 +126,7 @@ void BM_IncrementalDraw(benchmark::State& state)
         draw(0);
     }
 }
-BENCHMARK(BM_IncrementalDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IncrementalDraw)->ArgName("stamps")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 #endif
 
 } // namespace

@@ -1,6 +1,7 @@
 // Drawing every cycle must not cost more than the cycle itself: one
 // incremental DrawAll of 1000 animats on the Qt canvas, beside one RunCycle
-// of the same world.
+// of the same world. The canvas is drawn as the view draws it, with stamps;
+// the ...Painter rows draw through QPainter alone.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -23,6 +24,7 @@ constexpr int kHeight = 600;
 struct ShownWorld {
     std::unique_ptr<CQuorvelDoc> doc = std::make_unique<CQuorvelDoc>();
     QImage canvas{kWidth, kHeight, QImage::Format_RGB32};
+    ShapeStamps stamps;
 
     ShownWorld()
     {
@@ -39,9 +41,9 @@ struct ShownWorld {
         }
     }
 
-    void Draw(std::int16_t clear)
+    void Draw(std::int16_t clear, bool withStamps = true)
     {
-        PainterSurface surface(&canvas, kWidth, kHeight);
+        PainterSurface surface(&canvas, kWidth, kHeight, withStamps ? &stamps : nullptr);
         DrawAll(*doc, surface, clear);
     }
 };
@@ -64,6 +66,18 @@ void BM_IncrementalDrawAll1000(benchmark::State& state)
 }
 BENCHMARK(BM_IncrementalDrawAll1000)->Unit(benchmark::kMillisecond);
 
+void BM_IncrementalDrawAll1000Painter(benchmark::State& state)
+{
+    ShownWorld& world = World();
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.doc->RunCycle();
+        state.ResumeTiming();
+        world.Draw(0, false);
+    }
+}
+BENCHMARK(BM_IncrementalDrawAll1000Painter)->Unit(benchmark::kMillisecond);
+
 void BM_FullDrawAll1000(benchmark::State& state)
 {
     ShownWorld& world = World();
@@ -72,6 +86,15 @@ void BM_FullDrawAll1000(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FullDrawAll1000)->Unit(benchmark::kMillisecond);
+
+void BM_FullDrawAll1000Painter(benchmark::State& state)
+{
+    ShownWorld& world = World();
+    for (auto _ : state) {
+        world.Draw(1, false);
+    }
+}
+BENCHMARK(BM_FullDrawAll1000Painter)->Unit(benchmark::kMillisecond);
 
 void BM_RunCycle1000(benchmark::State& state)
 {

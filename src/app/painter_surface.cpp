@@ -1,7 +1,9 @@
 #include "painter_surface.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include <QImage>
 #include <QPaintDevice>
 
 namespace {
@@ -24,12 +26,15 @@ QRect InscribedRect(const WindowBox& box)
     return QRect(box.left, box.top, box.right - box.left - 1, box.bottom - box.top - 1);
 }
 
+// The opaque pixel of a program colour in a 32-bit image.
+QRgb ToRgb(Colour c) { return qRgb(static_cast<int>(RedOf(c)), static_cast<int>(GreenOf(c)), static_cast<int>(BlueOf(c))); }
+
 } // namespace
 
 QColor ToQColor(Colour c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
-PainterSurface::PainterSurface(QPaintDevice* device, int width, int height)
-    : m_device(device), m_width(width), m_height(height)
+PainterSurface::PainterSurface(QPaintDevice* device, int width, int height, ShapeStamps* stamps)
+    : m_device(device), m_stamps(stamps), m_width(width), m_height(height)
 {
 }
 
@@ -59,6 +64,7 @@ QPainter& PainterSurface::Painter()
     if (m_painter == nullptr) {
         m_ownPainter.begin(m_device);
         m_painter = &m_ownPainter;
+        FindDirectPixels();
     }
     if (!m_painted) {
         m_painted = true;
@@ -73,12 +79,39 @@ QPainter& PainterSurface::Painter()
     return *m_painter;
 }
 
+// The painter, opened on an image, has made the image's pixels its own (a
+// shared image is copied then); the stamps write into the same memory, which
+// is read here without a second detach.
+void PainterSurface::FindDirectPixels()
+{
+    m_target = ShapeStamps::Target{};
+    if (m_stamps == nullptr || m_device == nullptr || m_device->devType() != QInternal::Image
+        || !m_ownPainter.isActive() || !m_ownPainter.deviceTransform().isIdentity()) {
+        return;
+    }
+    const QImage& image = *static_cast<QImage*>(m_device);
+    if (!ShapeStamps::CanDrawOn(image.format())) {
+        return;
+    }
+    m_target.bits = const_cast<std::uint8_t*>(image.constBits());
+    m_target.bytesPerLine = image.bytesPerLine();
+    m_target.width = std::min(m_width, image.width());
+    m_target.height = std::min(m_height, image.height());
+}
+
 void PainterSurface::SetPixel(WindowPoint p, Colour c)
 {
     if (!PointVisible(p)) {
         return;
     }
-    Painter().fillRect(QRect(p.x, p.y, 1, 1), ToQColor(c));
+    QPainter& painter = Painter();
+    if (Direct()) {
+        if (p.x < m_target.width && p.y < m_target.height) {
+            reinterpret_cast<QRgb*>(m_target.bits + p.y * m_target.bytesPerLine)[p.x] = ToRgb(c);
+        }
+        return;
+    }
+    painter.fillRect(QRect(p.x, p.y, 1, 1), ToQColor(c));
 }
 
 bool PainterSurface::PointVisible(WindowPoint p) const
@@ -164,6 +197,10 @@ void PainterSurface::Polyline(const WindowPoint* points, int count)
     for (int i = 0; i < n; ++i) {
         qpoints[i] = ToQPoint(points[i]);
     }
+    Painter();
+    if (DirectPen() && m_stamps->Polyline(m_target, qpoints, n, ToRgb(m_pen.colour))) {
+        return;
+    }
     WithPen().drawPolyline(qpoints, n);
 }
 
@@ -174,10 +211,22 @@ void PainterSurface::Polygon(const WindowPoint* points, int count)
     for (int i = 0; i < n; ++i) {
         qpoints[i] = ToQPoint(points[i]);
     }
+    Painter();
+    if (DirectPen() && m_stamps->Polygon(m_target, qpoints, n, ToRgb(m_pen.colour), ToRgb(m_brush.colour))) {
+        return;
+    }
     WithPenAndBrush().drawPolygon(qpoints, n);
 }
 
-void PainterSurface::Ellipse(const WindowBox& box) { WithPenAndBrush().drawEllipse(InscribedRect(box)); }
+void PainterSurface::Ellipse(const WindowBox& box)
+{
+    const QRect rect = InscribedRect(box);
+    Painter();
+    if (DirectPen() && m_stamps->Ellipse(m_target, rect, ToRgb(m_pen.colour), ToRgb(m_brush.colour))) {
+        return;
+    }
+    WithPenAndBrush().drawEllipse(rect);
+}
 
 void PainterSurface::Arc(const WindowBox& box, WindowPoint start, WindowPoint end)
 {
@@ -186,6 +235,10 @@ void PainterSurface::Arc(const WindowBox& box, WindowPoint start, WindowPoint en
         // The whole outline is the unfilled ellipse, on the very pixels of
         // Ellipse's outline: a disc painted over a circle outline (erasing
         // with trails, turning the outline solid) then leaves nothing of it.
+        Painter();
+        if (DirectPen() && m_stamps->EllipseOutline(m_target, rect, ToRgb(m_pen.colour))) {
+            return;
+        }
         QPainter& painter = WithPen();
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(rect);

@@ -4,6 +4,7 @@
 #include <QPen>
 
 #include "base/draw_surface.h"
+#include "shape_stamps.h"
 
 class QPaintDevice;
 
@@ -11,10 +12,15 @@ class QPaintDevice;
 // the drawing operations on a QPainter, clipped to the device's extent. The
 // painter is opened on the first drawing call, so a surface that draws
 // nothing costs nothing; opened tells its owner to show the canvas again.
+//
+// Given stamps, a surface on an image without a transform draws the small
+// solid shapes and the pixels straight into the image's memory, on the very
+// pixels QPainter would set, and everything else through the painter.
 class PainterSurface : public DrawSurface {
 public:
-    // The surface draws on device, whose logical extent is width x height.
-    PainterSurface(QPaintDevice* device, int width, int height);
+    // The surface draws on device, whose logical extent is width x height,
+    // with the stamps' help where given (they outlive the surface).
+    PainterSurface(QPaintDevice* device, int width, int height, ShapeStamps* stamps = nullptr);
     // Draws through a painter that is already open (a printed page).
     PainterSurface(QPainter* painter, int width, int height);
     ~PainterSurface() override;
@@ -64,7 +70,15 @@ private:
     QPainter& WithPen();
     QPainter& WithPenAndBrush();
 
+    // The image's pixels once the painter is open on it, where stamps may be
+    // drawn; null where everything goes through the painter.
+    void FindDirectPixels();
+    bool Direct() const { return m_target.bits != nullptr; }
+    bool DirectPen() const { return Direct() && m_pen.style == PenStyle::Solid; }
+
     QPaintDevice* m_device = nullptr;
+    ShapeStamps* m_stamps = nullptr;
+    ShapeStamps::Target m_target;
     QPainter m_ownPainter;
     QPainter* m_painter = nullptr;
     int m_width;

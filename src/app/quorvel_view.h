@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include "shape_stamps.h"
 #include "world/quorvel_doc.h"
 
 class DialogHost;
@@ -113,6 +114,9 @@ private:
     CQuorvelDoc& m_doc;
     DialogHost& m_host;
     QImage m_canvas;
+    // The pixels of the small shapes drawn on the canvas, kept from one draw
+    // to the next.
+    ShapeStamps m_stamps;
     // Surfaces open on the canvas (a modal edit dialog keeps one open); the
     // canvas is not replaced under them, a resize then redraws afterwards.
     int m_openSurfaces = 0;

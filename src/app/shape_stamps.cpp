@@ -1,0 +1,237 @@
+#include "shape_stamps.h"
+
+#include <algorithm>
+
+#include <QPainter>
+#include <QPen>
+
+namespace {
+
+// Room around a shape on the scratch image; a stamp whose pixels reach the
+// scratch image's border may have been cut off, and is not used.
+constexpr int kMargin = 4;
+constexpr int kScratchSize = ShapeStamps::kMaxSpan + 1 + 2 * kMargin;
+constexpr int kTableSlots = 2 * ShapeStamps::kMaxShapes; // a power of two
+constexpr std::size_t kMaxRuns = std::size_t{1} << 18;
+constexpr int kMaxPoints = 4;
+
+// The marker colours of a stamp's rendering: pen, brush and background.
+constexpr QRgb kPenMarker = 0xff102030u;
+constexpr QRgb kBrushMarker = 0xff405060u;
+constexpr QRgb kBackground = 0xff708090u;
+
+std::size_t SlotOf(std::uint64_t key)
+{
+    return static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ull) >> 51) & (kTableSlots - 1);
+}
+
+} // namespace
+
+static_assert((kTableSlots & (kTableSlots - 1)) == 0);
+static_assert(kScratchSize <= 127, "a stamp's offsets are held in 8 bits");
+
+ShapeStamps::ShapeStamps()
+    : m_table(kTableSlots), m_scratch(kScratchSize, kScratchSize, QImage::Format_RGB32)
+{
+    m_runs.reserve(kMaxRuns);
+}
+
+bool ShapeStamps::CanDrawOn(QImage::Format format)
+{
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
+}
+
+bool ShapeStamps::Polygon(const Target& target, const QPoint* points, int count, QRgb pen, QRgb brush)
+{
+    return PointShape(target, Kind::Polygon, points, count, pen, brush);
+}
+
+bool ShapeStamps::Polyline(const Target& target, const QPoint* points, int count, QRgb pen)
+{
+    return PointShape(target, Kind::Polyline, points, count, pen, pen);
+}
+
+bool ShapeStamps::Ellipse(const Target& target, const QRect& rect, QRgb pen, QRgb brush)
+{
+    return BoxShape(target, Kind::Ellipse, rect, pen, brush);
+}
+
+bool ShapeStamps::EllipseOutline(const Target& target, const QRect& rect, QRgb pen)
+{
+    return BoxShape(target, Kind::EllipseOutline, rect, pen, pen);
+}
+
+// A polygon's or polyline's key: the kind, the count and every point
+// relative to the points' top left corner, six bits a coordinate.
+bool ShapeStamps::PointShape(const Target& target, Kind kind, const QPoint* points, int count, QRgb pen,
+                             QRgb brush)
+{
+    if (count < 1 || count > kMaxPoints) {
+        ++m_declined;
+        return false;
+    }
+    int left = points[0].x();
+    int top = points[0].y();
+    for (int i = 1; i < count; ++i) {
+        left = std::min(left, points[i].x());
+        top = std::min(top, points[i].y());
+    }
+    std::uint64_t key = static_cast<std::uint64_t>(kind) | (static_cast<std::uint64_t>(count) << 2);
+    int shift = 5;
+    for (int i = 0; i < count; ++i) {
+        const int dx = points[i].x() - left;
+        const int dy = points[i].y() - top;
+        if (dx > kMaxSpan || dy > kMaxSpan) {
+            ++m_declined;
+            return false;
+        }
+        key |= static_cast<std::uint64_t>(dx) << shift;
+        key |= static_cast<std::uint64_t>(dy) << (shift + 6);
+        shift += 12;
+    }
+    return Draw(target, Find(key, kind, points, count, QRect()), left, top, pen, brush);
+}
+
+// An ellipse's key: the kind and its rectangle's width and height.
+bool ShapeStamps::BoxShape(const Target& target, Kind kind, const QRect& rect, QRgb pen, QRgb brush)
+{
+    const int w = rect.width();
+    const int h = rect.height();
+    if (w < 0 || h < 0 || w > kMaxSpan || h > kMaxSpan) {
+        ++m_declined;
+        return false;
+    }
+    const std::uint64_t key = static_cast<std::uint64_t>(kind) | (static_cast<std::uint64_t>(w) << 5)
+        | (static_cast<std::uint64_t>(h) << 11);
+    return Draw(target, Find(key, kind, nullptr, 0, rect), rect.left(), rect.top(), pen, brush);
+}
+
+const ShapeStamps::Stamp* ShapeStamps::Find(std::uint64_t key, Kind kind, const QPoint* points, int count,
+                                            const QRect& rect)
+{
+    std::size_t slot = SlotOf(key);
+    while (m_table[slot].used) {
+        if (m_table[slot].key == key) {
+            return m_table[slot].usable ? &m_table[slot] : nullptr;
+        }
+        slot = (slot + 1) & (kTableSlots - 1);
+    }
+    if (m_used >= kMaxShapes) {
+        return nullptr;
+    }
+    Stamp& stamp = m_table[slot];
+    stamp.used = true;
+    stamp.key = key;
+    ++m_used;
+    Render(stamp, kind, points, count, rect);
+    return stamp.usable ? &stamp : nullptr;
+}
+
+// Renders the shape with its corner at (kMargin, kMargin) through the same
+// QPainter calls the drawing surface makes, and reads back its pixels.
+void ShapeStamps::Render(Stamp& stamp, Kind kind, const QPoint* points, int count, const QRect& rect)
+{
+    stamp.usable = false;
+    m_scratch.fill(kBackground);
+    {
+        QPainter painter(&m_scratch);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setClipRect(QRect(0, 0, kScratchSize, kScratchSize));
+        painter.setPen(QPen(QColor::fromRgb(kPenMarker), 1, Qt::SolidLine));
+        painter.setBrush(QColor::fromRgb(kBrushMarker));
+        if (kind == Kind::Polygon || kind == Kind::Polyline) {
+            int left = points[0].x();
+            int top = points[0].y();
+            for (int i = 1; i < count; ++i) {
+                left = std::min(left, points[i].x());
+                top = std::min(top, points[i].y());
+            }
+            QPoint moved[kMaxPoints];
+            for (int i = 0; i < count; ++i) {
+                moved[i] = points[i] - QPoint(left, top) + QPoint(kMargin, kMargin);
+            }
+            if (kind == Kind::Polygon) {
+                painter.drawPolygon(moved, count);
+            } else {
+                painter.drawPolyline(moved, count);
+            }
+        } else {
+            if (kind == Kind::EllipseOutline) {
+                painter.setBrush(Qt::NoBrush);
+            }
+            painter.drawEllipse(QRect(kMargin, kMargin, rect.width(), rect.height()));
+        }
+    }
+    const bool brushAllowed = kind == Kind::Polygon || kind == Kind::Ellipse;
+    const std::size_t firstRun = m_runs.size();
+    int left = kScratchSize;
+    int top = kScratchSize;
+    int right = -1;
+    int bottom = -1;
+    for (int y = 0; y < kScratchSize; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(m_scratch.constScanLine(y));
+        int x = 0;
+        while (x < kScratchSize) {
+            const QRgb pixel = row[x];
+            if (pixel == kBackground) {
+                ++x;
+                continue;
+            }
+            const bool onBorder = x == 0 || y == 0 || x == kScratchSize - 1 || y == kScratchSize - 1;
+            if (onBorder || (pixel != kPenMarker && !(brushAllowed && pixel == kBrushMarker))) {
+                m_runs.resize(firstRun);
+                return;
+            }
+            int end = x + 1;
+            while (end < kScratchSize && row[end] == pixel) {
+                ++end;
+            }
+            if (m_runs.size() == kMaxRuns) {
+                m_runs.resize(firstRun);
+                return;
+            }
+            m_runs.push_back(Run{static_cast<std::int8_t>(x - kMargin), static_cast<std::int8_t>(y - kMargin),
+                                 static_cast<std::uint8_t>(end - x),
+                                 static_cast<std::uint8_t>(pixel == kBrushMarker ? 1 : 0)});
+            left = std::min(left, x);
+            right = std::max(right, end - 1);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+            x = end;
+        }
+    }
+    if (right < 0) {
+        // Nothing drawn: the stamp still asks for its corner to lie inside.
+        left = right = top = bottom = kMargin;
+    }
+    stamp.firstRun = static_cast<std::uint32_t>(firstRun);
+    stamp.runCount = static_cast<std::uint32_t>(m_runs.size() - firstRun);
+    stamp.left = static_cast<std::int8_t>(left - kMargin);
+    stamp.top = static_cast<std::int8_t>(top - kMargin);
+    stamp.right = static_cast<std::int8_t>(right - kMargin);
+    stamp.bottom = static_cast<std::int8_t>(bottom - kMargin);
+    stamp.usable = true;
+}
+
+bool ShapeStamps::Draw(const Target& target, const Stamp* found, int x, int y, QRgb pen, QRgb brush)
+{
+    if (found == nullptr) {
+        ++m_declined;
+        return false;
+    }
+    const Stamp& stamp = *found;
+    if (x + stamp.left < 0 || y + stamp.top < 0 || x + stamp.right >= target.width
+        || y + stamp.bottom >= target.height) {
+        ++m_declined;
+        return false;
+    }
+    ++m_stamped;
+    const QRgb colours[2] = {pen, brush};
+    const Run* run = m_runs.data() + stamp.firstRun;
+    const Run* end = run + stamp.runCount;
+    for (; run != end; ++run) {
+        QRgb* at = reinterpret_cast<QRgb*>(target.bits + (y + run->dy) * target.bytesPerLine) + (x + run->dx);
+        std::fill_n(at, run->length, colours[run->brush]);
+    }
+    return true;
+}
