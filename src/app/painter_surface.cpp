@@ -267,3 +267,24 @@ void PainterSurface::FillRect(const WindowBox& box, Colour c)
 {
     Painter().fillRect(QRect(box.left, box.top, box.right - box.left, box.bottom - box.top), ToQColor(c));
 }
+
+// The canvas's rows under the box are fetched for writing, both ends of
+// each, which covers the small shapes the stamps draw.
+void PainterSurface::WillDraw(const WindowBox& box)
+{
+    if (!Direct()) {
+        return;
+    }
+    const int left = std::max(box.left, 0);
+    const int right = std::min(box.right, m_target.width) - 1;
+    const int top = std::max(box.top, 0);
+    const int bottom = std::min(box.bottom, m_target.height);
+    if (left > right) {
+        return;
+    }
+    for (int y = top; y < bottom; ++y) {
+        const std::uint8_t* row = m_target.bits + y * m_target.bytesPerLine;
+        __builtin_prefetch(row + 4 * left, 1);
+        __builtin_prefetch(row + 4 * right, 1);
+    }
+}

@@ -46,6 +46,7 @@ public:
     void MoveTo(WindowPoint p) override;
     void LineTo(WindowPoint p) override;
     void FillRect(const WindowBox& box, Colour c) override;
+    void WillDraw(const WindowBox& box) override;
     int DeviceWidth() const override { return m_width; }
     int DeviceHeight() const override { return m_height; }
 

@@ -12,7 +12,7 @@ namespace {
 constexpr int kMargin = 4;
 constexpr int kScratchSize = ShapeStamps::kMaxSpan + 1 + 2 * kMargin;
 constexpr int kTableSlots = 2 * ShapeStamps::kMaxShapes; // a power of two
-constexpr std::size_t kMaxRuns = std::size_t{1} << 18;
+constexpr std::size_t kMaxPixels = std::size_t{1} << 19;
 constexpr int kMaxPoints = 4;
 
 // The marker colours of a stamp's rendering: pen, brush and background.
@@ -33,7 +33,8 @@ static_assert(kScratchSize <= 127, "a stamp's offsets are held in 8 bits");
 ShapeStamps::ShapeStamps()
     : m_table(kTableSlots), m_scratch(kScratchSize, kScratchSize, QImage::Format_RGB32)
 {
-    m_runs.reserve(kMaxRuns);
+    m_pixels.reserve(kMaxPixels);
+    m_offsets.reserve(kMaxPixels);
 }
 
 bool ShapeStamps::CanDrawOn(QImage::Format format)
@@ -163,54 +164,64 @@ void ShapeStamps::Render(Stamp& stamp, Kind kind, const QPoint* points, int coun
         }
     }
     const bool brushAllowed = kind == Kind::Polygon || kind == Kind::Ellipse;
-    const std::size_t firstRun = m_runs.size();
+    const std::size_t first = m_pixels.size();
     int left = kScratchSize;
     int top = kScratchSize;
     int right = -1;
     int bottom = -1;
-    for (int y = 0; y < kScratchSize; ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(m_scratch.constScanLine(y));
-        int x = 0;
-        while (x < kScratchSize) {
-            const QRgb pixel = row[x];
-            if (pixel == kBackground) {
-                ++x;
-                continue;
+    std::size_t brushPixels = 0;
+    // Two passes over the rendering: the brush's pixels, then the pen's.
+    for (const QRgb marker : {kBrushMarker, kPenMarker}) {
+        for (int y = 0; y < kScratchSize; ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(m_scratch.constScanLine(y));
+            for (int x = 0; x < kScratchSize; ++x) {
+                const QRgb pixel = row[x];
+                if (pixel == kBackground) {
+                    continue;
+                }
+                const bool onBorder = x == 0 || y == 0 || x == kScratchSize - 1 || y == kScratchSize - 1;
+                const bool known = pixel == kPenMarker || (brushAllowed && pixel == kBrushMarker);
+                if (onBorder || !known || m_pixels.size() == kMaxPixels) {
+                    m_pixels.resize(first);
+                    m_offsets.resize(first);
+                    return;
+                }
+                if (pixel != marker) {
+                    continue;
+                }
+                m_pixels.push_back(Pixel{static_cast<std::int8_t>(x - kMargin), static_cast<std::int8_t>(y - kMargin)});
+                m_offsets.push_back(static_cast<std::int32_t>((y - kMargin) * m_offsetsPerLine + (x - kMargin) * 4));
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
             }
-            const bool onBorder = x == 0 || y == 0 || x == kScratchSize - 1 || y == kScratchSize - 1;
-            if (onBorder || (pixel != kPenMarker && !(brushAllowed && pixel == kBrushMarker))) {
-                m_runs.resize(firstRun);
-                return;
-            }
-            int end = x + 1;
-            while (end < kScratchSize && row[end] == pixel) {
-                ++end;
-            }
-            if (m_runs.size() == kMaxRuns) {
-                m_runs.resize(firstRun);
-                return;
-            }
-            m_runs.push_back(Run{static_cast<std::int8_t>(x - kMargin), static_cast<std::int8_t>(y - kMargin),
-                                 static_cast<std::uint8_t>(end - x),
-                                 static_cast<std::uint8_t>(pixel == kBrushMarker ? 1 : 0)});
-            left = std::min(left, x);
-            right = std::max(right, end - 1);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-            x = end;
+        }
+        if (marker == kBrushMarker) {
+            brushPixels = m_pixels.size() - first;
         }
     }
     if (right < 0) {
         // Nothing drawn: the stamp still asks for its corner to lie inside.
         left = right = top = bottom = kMargin;
     }
-    stamp.firstRun = static_cast<std::uint32_t>(firstRun);
-    stamp.runCount = static_cast<std::uint32_t>(m_runs.size() - firstRun);
+    stamp.first = static_cast<std::uint32_t>(first);
+    stamp.brushPixels = static_cast<std::uint16_t>(brushPixels);
+    stamp.penPixels = static_cast<std::uint16_t>(m_pixels.size() - first - brushPixels);
     stamp.left = static_cast<std::int8_t>(left - kMargin);
     stamp.top = static_cast<std::int8_t>(top - kMargin);
     stamp.right = static_cast<std::int8_t>(right - kMargin);
     stamp.bottom = static_cast<std::int8_t>(bottom - kMargin);
     stamp.usable = true;
+}
+
+// The byte offsets of every stamp's pixels for another distance between rows.
+void ShapeStamps::PlacePixels(qsizetype bytesPerLine)
+{
+    m_offsetsPerLine = bytesPerLine;
+    for (std::size_t i = 0; i < m_pixels.size(); ++i) {
+        m_offsets[i] = static_cast<std::int32_t>(m_pixels[i].dy * bytesPerLine + m_pixels[i].dx * 4);
+    }
 }
 
 bool ShapeStamps::Draw(const Target& target, const Stamp* found, int x, int y, QRgb pen, QRgb brush)
@@ -226,12 +237,18 @@ bool ShapeStamps::Draw(const Target& target, const Stamp* found, int x, int y, Q
         return false;
     }
     ++m_stamped;
-    const QRgb colours[2] = {pen, brush};
-    const Run* run = m_runs.data() + stamp.firstRun;
-    const Run* end = run + stamp.runCount;
-    for (; run != end; ++run) {
-        QRgb* at = reinterpret_cast<QRgb*>(target.bits + (y + run->dy) * target.bytesPerLine) + (x + run->dx);
-        std::fill_n(at, run->length, colours[run->brush]);
+    if (target.bytesPerLine != m_offsetsPerLine) {
+        PlacePixels(target.bytesPerLine);
+    }
+    std::uint8_t* corner = target.bits + y * target.bytesPerLine + x * 4;
+    const std::int32_t* offset = m_offsets.data() + stamp.first;
+    const std::int32_t* brushEnd = offset + stamp.brushPixels;
+    const std::int32_t* penEnd = brushEnd + stamp.penPixels;
+    for (; offset != brushEnd; ++offset) {
+        *reinterpret_cast<QRgb*>(corner + *offset) = brush;
+    }
+    for (; offset != penEnd; ++offset) {
+        *reinterpret_cast<QRgb*>(corner + *offset) = pen;
     }
     return true;
 }

@@ -66,19 +66,19 @@ public:
 private:
     enum class Kind : std::uint8_t { Polygon, Polyline, Ellipse, EllipseOutline };
 
-    // One row's span of a stamp's pixels that take the same colour.
-    struct Run {
+    // A pixel of a stamp, relative to the stamp's corner.
+    struct Pixel {
         std::int8_t dx;
         std::int8_t dy;
-        std::uint8_t length;
-        std::uint8_t brush; // 1: the brush's colour, 0: the pen's
     };
 
-    // A stamp: its runs, and the box of its pixels relative to its corner.
+    // A stamp: its pixels (the brush's first, then the pen's), and the box
+    // of its pixels relative to its corner.
     struct Stamp {
         std::uint64_t key = 0;
-        std::uint32_t firstRun = 0;
-        std::uint32_t runCount = 0;
+        std::uint32_t first = 0;
+        std::uint16_t brushPixels = 0;
+        std::uint16_t penPixels = 0;
         std::int8_t left = 0;
         std::int8_t top = 0;
         std::int8_t right = 0; // inclusive
@@ -90,11 +90,15 @@ private:
     const Stamp* Find(std::uint64_t key, Kind kind, const QPoint* points, int count, const QRect& rect);
     void Render(Stamp& stamp, Kind kind, const QPoint* points, int count, const QRect& rect);
     bool Draw(const Target& target, const Stamp* stamp, int x, int y, QRgb pen, QRgb brush);
+    void PlacePixels(qsizetype bytesPerLine);
     bool PointShape(const Target& target, Kind kind, const QPoint* points, int count, QRgb pen, QRgb brush);
     bool BoxShape(const Target& target, Kind kind, const QRect& rect, QRgb pen, QRgb brush);
 
     std::vector<Stamp> m_table; // open addressing, twice kMaxShapes slots
-    std::vector<Run> m_runs;
+    std::vector<Pixel> m_pixels;
+    // The pixels' places in bytes from the corner, for rows this far apart.
+    std::vector<std::int32_t> m_offsets;
+    qsizetype m_offsetsPerLine = 0;
     int m_used = 0;
     std::uint64_t m_stamped = 0;
     std::uint64_t m_declined = 0;

@@ -30,6 +30,10 @@ public:
     virtual void LineTo(WindowPoint p) = 0;
     virtual void FillRect(const WindowBox& box, Colour c) = 0;
 
+    // A hint that shapes are soon drawn within box; the surface may make its
+    // pixels there ready. It draws nothing.
+    virtual void WillDraw(const WindowBox& box) { (void)box; }
+
     virtual int DeviceWidth() const = 0;
     virtual int DeviceHeight() const = 0;
 };

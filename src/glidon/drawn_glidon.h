@@ -12,6 +12,34 @@ struct GlidonParams;
 // The drawing itself is the view's (view/glidon_drawing.h).
 class CDrawnGlidon : public virtual CGlidon {
 public:
+    // What the drawing worked out for this glidon, kept with everything it
+    // was worked out from, so that it is used again only where the same
+    // inputs would give it anew (view/glidon_drawing.h). Not part of the
+    // world: it only spares the drawing the same sines twice.
+    struct ShapeMemo {
+        double x = 0.0;
+        double y = 0.0;
+        double heading = 0.0;
+        double radius = 0.0;
+        double scale = 0.0;
+        std::int16_t centreX = 0;
+        std::int16_t centreY = 0;
+        bool known = false;
+        WindowPoint arrow[3];
+        WindowBox box;
+    };
+    struct ColourMemo {
+        double energy = 0.0;
+        double maxEnergy = 0.0;
+        std::int32_t age = 0;
+        std::int32_t maxAge = 0;
+        std::int16_t style = 0;
+        std::int16_t highlight = 0;
+        Colour family = kNoColour;
+        Colour colour = kNoColour;
+        bool known = false;
+    };
+
     double m_drawnHeading = 0.0;
     WindowPoint m_drawnPoint{1973, 1996}; // far outside any window
     double m_drawnX = 12916.0;
@@ -23,6 +51,9 @@ public:
     // the one its style gives, unless it is kNoColour. Not part of the world.
     Colour m_familyColour = kNoColour;
     GlidonParams* m_pDrawParams = nullptr;
+    // The arrow and box at the last two places asked for, and the colour.
+    ShapeMemo m_shapeMemo[2];
+    ColourMemo m_colourMemo;
 
     explicit CDrawnGlidon(GlidonParams* drawParams) : m_pDrawParams(drawParams) {}
 

@@ -1,4 +1,6 @@
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "glidon/fixed_width.h"
 #include "glidon/glidon_params.h"
@@ -46,7 +48,54 @@ void FilledShape(DrawSurface& surface, std::int16_t style, const WindowBox& box,
     }
 }
 
-Colour CurrentColour(const CDrawnGlidon& glidon)
+bool Same(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+// The arrow's points and the bounding box of the glidon drawn at x, y with
+// the heading, from the memo where it was worked out from the very same.
+const CDrawnGlidon::ShapeMemo& ShapeAt(CDrawnGlidon& glidon, double x, double y, double heading)
+{
+    const GlidonParams& params = *glidon.m_pDrawParams;
+    auto matches = [&](const CDrawnGlidon::ShapeMemo& m) {
+        return m.known && Same(m.x, x) && Same(m.y, y) && Same(m.heading, heading) && Same(m.radius, params.radius)
+            && Same(m.scale, params.scale) && m.centreX == params.centreX && m.centreY == params.centreY;
+    };
+    for (const CDrawnGlidon::ShapeMemo& m : glidon.m_shapeMemo) {
+        if (matches(m)) {
+            return m;
+        }
+    }
+    // The image standing on the surface is erased from the other memo, so
+    // that one is kept.
+    const CDrawnGlidon::ShapeMemo& first = glidon.m_shapeMemo[0];
+    const bool firstDrawn = first.known && Same(first.x, glidon.m_drawnX) && Same(first.y, glidon.m_drawnY)
+        && Same(first.heading, glidon.m_drawnHeading);
+    CDrawnGlidon::ShapeMemo& m = glidon.m_shapeMemo[firstDrawn ? 1 : 0];
+    m.known = false;
+    m.x = x;
+    m.y = y;
+    m.heading = heading;
+    m.radius = params.radius;
+    m.scale = params.scale;
+    m.centreX = params.centreX;
+    m.centreY = params.centreY;
+    m.box = CircleBox(params, x, y, params.radius);
+    const double r = params.radius;
+    for (int i = 0; i < 3; ++i) {
+        const int k = 1 - i;
+        const double bearing = heading + 2.5 * k;
+        m.arrow[i] = WorldToWindow(params, x + r * std::sin(bearing), y + r * std::cos(bearing));
+    }
+    m.known = true;
+    return m;
+}
+
+// The shape at the recorded state.
+const CDrawnGlidon::ShapeMemo& DrawnShape(CDrawnGlidon& glidon)
+{
+    return ShapeAt(glidon, glidon.m_drawnX, glidon.m_drawnY, glidon.m_drawnHeading);
+}
+
+Colour ColourByStyle(const CDrawnGlidon& glidon)
 {
     if (glidon.m_highlight) {
         return kBlue;
@@ -60,7 +109,36 @@ Colour CurrentColour(const CDrawnGlidon& glidon)
     return GlidonColour(params.style, ageFraction, energyFraction);
 }
 
+Colour CurrentColour(CDrawnGlidon& glidon)
+{
+    const GlidonParams& params = *glidon.m_pDrawParams;
+    CDrawnGlidon::ColourMemo& m = glidon.m_colourMemo;
+    if (m.known && Same(m.energy, glidon.m_energy) && Same(m.maxEnergy, params.maxEnergy) && m.age == glidon.m_age
+        && m.maxAge == params.maxAge && m.style == params.style && m.highlight == glidon.m_highlight
+        && m.family == glidon.m_familyColour) {
+        return m.colour;
+    }
+    m.energy = glidon.m_energy;
+    m.maxEnergy = params.maxEnergy;
+    m.age = glidon.m_age;
+    m.maxAge = params.maxAge;
+    m.style = params.style;
+    m.highlight = glidon.m_highlight;
+    m.family = glidon.m_familyColour;
+    m.colour = ColourByStyle(glidon);
+    m.known = true;
+    return m.colour;
+}
+
 } // namespace
+
+void PrepareRedraw(CDrawnGlidon& glidon)
+{
+    CurrentColour(glidon);
+    if (!IsDotStyle(glidon.m_pDrawParams->style)) {
+        ShapeAt(glidon, glidon.m_x, glidon.m_y, glidon.m_heading);
+    }
+}
 
 void ArrowPoints(const CDrawnGlidon& glidon, WindowPoint points[3])
 {
@@ -90,13 +168,12 @@ void Paint(CDrawnGlidon& glidon, DrawSurface& surface)
         glidon.m_isDrawn = 1;
         return;
     }
-    WindowBox box;
-    BoundingBox(glidon, box);
+    const CDrawnGlidon::ShapeMemo& shape = DrawnShape(glidon);
+    const WindowBox& box = shape.box;
     if (!ShapeVisible(surface, box)) {
         return;
     }
-    WindowPoint arrow[3];
-    ArrowPoints(glidon, arrow);
+    const WindowPoint* arrow = shape.arrow;
     const bool solid = (style & STYLE_SOLID) != 0;
     surface.SelectPen(PenStyle::Solid, solid ? kBlack : glidon.m_drawnColour);
     if (solid) {
@@ -124,13 +201,12 @@ bool Erase(CDrawnGlidon& glidon, DrawSurface& surface)
         glidon.m_isDrawn = 0;
         return true;
     }
-    WindowBox box;
-    BoundingBox(glidon, box);
+    const CDrawnGlidon::ShapeMemo& shape = DrawnShape(glidon);
+    const WindowBox& box = shape.box;
     if (!ShapeVisible(surface, box)) {
         return glidon.m_isDrawn == 0;
     }
-    WindowPoint arrow[3];
-    ArrowPoints(glidon, arrow);
+    const WindowPoint* arrow = shape.arrow;
     surface.SelectPen(PenStyle::Solid, kWhite);
     if ((style & (STYLE_SOLID | STYLE_TRAILS)) == 0) {
         if (style & STYLE_ARROW) {

@@ -16,3 +16,8 @@ void Paint(CDrawnGlidon& glidon, DrawSurface& surface);
 bool Erase(CDrawnGlidon& glidon, DrawSurface& surface);
 void ArrowPoints(const CDrawnGlidon& glidon, WindowPoint points[3]);
 void BoundingBox(const CDrawnGlidon& glidon, WindowBox& box);
+// Works out ahead what the next Redraw of the glidon needs at its present
+// state (its colour, its arrow and box), to be used there unchanged. It
+// draws nothing and touches nothing but the glidon's memos, so glidons may
+// be prepared on several threads at once.
+void PrepareRedraw(CDrawnGlidon& glidon);

@@ -8,6 +8,8 @@
 #include "view/animat_drawing.h"
 #include "view/glidon_drawing.h"
 #include "view/view_mapping.h"
+#include "world/fast_cycle.h"
+#include "world/worker_pool.h"
 
 namespace {
 
@@ -23,6 +25,29 @@ void ForgetHiddenImage(CDrawnGlidon& glidon, const DrawSurface& surface)
     }
 }
 
+// How far ahead of the glidon being drawn the memory of the next ones is
+// fetched: a glidon's state and the canvas under it are rarely in the cache
+// after a cycle (other threads wrote them), and fetching them one by one
+// would wait for each in turn.
+constexpr int kFetchAhead = 8;
+
+void FetchState(const CAnimat& animat)
+{
+    const CDrawnGlidon& drawn = animat;
+    const CGlidon& body = animat;
+    __builtin_prefetch(&body.m_x);
+    __builtin_prefetch(&body.m_energy);
+    __builtin_prefetch(&drawn.m_drawnHeading);
+    __builtin_prefetch(&drawn.m_pDrawParams);
+    __builtin_prefetch(&animat.m_visionDrawn);
+    __builtin_prefetch(&drawn.m_shapeMemo[0]);
+    __builtin_prefetch(&drawn.m_shapeMemo[0].box);
+    __builtin_prefetch(&drawn.m_shapeMemo[1]);
+    __builtin_prefetch(&drawn.m_shapeMemo[1].box);
+    __builtin_prefetch(&drawn.m_colourMemo);
+    __builtin_prefetch(&drawn.m_colourMemo.known);
+}
+
 } // namespace
 
 void DrawAll(CQuorvelDoc& doc, DrawSurface& surface, std::int16_t clear)
@@ -31,7 +56,34 @@ void DrawAll(CQuorvelDoc& doc, DrawSurface& surface, std::int16_t clear)
         surface.FillRect(WindowBox{0, 0, surface.DeviceWidth(), surface.DeviceHeight()}, kWhite);
     }
     doc.RecomputeMaxima();
+    // The members' colours and shapes are worked out on the world's threads
+    // first (not for a surface that shows nothing); the drawing itself then
+    // runs in member order as always.
+    if (surface.DeviceWidth() > 0 && surface.DeviceHeight() > 0) {
+        if (WorkerPool* pool = doc.FastEngine().Workers(doc.m_count)) {
+            auto prepare = [&doc](int begin, int end, int) {
+                for (int i = begin; i < end; ++i) {
+                    PrepareRedraw(*doc.m_animats[i]);
+                }
+            };
+            pool->ParallelFor(doc.m_count, 32, prepare);
+        }
+    }
+    const GlidonParams& params = doc.m_glidonParams;
+    const double reach = params.radius * params.scale + 2.0;
+    const std::int32_t around = reach > 0.0 && reach < 64.0 ? static_cast<std::int32_t>(reach) : 0;
     for (int i = 0; i < doc.m_count; ++i) {
+        if (i + 2 * kFetchAhead < doc.m_count) {
+            __builtin_prefetch(doc.m_animats[i + 2 * kFetchAhead].get());
+        }
+        if (i + kFetchAhead < doc.m_count) {
+            const CAnimat& next = *doc.m_animats[i + kFetchAhead];
+            FetchState(next);
+            if (around > 0) {
+                const WindowPoint p = next.m_drawnPoint;
+                surface.WillDraw(WindowBox{p.x - around, p.y - around, p.x + around + 1, p.y + around + 1});
+            }
+        }
         CAnimat& animat = *doc.m_animats[i];
         if (clear) {
             ForgetHiddenImage(animat, surface);

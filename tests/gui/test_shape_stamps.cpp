@@ -18,6 +18,7 @@
 #include "painter_surface.h"
 #include "shape_stamps.h"
 #include "view/world_drawing.h"
+#include "world/fast_cycle.h"
 #include "world/quorvel_doc.h"
 
 namespace {
@@ -224,7 +225,8 @@ struct GlidonStyle {
 };
 
 // Two worlds made and run alike: one is drawn through the painter alone,
-// the other with stamps. The generator and the identity numbers are set
+// on one thread, the other with stamps, its colours and shapes worked out
+// on the world's threads first. The generator and the identity numbers are set
 // back before the second world's step, so both take the same draws.
 struct TwinWorlds {
     CQuorvelDoc painted;
@@ -232,8 +234,12 @@ struct TwinWorlds {
 
     TwinWorlds(std::uint32_t seed, int members, const GlidonStyle& look, int width, int height)
     {
+        // The stamped world runs (and prepares its drawing) on three
+        // threads, the other on one: the cycles give the same bits.
+        painted.SetCycleThreads(1);
+        stamped.SetCycleThreads(3);
+        stamped.FastEngine().SetParallelFrom(1);
         Both([&](CQuorvelDoc& doc) {
-            doc.SetCycleThreads(1);
             doc.m_glidonParams.style = look.style;
             doc.m_glidonParams.zoom = look.zoom;
             doc.m_glidonParams.FitToWindow(WindowRect{0, 0, static_cast<std::int16_t>(width),

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "drawing_fixture.h"
 #include "glidon/drawn_glidon.h"
@@ -242,6 +243,84 @@ TEST_F(GlidonDrawing, ShapesBeyondTheDrawingRangeAreNotDrawn)
     glidon.m_x = std::nan("");
     Draw();
     EXPECT_EQ(glidon.m_isDrawn, 0);
+}
+
+// The drawing keeps the colour, arrow and box it worked out with what they
+// were worked out from. Whatever changed in between (the glidon, its
+// recorded state, the mapping, the colour scale), a redraw must make the
+// very calls one without anything kept makes, whether or not the glidon was
+// prepared ahead (and maybe for a state it then left).
+TEST_F(GlidonDrawing, KeptShapesAndColoursDrawWhatFreshOnesDraw)
+{
+    std::mt19937 random(99);
+    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    auto chance = [&](int in) { return std::uniform_int_distribution<int>(0, in - 1)(random) == 0; };
+    for (int style : {STYLE_ARROW | STYLE_COLOUR_ENERGY | STYLE_SOLID, STYLE_CIRCLE | STYLE_COLOUR_AGE,
+                      STYLE_ARROW | STYLE_CIRCLE | STYLE_COLOUR_ENERGY | STYLE_TRAILS,
+                      STYLE_ARROW | STYLE_COLOUR_ENERGY | STYLE_COLOUR_AGE | STYLE_TRAILS | STYLE_SOLID,
+                      STYLE_COLOUR_ENERGY | 0}) {
+        params.style = static_cast<std::int16_t>(style);
+        CHumanGlidon kept{&params};
+        CHumanGlidon prepared{&params};
+        Place(kept, 0.0, 0.0);
+        Place(prepared, 0.0, 0.0);
+        for (int step = 0; step < 400; ++step) {
+            const double x = uniform(-0.9, 0.9);
+            const double y = uniform(-0.9, 0.9);
+            const double heading = chance(3) ? kept.m_heading : uniform(-3.2, 3.2);
+            const double energy = chance(3) ? kept.m_energy : uniform(-0.1, 1.2);
+            const std::int32_t age = chance(2) ? kept.m_age : static_cast<std::int32_t>(uniform(0.0, 50.0));
+            if (chance(4)) {
+                // Prepared for a state the glidon then leaves.
+                prepared.m_x = x + 0.1;
+                prepared.m_y = y;
+                prepared.m_heading = heading;
+                PrepareRedraw(prepared);
+            }
+            for (CHumanGlidon* g : {&kept, &prepared}) {
+                g->m_x = chance(5) ? g->m_drawnX : x;
+                g->m_y = chance(5) ? g->m_drawnY : y;
+                g->m_heading = heading;
+                g->m_energy = energy;
+                g->m_age = age;
+            }
+            prepared.m_x = kept.m_x;
+            prepared.m_y = kept.m_y;
+            // One input at a time, so that each must be part of what is kept.
+            switch (std::uniform_int_distribution<int>(0, 11)(random)) {
+            case 0: params.scale = uniform(50.0, 150.0); break;
+            case 1: params.centreX = static_cast<std::int16_t>(uniform(80.0, 120.0)); break;
+            case 2: params.centreY = static_cast<std::int16_t>(uniform(80.0, 120.0)); break;
+            case 3: params.radius = uniform(0.02, 0.08); break;
+            case 4: params.maxEnergy = uniform(0.5, 1.5); break;
+            case 5: params.maxAge = static_cast<std::int32_t>(uniform(0.0, 60.0)); break;
+            case 6: kept.m_highlight = prepared.m_highlight = static_cast<std::int16_t>(1 - kept.m_highlight); break;
+            case 7: kept.m_familyColour = prepared.m_familyColour = chance(2) ? kNoColour : MakeColour(9, 99, 199); break;
+            default: break;
+            }
+            if (chance(10)) {
+                kept.m_drawnX = prepared.m_drawnX = uniform(-0.5, 0.5); // written from outside
+            }
+            if (chance(2)) {
+                PrepareRedraw(prepared);
+            }
+            CHumanGlidon fresh = kept;
+            fresh.m_shapeMemo[0].known = false;
+            fresh.m_shapeMemo[1].known = false;
+            fresh.m_colourMemo.known = false;
+            const std::int16_t force = chance(6) ? 1 : 0;
+            RasterSurface freshSurface{200, 200};
+            RasterSurface keptSurface{200, 200};
+            RasterSurface preparedSurface{200, 200};
+            Redraw(fresh, freshSurface, force);
+            Redraw(kept, keptSurface, force);
+            Redraw(prepared, preparedSurface, force);
+            ASSERT_EQ(keptSurface.LogText(), freshSurface.LogText()) << "style " << style << " step " << step;
+            ASSERT_EQ(preparedSurface.LogText(), freshSurface.LogText()) << "style " << style << " step " << step;
+            ASSERT_EQ(kept.m_drawnPoint, fresh.m_drawnPoint);
+            ASSERT_EQ(prepared.m_drawnColour, fresh.m_drawnColour);
+        }
+    }
 }
 
 TEST(UpdateMaxima, RaisesEitherMaximum)
