@@ -12,6 +12,9 @@ namespace {
 constexpr int kMargin = 4;
 constexpr int kScratchSize = ShapeStamps::kMaxSpan + 1 + 2 * kMargin;
 constexpr int kTableSlots = 2 * ShapeStamps::kMaxShapes; // a power of two
+// The pixels of all stamps together: room for the usual shapes at first,
+// more as larger ones come, up to a bound.
+constexpr std::size_t kFirstPixels = std::size_t{1} << 15;
 constexpr std::size_t kMaxPixels = std::size_t{1} << 19;
 constexpr int kMaxPoints = 4;
 
@@ -33,8 +36,8 @@ static_assert(kScratchSize <= 127, "a stamp's offsets are held in 8 bits");
 ShapeStamps::ShapeStamps()
     : m_table(kTableSlots), m_scratch(kScratchSize, kScratchSize, QImage::Format_RGB32)
 {
-    m_pixels.reserve(kMaxPixels);
-    m_offsets.reserve(kMaxPixels);
+    m_pixels.reserve(kFirstPixels);
+    m_offsets.reserve(kFirstPixels);
 }
 
 bool ShapeStamps::CanDrawOn(QImage::Format format)

@@ -20,7 +20,7 @@
 // A stamp is drawn only when it lies wholly within the target's extent;
 // otherwise (or for a shape too large, or once the cache is full) the caller
 // draws with QPainter as always. The cache keeps its stamps from one drawing
-// to the next; its memory is set aside when it is made, so drawing with it
+// to the next and grows only when it makes a stamp, so drawing with it
 // allocates nothing once every shape in view has its stamp.
 class ShapeStamps {
 public:

@@ -310,17 +310,18 @@ private slots:
     // the painter alone and with stamps, one stamp cache throughout.
     void randomShapesAreThePaintersPixels()
     {
-        constexpr int kWidth = 96;
         constexpr int kHeight = 72;
         std::mt19937 random(20240611);
         ShapeStamps stamps;
         for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
-            CallMaker maker(random, kWidth, kHeight);
             for (int round = 0; round < 250; ++round) {
-                const QImage background = Noise(kWidth, kHeight, format, random);
+                // Images of two widths, so the stamps meet rows of another length.
+                const int imageWidth = round % 3 == 0 ? 101 : 96;
+                CallMaker maker(random, imageWidth, kHeight);
+                const QImage background = Noise(imageWidth, kHeight, format, random);
                 const std::vector<Call> calls = maker.Make(40);
                 // The extent the surface clips to is sometimes smaller than the image.
-                const int width = round % 5 == 0 ? kWidth - 17 : kWidth;
+                const int width = round % 5 == 0 ? imageWidth - 17 : imageWidth;
                 const int height = round % 7 == 0 ? kHeight - 11 : kHeight;
                 const auto [painted, stamped] = DrawBothWays(background, calls, stamps, width, height);
                 const QString difference = FirstDifference(painted, stamped);
