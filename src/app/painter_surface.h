@@ -47,6 +47,9 @@ public:
     void LineTo(WindowPoint p) override;
     void FillRect(const WindowBox& box, Colour c) override;
     void WillDraw(const WindowBox& box) override;
+    // The stamps' records: a surface with stamps lets the drawing of many
+    // glidons be made ready on several threads.
+    DrawRecords* Records() override { return m_stamps != nullptr ? &m_stamps->Records() : nullptr; }
     int DeviceWidth() const override { return m_width; }
     int DeviceHeight() const override { return m_height; }
 

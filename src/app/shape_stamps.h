@@ -6,6 +6,8 @@
 #include <QPoint>
 #include <QRect>
 
+#include "base/draw_records.h"
+
 // The small shapes of the picture, drawn without QPainter once their pixels
 // are known. On a raster image without a transform QPainter's aliased shapes
 // do not change when they are moved by whole pixels, so the pixels of a
@@ -50,6 +52,10 @@ public:
     bool Ellipse(const Target& target, const QRect& rect, QRgb pen, QRgb brush);
     // drawEllipse(rect) with the pen and no brush:
     bool EllipseOutline(const Target& target, const QRect& rect, QRgb pen);
+
+    // The records in which the canvas's drawing is made ready on several
+    // threads, kept here with the stamps from one drawing to the next.
+    DrawRecords& Records() { return m_records; }
 
     // Shapes with a stamp (and shapes known to have none) held now.
     int Size() const { return m_used; }
@@ -103,4 +109,5 @@ private:
     std::uint64_t m_stamped = 0;
     std::uint64_t m_declined = 0;
     QImage m_scratch;
+    DrawRecords m_records;
 };

@@ -2,6 +2,8 @@
 #include "base/colour.h"
 #include "base/window_geometry.h"
 
+class DrawRecords;
+
 enum class PenStyle { Solid, Dotted };
 
 // What drawing needs from a device: the screen canvas, a printed page, or a
@@ -33,6 +35,12 @@ public:
     // A hint that shapes are soon drawn within box; the surface may make its
     // pixels there ready. It draws nothing.
     virtual void WillDraw(const WindowBox& box) { (void)box; }
+
+    // Where the drawing of many glidons may be recorded on several threads
+    // and then made here in order (base/draw_records.h); null: draw here
+    // directly. A surface that offers records answers PointVisible,
+    // BoxVisible, DeviceWidth and DeviceHeight from any thread.
+    virtual DrawRecords* Records() { return nullptr; }
 
     virtual int DeviceWidth() const = 0;
     virtual int DeviceHeight() const = 0;

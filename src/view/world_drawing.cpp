@@ -3,6 +3,7 @@
 #include "view/world_drawing.h"
 
 #include "animat/animat.h"
+#include "base/draw_records.h"
 #include "base/draw_surface.h"
 #include "glidon/human_glidon.h"
 #include "view/animat_drawing.h"
@@ -48,6 +49,18 @@ void FetchState(const CAnimat& animat)
     __builtin_prefetch(&drawn.m_colourMemo.known);
 }
 
+// One member's part of a drawing of the world.
+void DrawMember(CAnimat& animat, DrawSurface& surface, std::int16_t clear)
+{
+    if (clear) {
+        ForgetHiddenImage(animat, surface);
+        // Nor is a visual field left to erase; erasing it would paint its
+        // white arcs across the bodies drawn before it.
+        animat.m_visionDrawn = 0;
+    }
+    Redraw(animat, surface, clear);
+}
+
 } // namespace
 
 void DrawAll(CQuorvelDoc& doc, DrawSurface& surface, std::int16_t clear)
@@ -56,11 +69,28 @@ void DrawAll(CQuorvelDoc& doc, DrawSurface& surface, std::int16_t clear)
         surface.FillRect(WindowBox{0, 0, surface.DeviceWidth(), surface.DeviceHeight()}, kWhite);
     }
     doc.RecomputeMaxima();
-    // The members' colours and shapes are worked out on the world's threads
-    // first (not for a surface that shows nothing); the drawing itself then
-    // runs in member order as always.
-    if (surface.DeviceWidth() > 0 && surface.DeviceHeight() > 0) {
-        if (WorkerPool* pool = doc.FastEngine().Workers(doc.m_count)) {
+    const bool shows = surface.DeviceWidth() > 0 && surface.DeviceHeight() > 0;
+    WorkerPool* pool = shows ? doc.FastEngine().Workers(doc.m_count) : nullptr;
+    DrawRecords* records = pool != nullptr ? surface.Records() : nullptr;
+    if (records != nullptr) {
+        // Each member's drawing touches nothing but the member itself, so
+        // the members are drawn on the world's threads into records, which
+        // the surface then receives in member order.
+        constexpr int kGrain = 32;
+        records->Begin((doc.m_count + kGrain - 1) / kGrain, surface);
+        auto draw = [&doc, records, clear](int begin, int end, int) {
+            DrawSurface& piece = records->Piece(begin / kGrain);
+            for (int i = begin; i < end; ++i) {
+                DrawMember(*doc.m_animats[i], piece, clear);
+            }
+        };
+        pool->ParallelFor(doc.m_count, kGrain, draw);
+        records->ReplayOn(surface);
+    } else {
+        // The members' colours and shapes are worked out on the world's
+        // threads first (not for a surface that shows nothing); the drawing
+        // itself then runs in member order.
+        if (pool != nullptr) {
             auto prepare = [&doc](int begin, int end, int) {
                 for (int i = begin; i < end; ++i) {
                     PrepareRedraw(*doc.m_animats[i]);
@@ -68,30 +98,23 @@ void DrawAll(CQuorvelDoc& doc, DrawSurface& surface, std::int16_t clear)
             };
             pool->ParallelFor(doc.m_count, 32, prepare);
         }
-    }
-    const GlidonParams& params = doc.m_glidonParams;
-    const double reach = params.radius * params.scale + 2.0;
-    const std::int32_t around = reach > 0.0 && reach < 64.0 ? static_cast<std::int32_t>(reach) : 0;
-    for (int i = 0; i < doc.m_count; ++i) {
-        if (i + 2 * kFetchAhead < doc.m_count) {
-            __builtin_prefetch(doc.m_animats[i + 2 * kFetchAhead].get());
-        }
-        if (i + kFetchAhead < doc.m_count) {
-            const CAnimat& next = *doc.m_animats[i + kFetchAhead];
-            FetchState(next);
-            if (around > 0) {
-                const WindowPoint p = next.m_drawnPoint;
-                surface.WillDraw(WindowBox{p.x - around, p.y - around, p.x + around + 1, p.y + around + 1});
+        const GlidonParams& params = doc.m_glidonParams;
+        const double reach = params.radius * params.scale + 2.0;
+        const std::int32_t around = reach > 0.0 && reach < 64.0 ? static_cast<std::int32_t>(reach) : 0;
+        for (int i = 0; i < doc.m_count; ++i) {
+            if (i + 2 * kFetchAhead < doc.m_count) {
+                __builtin_prefetch(doc.m_animats[i + 2 * kFetchAhead].get());
             }
+            if (i + kFetchAhead < doc.m_count) {
+                const CAnimat& next = *doc.m_animats[i + kFetchAhead];
+                FetchState(next);
+                if (around > 0) {
+                    const WindowPoint p = next.m_drawnPoint;
+                    surface.WillDraw(WindowBox{p.x - around, p.y - around, p.x + around + 1, p.y + around + 1});
+                }
+            }
+            DrawMember(*doc.m_animats[i], surface, clear);
         }
-        CAnimat& animat = *doc.m_animats[i];
-        if (clear) {
-            ForgetHiddenImage(animat, surface);
-            // Nor is a visual field left to erase; erasing it would paint its
-            // white arcs across the bodies drawn before it.
-            animat.m_visionDrawn = 0;
-        }
-        Redraw(animat, surface, clear);
     }
     if (doc.HumanOn()) {
         if (clear) {

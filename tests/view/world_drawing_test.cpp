@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "base/draw_records.h"
+#include "glidon/glidon_params.h"
 #include "glidon/human_glidon.h"
 #include "view/family_colour.h"
 #include "view/glidon_drawing.h"
 #include "view/pick_and_edit.h"
 #include "view/world_drawing.h"
+#include "world/fast_cycle.h"
 #include "world_fixture.h"
 
 namespace {
@@ -247,6 +250,64 @@ TEST(FamilyColour, NeighbouringFamiliesLookApart)
         EXPECT_GT(distance, 60) << f;
         EXPECT_NE(a, kWhite);
         EXPECT_NE(a, kNoColour);
+    }
+}
+
+// A raster that lets the world record its members' drawing on threads.
+class RecordedRaster : public RasterSurface {
+public:
+    using RasterSurface::RasterSurface;
+    DrawRecords* Records() override { return &records; }
+    DrawRecords records;
+};
+
+// Drawn on the world's threads into records and made in member order, the
+// world's picture is the very sequence of calls of drawing it directly, in
+// every style, with visual fields and the human glidon, cleared or not.
+TEST(RecordedWorldDrawing, MakesTheCallsOfDrawingDirectly)
+{
+    const std::int16_t styles[] = {
+        STYLE_ARROW | STYLE_COLOUR_ENERGY | STYLE_SOLID,
+        STYLE_CIRCLE | STYLE_COLOUR_AGE | STYLE_TRAILS,
+        STYLE_ARROW | STYLE_CIRCLE | STYLE_COLOUR_ENERGY,
+        STYLE_COLOUR_ENERGY | STYLE_TRAILS,
+    };
+    for (const std::int16_t style : styles) {
+        CQuorvelDoc direct;
+        CQuorvelDoc recorded;
+        direct.SetCycleThreads(1);
+        recorded.SetCycleThreads(3);
+        recorded.FastEngine().SetParallelFrom(1);
+        const std::int32_t id = CGlidon::s_nextId;
+        for (CQuorvelDoc* doc : {&direct, &recorded}) {
+            SetRandomState(5);
+            CGlidon::s_nextId = id;
+            doc->m_glidonParams.style = style;
+            doc->m_glidonParams.zoom = 3;
+            doc->m_glidonParams.FitToWindow(WindowRect{0, 0, 160, 120});
+            doc->NewWorld(90);
+            doc->OnSimulationHuman();
+            doc->m_paused = 0;
+            for (int i = 0; i < doc->m_count; i += 4) {
+                doc->m_animats[i]->m_showVision = 1;
+            }
+        }
+        RasterSurface directRaster(160, 120);
+        RecordedRaster recordedRaster(160, 120);
+        for (int cycle = 0; cycle < 60; ++cycle) {
+            const std::int16_t clear = cycle % 25 == 0 ? 1 : 0;
+            directRaster.ClearLog();
+            recordedRaster.ClearLog();
+            DrawAll(direct, directRaster, clear);
+            DrawAll(recorded, recordedRaster, clear);
+            ASSERT_EQ(recordedRaster.LogText(), directRaster.LogText()) << "style " << style << " cycle " << cycle;
+            const std::uint32_t state = RandomState();
+            const std::int32_t next = CGlidon::s_nextId;
+            direct.RunCycle();
+            SetRandomState(state);
+            CGlidon::s_nextId = next;
+            recorded.RunCycle();
+        }
     }
 }
 
