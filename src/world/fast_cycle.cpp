@@ -124,6 +124,10 @@ struct FastCycle::Impl {
     std::vector<double> preY;
     std::vector<unsigned char> brainPending;
     std::vector<int> pendingList;
+    // The members replaced in this life pass, and whether any member's
+    // geometry lies beyond the fast tests.
+    std::vector<int> replaced;
+    std::atomic<bool> unusual{false};
     // The participants, in index order, and their geometry for the pass.
     std::vector<int> part;     // member index of participant p
     std::vector<int> partOf;   // participant of a member index, -1 if none
@@ -171,6 +175,7 @@ struct FastCycle::Impl {
     void Breed(CQuorvelDoc& doc, int child, int parent1, int parent2, bool mating);
     void FinishBrains();
     bool Gather(CQuorvelDoc& doc);
+    void Copy(const CQuorvelDoc& doc, int i);
     void Refresh(int p);
     void MakeNeed(int p);
     std::int16_t* FlagsOf(int p) { return &passFlags[4 * static_cast<std::size_t>(p)]; }
@@ -253,8 +258,14 @@ void FastCycle::Impl::Size(int n)
         preY.resize(size);
         brainPending.assign(size, 0);
         pendingList.reserve(size);
+        // Every member takes part in the contact pass.
+        part.resize(size);
         partOf.resize(size);
-        part.reserve(size);
+        for (std::size_t i = 0; i < size; ++i) {
+            part[i] = static_cast<int>(i);
+            partOf[i] = static_cast<int>(i);
+        }
+        replaced.reserve(size);
         X.resize(size);
         Y.resize(size);
         H.resize(size);
@@ -300,12 +311,16 @@ void FastCycle::Impl::LifePass(CQuorvelDoc& doc)
 {
     const int n = doc.m_count;
     // Thinking and moving touches nothing but the member itself.
-    auto think = [this](int begin, int end, int) {
+    // The contact pass's copy of its geometry is made at once, while the
+    // member is at hand.
+    unusual.store(false, std::memory_order_relaxed);
+    auto think = [this, &doc](int begin, int end, int) {
         for (int i = begin; i < end; ++i) {
             CAnimat& animat = *member[static_cast<std::size_t>(i)];
             preX[static_cast<std::size_t>(i)] = animat.m_x;
             preY[static_cast<std::size_t>(i)] = animat.m_y;
             animat.ThinkAndMove();
+            Copy(doc, i);
         }
     };
     if (WorkerPool* workers = Pool(n)) {
@@ -317,11 +332,15 @@ void FastCycle::Impl::LifePass(CQuorvelDoc& doc)
         return;
     }
     // The replacements, in the reference order: from the last member down.
+    replaced.clear();
     for (int i = n - 1; i >= 0; --i) {
         CAnimat& animat = *member[static_cast<std::size_t>(i)];
         if (IsDead(animat)) {
             ReplaceDead(doc, i);
         }
+    }
+    for (int i : replaced) {
+        Copy(doc, i);
     }
 }
 
@@ -353,6 +372,7 @@ void FastCycle::Impl::ReplaceDead(CQuorvelDoc& doc, int dead)
         }
     }
     Breed(doc, dead, p1, p2, false);
+    replaced.push_back(dead);
     for (int i = 0; i < movedCount; ++i) {
         moved[i].animat->m_x = moved[i].x;
         moved[i].animat->m_y = moved[i].y;
@@ -408,52 +428,33 @@ void FastCycle::Impl::FinishBrains()
 
 // ---- Contact pass ----
 
-// Copies the participants' geometry; false when some value lies outside what
+// Member i's geometry for the contact pass, and whether it lies within what
 // the fast tests are made for.
+void FastCycle::Impl::Copy(const CQuorvelDoc& doc, int i)
+{
+    Refresh(i);
+    const auto p = static_cast<std::size_t>(i);
+    const Senses& s = senses[p];
+    const CAnimat& animat = *member[p];
+    const bool fits = std::isfinite(X[p]) && std::isfinite(Y[p]) && std::fabs(X[p]) <= kFarthest
+                      && std::fabs(Y[p]) <= kFarthest && std::isfinite(H[p]) && std::fabs(H[p]) <= kWidestHeading
+                      && std::isfinite(s.centreRange) && std::isfinite(s.peripheralRange)
+                      && std::isfinite(s.centreWidth) && std::isfinite(s.peripheralWidth)
+                      && std::isfinite(s.peripheralOffset) && animat.m_pAnimatParams == &doc.m_animatParams
+                      && animat.m_pParams == &doc.m_glidonParams;
+    if (!fits) {
+        unusual.store(true, std::memory_order_relaxed);
+    }
+}
+
+// The contact pass's settings; false when some value lies outside what the
+// fast tests are made for. The members' copies were made in the life pass.
 bool FastCycle::Impl::Gather(CQuorvelDoc& doc)
 {
-    part.clear();
-    const int n = doc.m_count;
-    bool usual = std::isfinite(doc.m_animatParams.visualRange) && std::isfinite(doc.m_glidonParams.radius);
-    for (int i = 0; i < n; ++i) {
-        CAnimat& animat = *member[static_cast<std::size_t>(i)];
-        partOf[static_cast<std::size_t>(i)] = static_cast<int>(part.size());
-        part.push_back(i);
-        if (animat.m_pAnimatParams != &doc.m_animatParams || animat.m_pParams != &doc.m_glidonParams) {
-            usual = false;
-        }
-    }
     visualRange = doc.m_animatParams.visualRange;
     radius = doc.m_glidonParams.radius;
     contact2 = radius > 0.0 ? (2.0 * radius) * (2.0 * radius) * kWiden : -1.0;
-    if (!usual) {
-        return false;
-    }
-    // Each participant's copy is its own, so they are made on all threads.
-    std::atomic<bool> unusual{false};
-    auto copy = [this, &unusual](int begin, int end, int) {
-        for (int p = begin; p < end; ++p) {
-            Refresh(p);
-            const auto i = static_cast<std::size_t>(p);
-            const Senses& s = senses[i];
-            const bool fits = std::isfinite(X[i]) && std::isfinite(Y[i]) && std::fabs(X[i]) <= kFarthest
-                              && std::fabs(Y[i]) <= kFarthest && std::isfinite(H[i]) && std::fabs(H[i]) <= kWidestHeading
-                              && std::isfinite(s.centreRange) && std::isfinite(s.peripheralRange)
-                              && std::isfinite(s.centreWidth) && std::isfinite(s.peripheralWidth)
-                              && std::isfinite(s.peripheralOffset);
-            if (!fits) {
-                unusual.store(true, std::memory_order_relaxed);
-            }
-        }
-    };
-    const int count = static_cast<int>(part.size());
-    if (WorkerPool* workers = Pool(count)) {
-        workers->ParallelFor(count, 64, copy);
-    } else {
-        copy(0, count, 0);
-    }
-    usual = !unusual.load(std::memory_order_relaxed);
-    return usual;
+    return std::isfinite(visualRange) && std::isfinite(radius) && !unusual.load(std::memory_order_relaxed);
 }
 
 // Participant p's geometry and senses from its member, as they stand.
