@@ -1020,7 +1020,9 @@ void FastCycle::Impl::SearchSectors(int p)
             }
             const int from = start[row * gridW + column0];
             const int to = start[row * gridW + column1 + 1];
-            for (int t = from; t < to; ++t) {
+            // Whether the member in slot t might lie in the sector: not
+            // certainly outside by the cross products, nor beyond the range.
+            auto maybe = [&](int t) {
                 const double dX = gx[t] - x;
                 const double dY = gy[t] - y;
                 const double d2 = dY * dY + dX * dX;
@@ -1029,16 +1031,60 @@ void FastCycle::Impl::SearchSectors(int p)
                 const double margin = m * (std::fabs(dX) + std::fabs(dY));
                 const double lo = rightward * e.loCos - forward * e.loSin;
                 const double hi = rightward * e.hiCos - forward * e.hiSin;
-                const bool maybe = (d2 <= r2) & (lo >= -margin) & (hi <= margin);
-                if (!maybe || cellP[static_cast<std::size_t>(t)] == p) {
-                    continue;
+                return (d2 <= r2) & (lo >= -margin) & (hi <= margin);
+            };
+            // Asks the member in slot t, which might lie in the sector;
+            // true once the sector is closed.
+            auto look = [&](int t) {
+                if (cellP[static_cast<std::size_t>(t)] == p) {
+                    return false;
                 }
-                const double distance = std::sqrt(d2);
+                const double dX = gx[t] - x;
+                const double dY = gy[t] - y;
+                const double distance = std::sqrt(dY * dY + dX * dX);
                 if (distance > vr || !(distance < range)) {
-                    continue;
+                    return false;
                 }
                 ask(cellP[static_cast<std::size_t>(t)], dX, dY);
-                if (((open >> f) & 1u) == 0) {
+                return ((open >> f) & 1u) == 0;
+            };
+            int t = from;
+#if defined(__SSE2__)
+            // Two at a time, by the same operations as maybe().
+            const __m128d vx = _mm_set1_pd(x);
+            const __m128d vy = _mm_set1_pd(y);
+            const __m128d vsh = _mm_set1_pd(sh);
+            const __m128d vch = _mm_set1_pd(ch);
+            const __m128d vm = _mm_set1_pd(m);
+            const __m128d vr2 = _mm_set1_pd(r2);
+            const __m128d loCos = _mm_set1_pd(e.loCos);
+            const __m128d loSin = _mm_set1_pd(e.loSin);
+            const __m128d hiCos = _mm_set1_pd(e.hiCos);
+            const __m128d hiSin = _mm_set1_pd(e.hiSin);
+            const __m128d sign = _mm_set1_pd(-0.0);
+            bool closed = false;
+            for (; t + 1 < to && !closed; t += 2) {
+                const __m128d dX = _mm_sub_pd(_mm_loadu_pd(gx + t), vx);
+                const __m128d dY = _mm_sub_pd(_mm_loadu_pd(gy + t), vy);
+                const __m128d d2 = _mm_add_pd(_mm_mul_pd(dY, dY), _mm_mul_pd(dX, dX));
+                const __m128d forward = _mm_add_pd(_mm_mul_pd(dX, vsh), _mm_mul_pd(dY, vch));
+                const __m128d rightward = _mm_sub_pd(_mm_mul_pd(dX, vch), _mm_mul_pd(dY, vsh));
+                const __m128d margin = _mm_mul_pd(vm, _mm_add_pd(_mm_andnot_pd(sign, dX), _mm_andnot_pd(sign, dY)));
+                const __m128d lo = _mm_sub_pd(_mm_mul_pd(rightward, loCos), _mm_mul_pd(forward, loSin));
+                const __m128d hi = _mm_sub_pd(_mm_mul_pd(rightward, hiCos), _mm_mul_pd(forward, hiSin));
+                const __m128d in = _mm_and_pd(_mm_cmple_pd(d2, vr2),
+                                              _mm_and_pd(_mm_cmpge_pd(lo, _mm_xor_pd(margin, sign)), _mm_cmple_pd(hi, margin)));
+                const int mask = _mm_movemask_pd(in);
+                if (mask != 0) {
+                    closed = ((mask & 1) != 0 && look(t)) || ((mask & 2) != 0 && look(t + 1));
+                }
+            }
+            if (closed) {
+                continue;
+            }
+#endif
+            for (; t < to; ++t) {
+                if (maybe(t) && look(t)) {
                     break;
                 }
             }
