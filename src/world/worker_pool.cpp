@@ -1,11 +1,22 @@
 #include "world/worker_pool.h"
 
+#include <chrono>
+
 namespace {
 
-// Rounds of checking before a thread goes to sleep: a few microseconds, so
-// the loops of one cycle follow each other without waking anyone, while an
-// idle pool soon leaves the processors to others.
-constexpr int kSpins = 600;
+// How long a thread keeps checking before it goes to sleep: longer than the
+// stretches a cycle runs on one thread between its loops, so the loops of
+// one cycle follow each other without waking anyone (waking a thread takes
+// tens of microseconds), while an idle pool soon leaves the processors to
+// others. The clock is read once every kSpinsPerLook rounds.
+constexpr auto kSpinTime = std::chrono::microseconds(250);
+constexpr int kSpinsPerLook = 32;
+
+// Whether a thread that began waiting at `since` should keep spinning.
+inline bool KeepSpinning(int spin, std::chrono::steady_clock::time_point since)
+{
+    return spin % kSpinsPerLook != kSpinsPerLook - 1 || std::chrono::steady_clock::now() - since < kSpinTime;
+}
 
 inline void Relax()
 {
@@ -82,12 +93,13 @@ void WorkerPool::Run(int count, int grain, Task task, void* body)
     m_loop.store(loop, std::memory_order_release);
     m_loop.notify_all();
     Work(loop, 0);
+    const auto since = std::chrono::steady_clock::now();
     for (int spin = 0;; ++spin) {
         const int done = m_done.load(std::memory_order_acquire);
         if (done >= count) {
             break;
         }
-        if (spin < kSpins) {
+        if (KeepSpinning(spin, since)) {
             Relax();
         } else {
             m_done.wait(done, std::memory_order_acquire);
@@ -131,8 +143,9 @@ void WorkerPool::WorkerLoop(int worker)
     std::uint32_t seen = 0;
     for (;;) {
         std::uint32_t now = m_loop.load(std::memory_order_acquire);
+        const auto since = std::chrono::steady_clock::now();
         for (int spin = 0; now == seen; ++spin) {
-            if (spin < kSpins) {
+            if (KeepSpinning(spin, since)) {
                 Relax();
             } else {
                 m_loop.wait(seen, std::memory_order_acquire);
