@@ -35,4 +35,16 @@ public:
     // itself, Impact takes them from the caller. 1 if they touched.
     std::int16_t Collide(CGlidon& other);
     std::int16_t Impact(CGlidon& other, double direction, double distance);
+
+    // An impact in two halves: what it does, which depends only on where the
+    // two are and how they head (for glidons within contact distance), and
+    // doing it to both. Impact is the one after the other, when both have
+    // energy and they touch.
+    struct ImpactEffect {
+        double energy;
+        double px;
+        double py;
+    };
+    ImpactEffect ImpactOf(const CGlidon& other, double direction, double distance) const;
+    void ApplyImpact(CGlidon& other, const ImpactEffect& effect);
 };

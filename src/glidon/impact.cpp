@@ -30,22 +30,31 @@ std::int16_t CGlidon::Impact(CGlidon& other, double direction, double distance)
     if (!(m_energy > 0.0) || !(other.m_energy > 0.0)) {
         return 0;
     }
-    const GlidonParams& p = *m_pParams;
-    if (!(2.0 * p.radius > distance)) {
+    if (!(2.0 * m_pParams->radius > distance)) {
         return 0;
     }
+    ApplyImpact(other, ImpactOf(other, direction, distance));
+    return 1;
+}
+
+CGlidon::ImpactEffect CGlidon::ImpactOf(const CGlidon& other, double direction, double distance) const
+{
+    const GlidonParams& p = *m_pParams;
     const double k = 1.0 - distance / (2.0 * p.radius);
     const double bearingFromOther = NormalizeAngle((direction - other.m_heading) + kHalfTurn);
     const double bearingOfOther = NormalizeAngle(direction - m_heading);
     const double v = (std::fabs(bearingFromOther) - std::fabs(bearingOfOther)) * p.impact * kInversePi * k;
     const double px = p.repulsion * (std::sin(direction) * (p.radius * k));
     const double py = p.repulsion * (std::cos(direction) * (p.radius * k));
+    return ImpactEffect{v, px, py};
+}
 
-    m_energy += v;
-    m_vx -= px;
-    m_vy -= py;
-    other.m_energy -= v;
-    other.m_vx += px;
-    other.m_vy += py;
-    return 1;
+void CGlidon::ApplyImpact(CGlidon& other, const ImpactEffect& effect)
+{
+    m_energy += effect.energy;
+    m_vx -= effect.px;
+    m_vy -= effect.py;
+    other.m_energy -= effect.energy;
+    other.m_vx += effect.px;
+    other.m_vy += effect.py;
 }

@@ -47,6 +47,11 @@ bool IsDead(const CGlidon& glidon) { return !(glidon.m_energy > 0.0); }
 struct Contact {
     int k;
     int j;
+    // What the pair does, worked out where it was found: the flags each
+    // earns by sight (bit f for flag f) and the impact.
+    unsigned char firstSees;
+    unsigned char secondSees;
+    CGlidon::ImpactEffect impact;
 };
 
 // A member's senses as the fast tests use them, with the values they were
@@ -160,8 +165,6 @@ struct FastCycle::Impl {
     std::vector<Contact> contacts;
     std::vector<Contact> contactsInOrder;
     std::vector<int> contactsOf; // where each second member's contacts start
-    // Groups of members linked by contacts, for applying them on all threads.
-    std::vector<int> groupOf, groupNumber, groupStart, groupFill;
     std::atomic<int> contactCount{0};
 
     double visualRange = 0.0;
@@ -190,7 +193,7 @@ struct FastCycle::Impl {
     int CellRow(double y) const;
     void FindContacts(int begin, int end);
     void PutContactsInOrder(int found);
-    void ApplyContactsByGroup(int found, WorkerPool& workers);
+    void WorkOut(Contact& contact) const;
     void SearchSectors(int p);
     bool FastSee(int p, int q, double dX, double dY, double distance, std::int16_t* flags);
     void ExactSee(int p, int q, double distance, std::int16_t* flags);
@@ -284,10 +287,6 @@ void FastCycle::Impl::Size(int n)
         cellP.resize(size);
         cellOf.resize(size);
         contactsOf.resize(size + 2);
-        groupOf.resize(size);
-        groupNumber.resize(size);
-        groupStart.resize(size + 1);
-        groupFill.resize(size + 1);
     }
 }
 
@@ -866,7 +865,10 @@ void FastCycle::Impl::FindContacts(int begin, int end)
                 }
                 const int at = contactCount.fetch_add(1, std::memory_order_relaxed);
                 if (at < room) {
-                    contacts[static_cast<std::size_t>(at)] = Contact{k, j};
+                    Contact& contact = contacts[static_cast<std::size_t>(at)];
+                    contact.k = k;
+                    contact.j = j;
+                    WorkOut(contact);
                 }
             }
         };
@@ -877,6 +879,31 @@ void FastCycle::Impl::FindContacts(int begin, int end)
             meet(start[(row + 1) * gridW + left], start[(row + 1) * gridW + right + 1]);
         }
     }
+}
+
+// What contact k, j does by the pair operation, from the two members' places,
+// headings and senses, which the contact pass does not change: what each
+// sees, and the impact the second has with the first. The pair is within
+// contact distance and the visual range (found with the same operations).
+void FastCycle::Impl::WorkOut(Contact& contact) const
+{
+    const CAnimat& first = *member[static_cast<std::size_t>(part[static_cast<std::size_t>(contact.k)])];
+    const CAnimat& second = *member[static_cast<std::size_t>(part[static_cast<std::size_t>(contact.j)])];
+    const CGlidon& a = first;
+    const CGlidon& b = second;
+    const double dx = a.m_x - b.m_x;
+    const double dy = a.m_y - b.m_y;
+    const double distance = std::sqrt(dy * dy + dx * dx);
+    const double theta = distance == 0.0 ? 0.0 : std::atan2(dx, dy);
+    auto sees = [distance](const CAnimat& observer, double bearing) {
+        std::int16_t flags[4] = {0, 0, 0, 0};
+        SeeAt(flags, observer.m_centreWidth, observer.m_peripheralWidth, observer.m_peripheralOffset,
+              observer.m_centreRange, observer.m_peripheralRange, bearing, distance);
+        return static_cast<unsigned char>((flags[0] != 0 ? 1u : 0u) | (flags[1] != 0 ? 2u : 0u) | (flags[2] != 0 ? 4u : 0u));
+    };
+    contact.secondSees = sees(second, NormalizeAngle(theta - b.m_heading));
+    contact.firstSees = sees(first, NormalizeAngle((theta - a.m_heading) + kHalfTurn));
+    contact.impact = b.ImpactOf(a, theta, distance);
 }
 
 // The contacts in pair order, by second member and then by first, into
@@ -1127,11 +1154,9 @@ bool FastCycle::Impl::SweepPass(CQuorvelDoc& doc)
         return false;
     }
 
+    // The contacts in pair order, each as the pair operation does it: the
+    // flags by sight, and the impact if both still have energy then.
     PutContactsInOrder(found);
-    if (workers != nullptr && !doc.HumanOn()) {
-        ApplyContactsByGroup(found, *workers);
-        return true;
-    }
     const int* of = contactsOf.data();
     for (int jp = 0; jp < count; ++jp) {
         CAnimat& second = *member[static_cast<std::size_t>(part[static_cast<std::size_t>(jp)])];
@@ -1140,70 +1165,22 @@ bool FastCycle::Impl::SweepPass(CQuorvelDoc& doc)
         }
         for (int c = of[jp]; c < of[jp + 1]; ++c) {
             const Contact& contact = contactsInOrder[static_cast<std::size_t>(c)];
-            SensePair(*member[static_cast<std::size_t>(part[static_cast<std::size_t>(contact.k)])], second);
+            CAnimat& first = *member[static_cast<std::size_t>(part[static_cast<std::size_t>(contact.k)])];
+            for (int f = 0; f < 3; ++f) {
+                if ((contact.firstSees >> f) & 1u) {
+                    first.m_inputFlags[f] = 1;
+                }
+                if ((contact.secondSees >> f) & 1u) {
+                    second.m_inputFlags[f] = 1;
+                }
+            }
+            CGlidon& a = first;
+            CGlidon& b = second;
+            if (b.m_energy > 0.0 && a.m_energy > 0.0) {
+                b.ApplyImpact(a, contact.impact);
+                second.m_inputFlags[3] = 1;
+            }
         }
     }
     return true;
-}
-
-// The contacts in pair order, on all threads: a contact changes nothing but
-// its two members, so the members linked by contacts fall into groups that
-// share no member, and each group's contacts, applied in their order on one
-// thread, give what the whole list in order gives.
-void FastCycle::Impl::ApplyContactsByGroup(int found, WorkerPool& workers)
-{
-    const int count = static_cast<int>(part.size());
-    int* root = groupOf.data();
-    for (int p = 0; p < count; ++p) {
-        root[p] = p;
-    }
-    auto find = [root](int p) {
-        while (root[p] != p) {
-            root[p] = root[root[p]];
-            p = root[p];
-        }
-        return p;
-    };
-    for (int c = 0; c < found; ++c) {
-        const Contact& contact = contactsInOrder[static_cast<std::size_t>(c)];
-        const int a = find(contact.k);
-        const int b = find(contact.j);
-        if (a != b) {
-            root[std::max(a, b)] = std::min(a, b);
-        }
-    }
-    // Each group numbered by its first contact; its contacts in their order.
-    int* number = groupNumber.data();
-    std::fill(number, number + count, -1);
-    int groups = 0;
-    int* start = groupStart.data();
-    for (int c = 0; c < found; ++c) {
-        const int g = find(contactsInOrder[static_cast<std::size_t>(c)].k);
-        if (number[g] < 0) {
-            number[g] = groups;
-            start[groups + 1] = 0;
-            ++groups;
-        }
-        ++start[number[g] + 1];
-    }
-    start[0] = 0;
-    for (int g = 0; g < groups; ++g) {
-        start[g + 1] += start[g];
-    }
-    int* fill = groupFill.data();
-    std::copy(start, start + groups, fill);
-    for (int c = 0; c < found; ++c) {
-        const Contact& contact = contactsInOrder[static_cast<std::size_t>(c)];
-        contacts[static_cast<std::size_t>(fill[number[find(contact.k)]]++)] = contact;
-    }
-    auto apply = [this, start](int begin, int end, int) {
-        for (int g = begin; g < end; ++g) {
-            for (int c = start[g]; c < start[g + 1]; ++c) {
-                const Contact& contact = contacts[static_cast<std::size_t>(c)];
-                SensePair(*member[static_cast<std::size_t>(part[static_cast<std::size_t>(contact.k)])],
-                          *member[static_cast<std::size_t>(part[static_cast<std::size_t>(contact.j)])]);
-            }
-        }
-    };
-    workers.ParallelFor(groups, 8, apply);
 }
