@@ -10,16 +10,21 @@ class WorkerPool;
 // - Within the contact pass positions and headings change only by births,
 //   and the sense flags only ever go from 0 to 1. Without births on contact
 //   the flags are therefore an order-free union: each member's sectors are
-//   searched on their own, in any order, on any thread, nearest first and
-//   only until something is found. Contacts are found by a sweep over the
-//   members sorted by x and then applied in the exact order of the pairs.
+//   searched on their own, in any order, on any thread, over the cells of a
+//   grid the members are sorted into, rows nearest the member first and only
+//   until something is found. Contacts are found in neighbouring cells, and
+//   what each does (sight, the impact's share of energy and push) is worked
+//   out there, on any thread, from places and headings alone; then, in the
+//   exact order of the pairs, the impacts of those that still have energy
+//   are applied.
 // - With births on contact the pairs go in their exact order, and a pair is
-//   looked at only when it lies within the range of a flag still unset or
-//   within contact distance.
+//   looked at only when it lies within the range and the sector box of a
+//   flag still unset or within contact distance, eight pairs culled at once.
 // - A member lies in a sector when the cross products with the sector's edge
 //   directions say so with room to spare; within a safety margin of an edge
 //   the reference bearing is computed and tested instead. Every contact,
-//   impact, mating test and birth goes through the reference operations.
+//   impact, mating test and birth goes through the reference operations
+//   (an impact's two halves are the reference's own).
 // - In the life pass the members think and move on all threads; the dead are
 //   then replaced one after the other, from the last down, each parent seen
 //   where it stood at that moment of the reference pass. A child's brain is
