@@ -90,18 +90,16 @@ void CBrain::Cycle()
     const int last = Existing(*this, m_nodeCount);
     const int first = FirstNonInput(*this);
     const std::size_t size = m_nodes.size();
-    // Every sum first, from the outputs as they stand (without a branch per
-    // link: whether a source is active cannot be foretold) ...
-    const BrainNode* nodes = m_nodes.data();
+    // Every sum first, from the outputs as they stand ...
     for (int i = first; i < last; ++i) {
         BrainNode& node = m_nodes[i];
         std::int32_t sum = 0;
-        const BrainLink* links = node.links.data();
         for (int k = 0; k < node.linkCount; ++k) {
-            const auto source = static_cast<std::size_t>(static_cast<std::uint16_t>(links[k].source));
-            const bool exists = source < size;
-            const bool active = exists & (nodes[exists ? source : 0].output != 0);
-            sum = WrapAdd32(sum, links[k].weight & -static_cast<std::int32_t>(active));
+            const BrainLink& link = node.links[k];
+            const auto source = static_cast<std::size_t>(static_cast<std::uint16_t>(link.source));
+            if (source < size && m_nodes[source].output != 0) {
+                sum = WrapAdd32(sum, link.weight);
+            }
         }
         node.sum = sum;
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -103,6 +104,9 @@ Box SectorBox(const SectorEdges& e, double range, double sh, double ch)
 
 // Members of a row of the ordered pass whose cull is worked out at once.
 constexpr int kBlock = 8;
+// Populations from which the ordered pass culls by blocks and by the sector
+// boxes too.
+constexpr int kBoxesFrom = 64;
 
 // Where the ordered pass stands with its second member j: its place, its
 // reach and sector box, and the contact distance.
@@ -494,6 +498,15 @@ void FastCycle::Impl::MakeNeed(int p)
     }
     need2[i] = reach > 0.0 ? reach * reach * kWiden : -1.0;
     // The box round the sectors that can still earn a flag; none is empty.
+    // In a small world working the boxes out costs more than they save.
+    if (static_cast<int>(part.size()) < kBoxesFrom) {
+        constexpr double kAll = std::numeric_limits<double>::max();
+        needLeft[i] = -kAll;
+        needRight[i] = kAll;
+        needBottom[i] = -kAll;
+        needTop[i] = kAll;
+        return;
+    }
     Box all{1.0, -1.0, 1.0, -1.0};
     bool any = false;
     const double ranges[3] = {s.peripheralRange, s.centreRange, s.peripheralRange};
@@ -698,7 +711,7 @@ void FastCycle::Impl::OrderedPass(CQuorvelDoc& doc)
             if (kp == blockEnd) {
                 blockEnd = std::min(kp + kBlock, jp);
                 const RowView row{xj, yj, needJ, needLeft[ji], needRight[ji], needBottom[ji], needTop[ji], contact2};
-                near = blockEnd - kp == kBlock ? NearMask(kp, row) : ~0u;
+                near = blockEnd - kp == kBlock && count >= kBoxesFrom ? NearMask(kp, row) : ~0u;
             }
             const bool maybeNear = (near & 1u) != 0;
             near >>= 1;
