@@ -220,7 +220,9 @@ void StatsDock::Rebuild()
         }
         if (any) {
             const double pad = hi > lo ? (hi - lo) * 0.08 : std::max(1.0, std::fabs(hi) * 0.1);
-            c.y->setRange(lo - pad, hi + pad);
+            // Counts and other figures that are never negative keep their
+            // axis at or above 0.
+            c.y->setRange(lo >= 0.0 ? std::max(0.0, lo - pad) : lo - pad, hi + pad);
         }
     }
     if (!buckets.empty()) {

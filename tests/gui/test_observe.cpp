@@ -1,6 +1,7 @@
 // The Observe menu: charts, brain view, selection, pace, pictures and films.
 #include <QLabel>
 #include <QLineSeries>
+#include <QValueAxis>
 #include <QMenuBar>
 #include <QProcess>
 #include <QStatusBar>
@@ -113,6 +114,31 @@ private slots:
         dock->ShowValuesAt(520.0);
         QVERIFY2(dock->ValueLabel()->text().startsWith(QStringLiteral("Cycle 500:")),
                  qPrintable(dock->ValueLabel()->text()));
+    }
+
+    // A chart whose figures are never negative (counts, members) shows no
+    // negative values on its axis, however its padding falls.
+    void chartsOfFiguresAboveZeroStayAboveZero()
+    {
+        ShownWorld w;
+        StatsDock* dock = w.frame->Observe().Statistics();
+        dock->show();
+        RunCycles(w, 400);
+        dock->Rebuild();
+        int checked = 0;
+        for (std::size_t s = 0; s < kSeriesCount; ++s) {
+            QLineSeries* line = dock->Line(static_cast<StatsSeries>(s));
+            const QList<QPointF> points = line->points();
+            const bool aboveZero = std::all_of(points.begin(), points.end(), [](const QPointF& p) { return p.y() >= 0.0; });
+            for (QAbstractAxis* axis : line->attachedAxes()) {
+                auto* values = qobject_cast<QValueAxis*>(axis);
+                if (values != nullptr && values->orientation() == Qt::Vertical && aboveZero && !points.isEmpty()) {
+                    QVERIFY2(values->min() >= 0.0, qPrintable(line->name()));
+                    ++checked;
+                }
+            }
+        }
+        QVERIFY(checked > 0);
     }
 
     void chartsExportAsPngAndSvg()
