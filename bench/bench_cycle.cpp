@@ -125,6 +125,10 @@ void BM_IncrementalDraw(benchmark::State& state)
         state.ResumeTiming();
         draw(0);
     }
+    // The stamps made, and the shapes drawn from them or left to QPainter.
+    state.counters["shapes"] = stamps.Size();
+    state.counters["stamped"] = static_cast<double>(stamps.Stamped());
+    state.counters["declined"] = static_cast<double>(stamps.Declined());
 }
 BENCHMARK(BM_IncrementalDraw)->ArgName("stamps")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 #endif
