@@ -18,7 +18,6 @@
 #include "glidon/angle.h"
 #include "glidon/glidon_params.h"
 #include "glidon/human_glidon.h"
-#include "glidon/random.h"
 #include "world/quorvel_doc.h"
 #include "world/sector_test.h"
 #include "world/worker_pool.h"
@@ -137,21 +136,19 @@ struct FastCycle::Impl {
     // geometry lies beyond the fast tests.
     std::vector<int> replaced;
     std::atomic<bool> unusual{false};
-    // The participants, in index order, and their geometry for the pass.
-    std::vector<int> part;     // member index of participant p
-    std::vector<int> partOf;   // participant of a member index, -1 if none
+    // The members, in index order, and their geometry for the pass.
     std::vector<double> X, Y, H, SH, CH;
-    std::vector<Senses> senses; // by participant
+    std::vector<Senses> senses; // by member
     std::vector<double> need2;  // squared reach of the flags still unset, -1 none
-    // The box, relative to the participant, that holds its unset sectors.
+    // The box, relative to the member, that holds its unset sectors.
     std::vector<double> needLeft, needRight, needBottom, needTop;
-    // Whom each participant's sectors found last time: [3p + f]. Members move
+    // Whom each member's sectors found last time: [3p + f]. Members move
     // little from one cycle to the next, so that one is asked first.
     std::vector<int> lastSeen;
-    // The sense flags during the ordered pass, four per participant.
+    // The sense flags during the ordered pass, four per member.
     std::vector<std::int16_t> passFlags;
-    // The participants sorted into the cells of a grid, row by row and, in
-    // a row, cell by cell: slot t holds participant cellP[t] at
+    // The members sorted into the cells of a grid, row by row and, in
+    // a row, cell by cell: slot t holds member cellP[t] at
     // (cellX[t], cellY[t]) in cell cellOf[t]. The members of cells c0..c1 of
     // one row are the slots cellStart[c0] up to cellStart[c1 + 1].
     std::vector<double> cellX;
@@ -265,13 +262,6 @@ void FastCycle::Impl::Size(int n)
         preY.resize(size);
         brainPending.assign(size, 0);
         pendingList.reserve(size);
-        // Every member takes part in the contact pass.
-        part.resize(size);
-        partOf.resize(size);
-        for (std::size_t i = 0; i < size; ++i) {
-            part[i] = static_cast<int>(i);
-            partOf[i] = static_cast<int>(i);
-        }
         replaced.reserve(size);
         X.resize(size);
         Y.resize(size);
@@ -351,16 +341,11 @@ void FastCycle::Impl::LifePass(CQuorvelDoc& doc)
 // at this moment: members below the dead one have not moved yet.
 void FastCycle::Impl::ReplaceDead(CQuorvelDoc& doc, int dead)
 {
-    const int count = doc.m_count;
-    if (count < 3 || dead < 0 || dead >= count) {
-        return;
-    }
     int p1 = 0;
     int p2 = 0;
-    do {
-        p1 = RandomDraw() % count;
-        p2 = RandomDraw() % count;
-    } while (p1 == dead || p2 == dead || p1 == p2);
+    if (!CQuorvelDoc::DrawParents(dead, doc.m_count, p1, p2)) {
+        return;
+    }
     struct Moved {
         CAnimat* animat;
         double x, y;
@@ -460,11 +445,11 @@ bool FastCycle::Impl::Gather(CQuorvelDoc& doc)
     return std::isfinite(visualRange) && std::isfinite(radius) && !unusual.load(std::memory_order_relaxed);
 }
 
-// Participant p's geometry and senses from its member, as they stand.
+// Member p's geometry and senses for the pass, as they stand.
 void FastCycle::Impl::Refresh(int p)
 {
     const auto i = static_cast<std::size_t>(p);
-    const CAnimat& animat = *member[static_cast<std::size_t>(part[i])];
+    const CAnimat& animat = *member[static_cast<std::size_t>(i)];
     X[i] = animat.m_x;
     Y[i] = animat.m_y;
     H[i] = animat.m_heading;
@@ -483,7 +468,7 @@ void FastCycle::Impl::Refresh(int p)
     }
 }
 
-// The squared distance within which participant p may still earn a flag.
+// The squared distance within which member p may still earn a flag.
 void FastCycle::Impl::MakeNeed(int p)
 {
     const auto i = static_cast<std::size_t>(p);
@@ -499,7 +484,7 @@ void FastCycle::Impl::MakeNeed(int p)
     need2[i] = reach > 0.0 ? reach * reach * kWiden : -1.0;
     // The box round the sectors that can still earn a flag; none is empty.
     // In a small world working the boxes out costs more than they save.
-    if (static_cast<int>(part.size()) < kBoxesFrom) {
+    if (static_cast<int>(member.size()) < kBoxesFrom) {
         constexpr double kAll = std::numeric_limits<double>::max();
         needLeft[i] = -kAll;
         needRight[i] = kAll;
@@ -532,7 +517,7 @@ void FastCycle::Impl::ContactPass(CQuorvelDoc& doc)
         ExactContactPass(doc);
         return;
     }
-    if (doc.m_intercourse != 0 || static_cast<int>(part.size()) < sweepFrom || !SweepPass(doc)) {
+    if (doc.m_intercourse != 0 || static_cast<int>(member.size()) < sweepFrom || !SweepPass(doc)) {
         OrderedPass(doc);
     }
 }
@@ -591,7 +576,7 @@ void FastCycle::Impl::ExactSee(int p, int q, double distance, std::int16_t* flag
           s.peripheralOffset, s.centreRange, s.peripheralRange, bearing, distance);
 }
 
-// Participant p looks at q, which lies at (dX, dY) from it at the specified
+// Member p looks at q, which lies at (dX, dY) from it at the specified
 // distance (not beyond the visual range): the flags it earns.
 bool FastCycle::Impl::FastSee(int p, int q, double dX, double dY, double distance, std::int16_t* flags)
 {
@@ -684,9 +669,9 @@ unsigned FastCycle::Impl::NearMask(int kp, const RowView& j) const
 
 void FastCycle::Impl::OrderedPass(CQuorvelDoc& doc)
 {
-    const int count = static_cast<int>(part.size());
+    const int count = static_cast<int>(member.size());
     for (int p = 0; p < count; ++p) {
-        const std::int16_t* from = member[static_cast<std::size_t>(part[static_cast<std::size_t>(p)])]->m_inputFlags;
+        const std::int16_t* from = member[static_cast<std::size_t>(p)]->m_inputFlags;
         std::copy(from, from + 4, FlagsOf(p));
         MakeNeed(p);
     }
@@ -694,7 +679,7 @@ void FastCycle::Impl::OrderedPass(CQuorvelDoc& doc)
     const double touch = 2.0 * radius;
     for (int jp = 0; jp < count; ++jp) {
         const auto ji = static_cast<std::size_t>(jp);
-        CAnimat& second = *member[static_cast<std::size_t>(part[ji])];
+        CAnimat& second = *member[static_cast<std::size_t>(ji)];
         if (doc.HumanOn()) {
             HumanMeets(doc, second);
         }
@@ -732,7 +717,7 @@ void FastCycle::Impl::OrderedPass(CQuorvelDoc& doc)
             }
             if (touch > distance) {
                 // The reference pair operation, on the members' own flags.
-                CAnimat& first = *member[static_cast<std::size_t>(part[ki])];
+                CAnimat& first = *member[static_cast<std::size_t>(ki)];
                 FlagsToMembers(kp);
                 FlagsToMembers(jp);
                 const bool mate = SensePair(first, second) && doc.m_intercourse;
@@ -744,12 +729,11 @@ void FastCycle::Impl::OrderedPass(CQuorvelDoc& doc)
                     for (int p = 0; p < count; ++p) {
                         FlagsToMembers(p);
                     }
-                    Breed(doc, w, part[ji], part[ki], true);
-                    const int cp = partOf[static_cast<std::size_t>(w)];
-                    Refresh(cp);
+                    Breed(doc, w, static_cast<int>(ji), static_cast<int>(ki), true);
+                    Refresh(w);
                     xj = X[ji];
                     yj = Y[ji];
-                    MakeNeed(cp);
+                    MakeNeed(w);
                     near = ~0u;
                 }
                 MakeNeed(kp);
@@ -774,7 +758,7 @@ void FastCycle::Impl::OrderedPass(CQuorvelDoc& doc)
 void FastCycle::Impl::FlagsToMembers(int p)
 {
     const std::int16_t* from = FlagsOf(p);
-    std::copy(from, from + 4, member[static_cast<std::size_t>(part[static_cast<std::size_t>(p)])]->m_inputFlags);
+    std::copy(from, from + 4, member[static_cast<std::size_t>(p)]->m_inputFlags);
 }
 
 // ---- The sweep, for a contact pass without births ----
@@ -794,10 +778,10 @@ int FastCycle::Impl::CellRow(double y) const
     return static_cast<int>(at);
 }
 
-// Sorts the participants into the grid's cells, by counting.
+// Sorts the members into the grid's cells, by counting.
 void FastCycle::Impl::BuildGrid()
 {
-    const int count = static_cast<int>(part.size());
+    const int count = static_cast<int>(member.size());
     double loX = X[0], hiX = X[0], loY = Y[0], hiY = Y[0];
     for (int p = 1; p < count; ++p) {
         const auto i = static_cast<std::size_t>(p);
@@ -900,8 +884,8 @@ void FastCycle::Impl::FindContacts(int begin, int end)
 // contact distance and the visual range (found with the same operations).
 void FastCycle::Impl::WorkOut(Contact& contact) const
 {
-    const CAnimat& first = *member[static_cast<std::size_t>(part[static_cast<std::size_t>(contact.k)])];
-    const CAnimat& second = *member[static_cast<std::size_t>(part[static_cast<std::size_t>(contact.j)])];
+    const CAnimat& first = *member[static_cast<std::size_t>(contact.k)];
+    const CAnimat& second = *member[static_cast<std::size_t>(contact.j)];
     const CGlidon& a = first;
     const CGlidon& b = second;
     const double dx = a.m_x - b.m_x;
@@ -923,7 +907,7 @@ void FastCycle::Impl::WorkOut(Contact& contact) const
 // contactsInOrder; contactsOf[j] is where second member j's begin.
 void FastCycle::Impl::PutContactsInOrder(int found)
 {
-    const int count = static_cast<int>(part.size());
+    const int count = static_cast<int>(member.size());
     int* of = contactsOf.data();
     std::fill(of, of + count + 2, 0);
     for (int c = 0; c < found; ++c) {
@@ -952,14 +936,14 @@ void FastCycle::Impl::PutContactsInOrder(int found)
 }
 
 
-// Searches participant p's unset sectors for anyone in them: first whoever
+// Searches member p's unset sectors for anyone in them: first whoever
 // each sector found last cycle, then each sector still open over the grid
 // cells its box covers, rows nearest the observer first, until it finds
 // someone or runs out of cells.
 void FastCycle::Impl::SearchSectors(int p)
 {
     const auto i = static_cast<std::size_t>(p);
-    std::int16_t* flags = member[static_cast<std::size_t>(part[i])]->m_inputFlags;
+    std::int16_t* flags = member[static_cast<std::size_t>(i)]->m_inputFlags;
     const Senses& s = senses[i];
     const double sh = SH[i];
     const double ch = CH[i];
@@ -975,7 +959,7 @@ void FastCycle::Impl::SearchSectors(int p)
     if (open == 0) {
         return;
     }
-    const int count = static_cast<int>(part.size());
+    const int count = static_cast<int>(member.size());
     const double x = X[i];
     const double y = Y[i];
     const double vr = visualRange;
@@ -1137,7 +1121,7 @@ void FastCycle::Impl::SearchSectors(int p)
 // (with nothing changed) when the contacts overflow their lists.
 bool FastCycle::Impl::SweepPass(CQuorvelDoc& doc)
 {
-    const int count = static_cast<int>(part.size());
+    const int count = static_cast<int>(member.size());
     BuildGrid();
     WorkerPool* workers = Pool(count);
     // Room for more contacts than a population ever has: the members cannot
@@ -1148,7 +1132,7 @@ bool FastCycle::Impl::SweepPass(CQuorvelDoc& doc)
         contactsInOrder.resize(room);
     }
     contactCount.store(0, std::memory_order_relaxed);
-    // Contacts by grid slot and sight by participant, in one loop.
+    // Contacts by grid slot and sight by member, in one loop.
     auto search = [this](int begin, int end, int) {
         FindContacts(begin, end);
         for (int p = begin; p < end; ++p) {
@@ -1172,13 +1156,13 @@ bool FastCycle::Impl::SweepPass(CQuorvelDoc& doc)
     PutContactsInOrder(found);
     const int* of = contactsOf.data();
     for (int jp = 0; jp < count; ++jp) {
-        CAnimat& second = *member[static_cast<std::size_t>(part[static_cast<std::size_t>(jp)])];
+        CAnimat& second = *member[static_cast<std::size_t>(jp)];
         if (doc.HumanOn()) {
             HumanMeets(doc, second);
         }
         for (int c = of[jp]; c < of[jp + 1]; ++c) {
             const Contact& contact = contactsInOrder[static_cast<std::size_t>(c)];
-            CAnimat& first = *member[static_cast<std::size_t>(part[static_cast<std::size_t>(contact.k)])];
+            CAnimat& first = *member[static_cast<std::size_t>(contact.k)];
             for (int f = 0; f < 3; ++f) {
                 if ((contact.firstSees >> f) & 1u) {
                     first.m_inputFlags[f] = 1;

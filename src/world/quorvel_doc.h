@@ -93,6 +93,9 @@ public:
     // The fast cycle's engine, made on first use.
     FastCycle& FastEngine();
     void ReplaceDead(int dead, int count);
+    // The parents of dead's replacement among members 0 .. count-1, drawn
+    // from the generator; false, with nothing drawn, when there are none.
+    static bool DrawParents(int dead, int count, int& p1, int& p2);
     // Breeds member child from the two parents; when it took, the observers
     // are told of the birth. Both cycles breed through here; the fast one
     // may have the child's brain wired later (see CNeuralGlidon::Breed).

@@ -91,18 +91,25 @@ void CQuorvelDoc::RunReferenceCycle()
 // Two distinct parents other than the dead member are drawn until found, so
 // at least three members are needed; with fewer, the dead member stays as it
 // is and nothing is drawn.
-void CQuorvelDoc::ReplaceDead(int dead, int count)
+bool CQuorvelDoc::DrawParents(int dead, int count, int& p1, int& p2)
 {
-    if (count < 3 || count > m_count || dead < 0 || dead >= count) {
-        return;
+    if (count < 3 || dead < 0 || dead >= count) {
+        return false;
     }
-    int p1 = 0;
-    int p2 = 0;
     do {
         p1 = RandomDraw() % count;
         p2 = RandomDraw() % count;
     } while (p1 == dead || p2 == dead || p1 == p2);
-    BreedMember(dead, p1, p2, false);
+    return true;
+}
+
+void CQuorvelDoc::ReplaceDead(int dead, int count)
+{
+    int p1 = 0;
+    int p2 = 0;
+    if (count <= m_count && DrawParents(dead, count, p1, p2)) {
+        BreedMember(dead, p1, p2, false);
+    }
 }
 
 bool CQuorvelDoc::BreedMember(int child, int parent1, int parent2, bool mating, CNeuralGlidon::Wiring wiring)
