@@ -108,8 +108,9 @@ void BM_IncrementalDraw(benchmark::State& state)
     doc->m_glidonParams.FitToWindow(WindowRect{0, 0, kWidth, kHeight});
     QImage canvas(kWidth, kHeight, QImage::Format_RGB32);
     canvas.fill(Qt::white);
-    ShapeStamps stamps;
-    ShapeStamps* used = state.range(0) != 0 ? &stamps : nullptr;
+    DrawingCache cache;
+    const ShapeStamps& stamps = cache.stamps;
+    DrawingCache* used = state.range(0) != 0 ? &cache : nullptr;
     auto draw = [&](std::int16_t clear) {
         PainterSurface surface(&canvas, kWidth, kHeight, used);
         DrawAll(*doc, surface, clear);

@@ -24,7 +24,7 @@ constexpr int kHeight = 600;
 struct ShownWorld {
     std::unique_ptr<CQuorvelDoc> doc = std::make_unique<CQuorvelDoc>();
     QImage canvas{kWidth, kHeight, QImage::Format_RGB32};
-    ShapeStamps stamps;
+    DrawingCache cache;
 
     ShownWorld()
     {
@@ -43,7 +43,7 @@ struct ShownWorld {
 
     void Draw(std::int16_t clear, bool withStamps = true)
     {
-        PainterSurface surface(&canvas, kWidth, kHeight, withStamps ? &stamps : nullptr);
+        PainterSurface surface(&canvas, kWidth, kHeight, withStamps ? &cache : nullptr);
         DrawAll(*doc, surface, clear);
     }
 };

@@ -6,9 +6,9 @@
 #include <QImage>
 #include <QPaintDevice>
 
-namespace {
+#include "painter_geometry.h"
 
-QPoint ToQPoint(WindowPoint p) { return QPoint(p.x, p.y); }
+namespace {
 
 // The angle of a point seen from the centre of a box, in sixteenths of a
 // degree anticlockwise from three o'clock, as QPainter::drawArc counts.
@@ -19,22 +19,13 @@ double ArcAngle(const QRectF& box, WindowPoint p)
     return std::atan2(dy, dx) * (180.0 * 16.0 / 3.14159265358979323846);
 }
 
-// The box of an ellipse inscribed in a window box whose right and bottom are
-// exclusive: QPainter's outline covers one pixel more than the rectangle.
-QRect InscribedRect(const WindowBox& box)
-{
-    return QRect(box.left, box.top, box.right - box.left - 1, box.bottom - box.top - 1);
-}
-
-// The opaque pixel of a program colour in a 32-bit image.
-QRgb ToRgb(Colour c) { return qRgb(static_cast<int>(RedOf(c)), static_cast<int>(GreenOf(c)), static_cast<int>(BlueOf(c))); }
-
 } // namespace
 
 QColor ToQColor(Colour c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
-PainterSurface::PainterSurface(QPaintDevice* device, int width, int height, ShapeStamps* stamps)
-    : m_device(device), m_stamps(stamps), m_width(width), m_height(height)
+PainterSurface::PainterSurface(QPaintDevice* device, int width, int height, DrawingCache* cache)
+    : m_device(device), m_cache(cache), m_stamps(cache != nullptr ? &cache->stamps : nullptr), m_width(width),
+      m_height(height)
 {
 }
 
@@ -59,13 +50,18 @@ void PainterSurface::SetOnFirstPaint(void (*callback)(void*), void* context)
     m_onFirstPaintContext = context;
 }
 
-QPainter& PainterSurface::Painter()
+void PainterSurface::Open()
 {
     if (m_painter == nullptr) {
         m_ownPainter.begin(m_device);
         m_painter = &m_ownPainter;
         FindDirectPixels();
     }
+}
+
+QPainter& PainterSurface::Painter()
+{
+    Open();
     if (!m_painted) {
         m_painted = true;
         m_painter->setRenderHint(QPainter::Antialiasing, false);
@@ -128,53 +124,36 @@ bool PainterSurface::BoxVisible(const WindowBox& box) const
 void PainterSurface::SelectPen(PenStyle style, Colour c)
 {
     Painter();
-    if (m_penDepth < kStackDepth) {
-        m_pens[m_penDepth] = m_pen;
-    }
-    ++m_penDepth;
-    m_pen = PenWanted{style, c};
+    m_state.SelectPen(style, c);
 }
 
 void PainterSurface::RestorePen()
 {
-    if (m_penDepth == 0) {
-        return;
-    }
-    --m_penDepth;
-    if (m_penDepth < kStackDepth) {
+    if (m_state.RestorePen()) {
         Painter();
-        m_pen = m_pens[m_penDepth];
     }
 }
 
 void PainterSurface::SelectBrush(Colour c)
 {
     Painter();
-    if (m_brushDepth < kStackDepth) {
-        m_brushes[m_brushDepth] = m_brush;
-    }
-    ++m_brushDepth;
-    m_brush = BrushWanted{c};
+    m_state.SelectBrush(c);
 }
 
 void PainterSurface::RestoreBrush()
 {
-    if (m_brushDepth == 0) {
-        return;
-    }
-    --m_brushDepth;
-    if (m_brushDepth < kStackDepth) {
+    if (m_state.RestoreBrush()) {
         Painter();
-        m_brush = m_brushes[m_brushDepth];
     }
 }
 
 QPainter& PainterSurface::WithPen()
 {
     QPainter& painter = Painter();
-    if (!(m_painterPen == m_pen)) {
-        painter.setPen(QPen(ToQColor(m_pen.colour), 1, m_pen.style == PenStyle::Dotted ? Qt::DotLine : Qt::SolidLine));
-        m_painterPen = m_pen;
+    const PenState::Pen& pen = m_state.pen;
+    if (!(m_painterPen == pen)) {
+        painter.setPen(QPen(ToQColor(pen.colour), 1, pen.style == PenStyle::Dotted ? Qt::DotLine : Qt::SolidLine));
+        m_painterPen = pen;
     }
     return painter;
 }
@@ -182,23 +161,27 @@ QPainter& PainterSurface::WithPen()
 QPainter& PainterSurface::WithPenAndBrush()
 {
     QPainter& painter = WithPen();
-    if (!m_painterBrushKnown || !(m_painterBrush == m_brush)) {
-        painter.setBrush(ToQColor(m_brush.colour));
-        m_painterBrush = m_brush;
+    if (!m_painterBrushKnown || !(m_painterBrush == m_state.brush)) {
+        painter.setBrush(ToQColor(m_state.brush.colour));
+        m_painterBrush = m_state.brush;
         m_painterBrushKnown = true;
     }
     return painter;
 }
 
+bool PainterSurface::Stamp(ShapeStamps::Kind kind, const QPoint* points, int count, const QRect& rect)
+{
+    Painter();
+    return DirectPen()
+        && m_stamps->Draw(m_target, ShapeStamps::Shape{kind, points, count, rect}, ToRgb(m_state.pen.colour),
+                          ToRgb(m_state.brush.colour));
+}
+
 void PainterSurface::Polyline(const WindowPoint* points, int count)
 {
-    QPoint qpoints[8];
-    const int n = count < 8 ? count : 8;
-    for (int i = 0; i < n; ++i) {
-        qpoints[i] = ToQPoint(points[i]);
-    }
-    Painter();
-    if (DirectPen() && m_stamps->Polyline(m_target, qpoints, n, ToRgb(m_pen.colour))) {
+    QPoint qpoints[kMaxShapePoints];
+    const int n = ToQPoints(points, count, qpoints);
+    if (Stamp(ShapeStamps::Kind::Polyline, qpoints, n, QRect())) {
         return;
     }
     WithPen().drawPolyline(qpoints, n);
@@ -206,13 +189,9 @@ void PainterSurface::Polyline(const WindowPoint* points, int count)
 
 void PainterSurface::Polygon(const WindowPoint* points, int count)
 {
-    QPoint qpoints[8];
-    const int n = count < 8 ? count : 8;
-    for (int i = 0; i < n; ++i) {
-        qpoints[i] = ToQPoint(points[i]);
-    }
-    Painter();
-    if (DirectPen() && m_stamps->Polygon(m_target, qpoints, n, ToRgb(m_pen.colour), ToRgb(m_brush.colour))) {
+    QPoint qpoints[kMaxShapePoints];
+    const int n = ToQPoints(points, count, qpoints);
+    if (Stamp(ShapeStamps::Kind::Polygon, qpoints, n, QRect())) {
         return;
     }
     WithPenAndBrush().drawPolygon(qpoints, n);
@@ -221,8 +200,7 @@ void PainterSurface::Polygon(const WindowPoint* points, int count)
 void PainterSurface::Ellipse(const WindowBox& box)
 {
     const QRect rect = InscribedRect(box);
-    Painter();
-    if (DirectPen() && m_stamps->Ellipse(m_target, rect, ToRgb(m_pen.colour), ToRgb(m_brush.colour))) {
+    if (Stamp(ShapeStamps::Kind::Ellipse, nullptr, 0, rect)) {
         return;
     }
     WithPenAndBrush().drawEllipse(rect);
@@ -235,8 +213,7 @@ void PainterSurface::Arc(const WindowBox& box, WindowPoint start, WindowPoint en
         // The whole outline is the unfilled ellipse, on the very pixels of
         // Ellipse's outline: a disc painted over a circle outline (erasing
         // with trails, turning the outline solid) then leaves nothing of it.
-        Painter();
-        if (DirectPen() && m_stamps->EllipseOutline(m_target, rect, ToRgb(m_pen.colour))) {
+        if (Stamp(ShapeStamps::Kind::EllipseOutline, nullptr, 0, rect)) {
             return;
         }
         QPainter& painter = WithPen();

@@ -4,6 +4,8 @@
 #include <QPen>
 
 #include "base/draw_surface.h"
+#include "drawing_cache.h"
+#include "pen_state.h"
 #include "shape_stamps.h"
 
 class QPaintDevice;
@@ -13,14 +15,17 @@ class QPaintDevice;
 // painter is opened on the first drawing call, so a surface that draws
 // nothing costs nothing; opened tells its owner to show the canvas again.
 //
-// Given stamps, a surface on an image without a transform draws the small
-// solid shapes and the pixels straight into the image's memory, on the very
-// pixels QPainter would set, and everything else through the painter.
+// Given a drawing cache, a surface on an image without a transform draws the
+// small solid shapes from stamps and the pixels straight into the image's
+// memory, on the very pixels QPainter would set, and everything else
+// through the painter; a drawing made on several threads in its records is
+// then finished on several threads too.
 class PainterSurface : public DrawSurface {
 public:
     // The surface draws on device, whose logical extent is width x height,
-    // with the stamps' help where given (they outlive the surface).
-    PainterSurface(QPaintDevice* device, int width, int height, ShapeStamps* stamps = nullptr);
+    // with the help of the cache's stamps where given (it outlives the
+    // surface).
+    PainterSurface(QPaintDevice* device, int width, int height, DrawingCache* cache = nullptr);
     // Draws through a painter that is already open (a printed page).
     PainterSurface(QPainter* painter, int width, int height);
     ~PainterSurface() override;
@@ -49,26 +54,21 @@ public:
     void WillDraw(const WindowBox& box) override;
     // The stamps' records: a surface with stamps lets the drawing of many
     // glidons be made ready on several threads.
-    DrawRecords* Records() override { return m_stamps != nullptr ? &m_stamps->Records() : nullptr; }
+    DrawRecords* Records() override;
+    // Writes the records' stamps on the loop's threads, each thread on its
+    // own rows of the image, and makes the painter's calls after them on
+    // this thread: the very pixels of making the calls one by one.
+    void FinishRecords(ParallelLoop& loop) override;
+    // Whether the drawing in the records can be finished from its plans, as
+    // the surface stands now; where not, its calls are made one by one.
+    bool PlansStand() const;
     int DeviceWidth() const override { return m_width; }
     int DeviceHeight() const override { return m_height; }
 
 private:
-    static constexpr int kStackDepth = 8;
-
-    // A pen or brush as the drawing asked for it. The painter is given one
-    // only when a shape is drawn with it, and only when it changed, since
-    // every change costs the painter more than most small shapes.
-    struct PenWanted {
-        PenStyle style = PenStyle::Solid;
-        Colour colour = kBlack;
-        friend bool operator==(const PenWanted&, const PenWanted&) = default;
-    };
-    struct BrushWanted {
-        Colour colour = kWhite;
-        friend bool operator==(const BrushWanted&, const BrushWanted&) = default;
-    };
-
+    // The painter, open on the device; Painter() also readies it for the
+    // first drawing and tells the owner.
+    void Open();
     QPainter& Painter();
     // The painter with the wanted pen (and brush) in place.
     QPainter& WithPen();
@@ -78,10 +78,15 @@ private:
     // drawn; null where everything goes through the painter.
     void FindDirectPixels();
     bool Direct() const { return m_target.bits != nullptr; }
-    bool DirectPen() const { return Direct() && m_pen.style == PenStyle::Solid; }
+    bool DirectPen() const { return Direct() && m_state.pen.style == PenStyle::Solid; }
+    void WriteBands(ParallelLoop& loop);
+    void MakePainterCalls();
+    // Draws the shape from its stamp where it has one.
+    bool Stamp(ShapeStamps::Kind kind, const QPoint* points, int count, const QRect& rect);
 
     QPaintDevice* m_device = nullptr;
-    ShapeStamps* m_stamps = nullptr;
+    DrawingCache* m_cache = nullptr;
+    ShapeStamps* m_stamps = nullptr; // the cache's, or none
     ShapeStamps::Target m_target;
     QPainter m_ownPainter;
     QPainter* m_painter = nullptr;
@@ -90,14 +95,12 @@ private:
     bool m_painted = false;
     void (*m_onFirstPaint)(void*) = nullptr;
     void* m_onFirstPaintContext = nullptr;
-    PenWanted m_pens[kStackDepth];
-    int m_penDepth = 0;
-    BrushWanted m_brushes[kStackDepth];
-    int m_brushDepth = 0;
-    PenWanted m_pen;
-    BrushWanted m_brush;
-    PenWanted m_painterPen;
-    BrushWanted m_painterBrush;
+    // The pens and brushes asked for. The painter is given one only when a
+    // shape is drawn with it, and only when it changed, since every change
+    // costs the painter more than most small shapes.
+    PenState m_state;
+    PenState::Pen m_painterPen;
+    PenState::Brush m_painterBrush;
     bool m_painterBrushKnown = true;
     QPoint m_current;
 };

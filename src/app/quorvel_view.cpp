@@ -147,7 +147,7 @@ void CQuorvelView::RedrawCanvas()
     }
     EnsureCanvas();
     {
-        PainterSurface surface(&m_canvas, width(), height(), &m_stamps);
+        PainterSurface surface(&m_canvas, width(), height(), &m_drawing);
         OnDraw(surface);
     }
     update();
@@ -199,7 +199,7 @@ void CQuorvelView::WithClientSurface(const std::function<void(DrawSurface&)>& dr
     PrepareClientSurface();
     ++m_openSurfaces;
     {
-        PainterSurface surface(&m_canvas, width(), height(), &m_stamps);
+        PainterSurface surface(&m_canvas, width(), height(), &m_drawing);
         surface.SetOnFirstPaint(&ScheduleRepaint, this);
         draw(surface);
     }
@@ -246,7 +246,7 @@ bool CQuorvelView::AdvanceOnCanvas()
     bool ran = false;
     bool drawn = false;
     {
-        PainterSurface surface(&m_canvas, width(), height(), &m_stamps);
+        PainterSurface surface(&m_canvas, width(), height(), &m_drawing);
         surface.SetOnFirstPaint(&ScheduleRepaint, this);
         ran = AdvanceAndDraw(m_doc, surface);
         drawn = surface.Painted();

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "shape_stamps.h"
+#include "drawing_cache.h"
 #include "world/quorvel_doc.h"
 
 class DialogHost;
@@ -116,7 +116,7 @@ private:
     QImage m_canvas;
     // The pixels of the small shapes drawn on the canvas, kept from one draw
     // to the next.
-    ShapeStamps m_stamps;
+    DrawingCache m_drawing;
     // Surfaces open on the canvas (a modal edit dialog keeps one open); the
     // canvas is not replaced under them, a resize then redraws afterwards.
     int m_openSurfaces = 0;

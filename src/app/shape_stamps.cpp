@@ -45,33 +45,26 @@ bool ShapeStamps::CanDrawOn(QImage::Format format)
     return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
 }
 
-bool ShapeStamps::Polygon(const Target& target, const QPoint* points, int count, QRgb pen, QRgb brush)
-{
-    return PointShape(target, Kind::Polygon, points, count, pen, brush);
-}
-
-bool ShapeStamps::Polyline(const Target& target, const QPoint* points, int count, QRgb pen)
-{
-    return PointShape(target, Kind::Polyline, points, count, pen, pen);
-}
-
-bool ShapeStamps::Ellipse(const Target& target, const QRect& rect, QRgb pen, QRgb brush)
-{
-    return BoxShape(target, Kind::Ellipse, rect, pen, brush);
-}
-
-bool ShapeStamps::EllipseOutline(const Target& target, const QRect& rect, QRgb pen)
-{
-    return BoxShape(target, Kind::EllipseOutline, rect, pen, pen);
-}
-
 // A polygon's or polyline's key: the kind, the count and every point
-// relative to the points' top left corner, six bits a coordinate.
-bool ShapeStamps::PointShape(const Target& target, Kind kind, const QPoint* points, int count, QRgb pen,
-                             QRgb brush)
+// relative to the points' top left corner, six bits a coordinate. An
+// ellipse's key: the kind and its rectangle's width and height.
+bool ShapeStamps::KeyOf(const Shape& shape, std::uint64_t& key, int& x, int& y)
 {
+    if (shape.kind == Kind::Ellipse || shape.kind == Kind::EllipseOutline) {
+        const int w = shape.rect.width();
+        const int h = shape.rect.height();
+        if (w < 0 || h < 0 || w > kMaxSpan || h > kMaxSpan) {
+            return false;
+        }
+        key = static_cast<std::uint64_t>(shape.kind) | (static_cast<std::uint64_t>(w) << 5)
+            | (static_cast<std::uint64_t>(h) << 11);
+        x = shape.rect.left();
+        y = shape.rect.top();
+        return true;
+    }
+    const QPoint* points = shape.points;
+    const int count = shape.count;
     if (count < 1 || count > kMaxPoints) {
-        ++m_declined;
         return false;
     }
     int left = points[0].x();
@@ -80,61 +73,94 @@ bool ShapeStamps::PointShape(const Target& target, Kind kind, const QPoint* poin
         left = std::min(left, points[i].x());
         top = std::min(top, points[i].y());
     }
-    std::uint64_t key = static_cast<std::uint64_t>(kind) | (static_cast<std::uint64_t>(count) << 2);
+    key = static_cast<std::uint64_t>(shape.kind) | (static_cast<std::uint64_t>(count) << 2);
     int shift = 5;
     for (int i = 0; i < count; ++i) {
         const int dx = points[i].x() - left;
         const int dy = points[i].y() - top;
         if (dx > kMaxSpan || dy > kMaxSpan) {
-            ++m_declined;
             return false;
         }
         key |= static_cast<std::uint64_t>(dx) << shift;
         key |= static_cast<std::uint64_t>(dy) << (shift + 6);
         shift += 12;
     }
-    return Draw(target, Find(key, kind, points, count, QRect()), left, top, pen, brush);
+    x = left;
+    y = top;
+    return true;
 }
 
-// An ellipse's key: the kind and its rectangle's width and height.
-bool ShapeStamps::BoxShape(const Target& target, Kind kind, const QRect& rect, QRgb pen, QRgb brush)
+std::size_t ShapeStamps::Probe(std::uint64_t key) const
 {
-    const int w = rect.width();
-    const int h = rect.height();
-    if (w < 0 || h < 0 || w > kMaxSpan || h > kMaxSpan) {
+    std::size_t slot = SlotOf(key);
+    while (m_table[slot].used && m_table[slot].key != key) {
+        slot = (slot + 1) & (kTableSlots - 1);
+    }
+    return slot;
+}
+
+bool ShapeStamps::Inside(const Target& target, const Stamp& stamp, int x, int y)
+{
+    return x + stamp.left >= 0 && y + stamp.top >= 0 && x + stamp.right < target.width
+        && y + stamp.bottom < target.height;
+}
+
+ShapeStamps::Look ShapeStamps::Lookup(const Target& target, const Shape& shape, Placed& placed) const
+{
+    std::uint64_t key = 0;
+    int x = 0;
+    int y = 0;
+    if (!KeyOf(shape, key, x, y)) {
+        return Look::Declined;
+    }
+    const std::size_t slot = Probe(key);
+    const Stamp& stamp = m_table[slot];
+    if (!stamp.used) {
+        return m_used >= kMaxShapes ? Look::Declined : Look::Unknown;
+    }
+    if (!stamp.usable || !Inside(target, stamp, x, y)) {
+        return Look::Declined;
+    }
+    placed = Placed{static_cast<std::uint32_t>(slot), x, y};
+    return Look::Stamped;
+}
+
+bool ShapeStamps::Draw(const Target& target, const Shape& shape, QRgb pen, QRgb brush)
+{
+    Placed placed;
+    Look look = Lookup(target, shape, placed);
+    if (look == Look::Unknown) {
+        std::uint64_t key = 0;
+        int x = 0;
+        int y = 0;
+        KeyOf(shape, key, x, y);
+        Stamp& stamp = m_table[Probe(key)];
+        stamp.used = true;
+        stamp.key = key;
+        ++m_used;
+        Render(stamp, shape);
+        look = Lookup(target, shape, placed);
+    }
+    if (look != Look::Stamped) {
         ++m_declined;
         return false;
     }
-    const std::uint64_t key = static_cast<std::uint64_t>(kind) | (static_cast<std::uint64_t>(w) << 5)
-        | (static_cast<std::uint64_t>(h) << 11);
-    return Draw(target, Find(key, kind, nullptr, 0, rect), rect.left(), rect.top(), pen, brush);
-}
-
-const ShapeStamps::Stamp* ShapeStamps::Find(std::uint64_t key, Kind kind, const QPoint* points, int count,
-                                            const QRect& rect)
-{
-    std::size_t slot = SlotOf(key);
-    while (m_table[slot].used) {
-        if (m_table[slot].key == key) {
-            return m_table[slot].usable ? &m_table[slot] : nullptr;
-        }
-        slot = (slot + 1) & (kTableSlots - 1);
+    ++m_stamped;
+    if (target.bytesPerLine != m_offsetsPerLine) {
+        PlacePixels(target.bytesPerLine);
     }
-    if (m_used >= kMaxShapes) {
-        return nullptr;
-    }
-    Stamp& stamp = m_table[slot];
-    stamp.used = true;
-    stamp.key = key;
-    ++m_used;
-    Render(stamp, kind, points, count, rect);
-    return stamp.usable ? &stamp : nullptr;
+    Write(target, placed, pen, brush);
+    return true;
 }
 
 // Renders the shape with its corner at (kMargin, kMargin) through the same
 // QPainter calls the drawing surface makes, and reads back its pixels.
-void ShapeStamps::Render(Stamp& stamp, Kind kind, const QPoint* points, int count, const QRect& rect)
+void ShapeStamps::Render(Stamp& stamp, const Shape& shape)
 {
+    const Kind kind = shape.kind;
+    const QPoint* points = shape.points;
+    const int count = shape.count;
+    const QRect& rect = shape.rect;
     stamp.usable = false;
     m_scratch.fill(kBackground);
     {
@@ -227,23 +253,17 @@ void ShapeStamps::PlacePixels(qsizetype bytesPerLine)
     }
 }
 
-bool ShapeStamps::Draw(const Target& target, const Stamp* found, int x, int y, QRgb pen, QRgb brush)
+void ShapeStamps::PlaceFor(qsizetype bytesPerLine)
 {
-    if (found == nullptr) {
-        ++m_declined;
-        return false;
+    if (bytesPerLine != m_offsetsPerLine) {
+        PlacePixels(bytesPerLine);
     }
-    const Stamp& stamp = *found;
-    if (x + stamp.left < 0 || y + stamp.top < 0 || x + stamp.right >= target.width
-        || y + stamp.bottom >= target.height) {
-        ++m_declined;
-        return false;
-    }
-    ++m_stamped;
-    if (target.bytesPerLine != m_offsetsPerLine) {
-        PlacePixels(target.bytesPerLine);
-    }
-    std::uint8_t* corner = target.bits + y * target.bytesPerLine + x * 4;
+}
+
+void ShapeStamps::Write(const Target& target, const Placed& placed, QRgb pen, QRgb brush) const
+{
+    const Stamp& stamp = m_table[placed.slot];
+    std::uint8_t* corner = target.bits + placed.y * target.bytesPerLine + placed.x * 4;
     const std::int32_t* offset = m_offsets.data() + stamp.first;
     const std::int32_t* brushEnd = offset + stamp.brushPixels;
     const std::int32_t* penEnd = brushEnd + stamp.penPixels;
@@ -253,5 +273,46 @@ bool ShapeStamps::Draw(const Target& target, const Stamp* found, int x, int y, Q
     for (; offset != penEnd; ++offset) {
         *reinterpret_cast<QRgb*>(corner + *offset) = pen;
     }
-    return true;
+}
+
+void ShapeStamps::WriteRows(const Target& target, const Placed& placed, QRgb pen, QRgb brush, int top,
+                            int bottom) const
+{
+    const Stamp& stamp = m_table[placed.slot];
+    std::uint8_t* corner = target.bits + placed.y * target.bytesPerLine + placed.x * 4;
+    const std::size_t brushEnd = stamp.first + stamp.brushPixels;
+    const std::size_t penEnd = brushEnd + stamp.penPixels;
+    for (std::size_t i = stamp.first; i < penEnd; ++i) {
+        const int y = placed.y + m_pixels[i].dy;
+        if (y >= top && y < bottom) {
+            *reinterpret_cast<QRgb*>(corner + m_offsets[i]) = i < brushEnd ? brush : pen;
+        }
+    }
+}
+
+void ShapeStamps::WriteWithin(const Target& target, const Placed& placed, QRgb pen, QRgb brush,
+                              const QRect& clip) const
+{
+    const Stamp& stamp = m_table[placed.slot];
+    std::uint8_t* corner = target.bits + placed.y * target.bytesPerLine + placed.x * 4;
+    const std::size_t brushEnd = stamp.first + stamp.brushPixels;
+    const std::size_t penEnd = brushEnd + stamp.penPixels;
+    for (std::size_t i = stamp.first; i < penEnd; ++i) {
+        if (clip.contains(placed.x + m_pixels[i].dx, placed.y + m_pixels[i].dy)) {
+            *reinterpret_cast<QRgb*>(corner + m_offsets[i]) = i < brushEnd ? brush : pen;
+        }
+    }
+}
+
+QRect ShapeStamps::Extent(const Placed& placed) const
+{
+    const Stamp& stamp = m_table[placed.slot];
+    return QRect(QPoint(placed.x + stamp.left, placed.y + stamp.top),
+                 QPoint(placed.x + stamp.right, placed.y + stamp.bottom));
+}
+
+void ShapeStamps::Count(std::uint64_t stamped, std::uint64_t declined)
+{
+    m_stamped += stamped;
+    m_declined += declined;
 }

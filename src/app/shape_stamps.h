@@ -6,7 +6,6 @@
 #include <QPoint>
 #include <QRect>
 
-#include "base/draw_records.h"
 
 // The small shapes of the picture, drawn without QPainter once their pixels
 // are known. On a raster image without a transform QPainter's aliased shapes
@@ -40,22 +39,58 @@ public:
     // The image formats whose opaque pixels are 0xffRRGGBB, as stamps write them.
     static bool CanDrawOn(QImage::Format format);
 
-    // Each draws the shape QPainter would draw with a solid pen of width 1
-    // (and, where filled, a solid brush), aliased, and returns true; false,
-    // with nothing drawn, when the shape has no stamp or its stamp would not
-    // lie wholly within the target. pen and brush are opaque colours.
-    // drawPolygon with the pen and brush:
-    bool Polygon(const Target& target, const QPoint* points, int count, QRgb pen, QRgb brush);
-    // drawPolyline with the pen:
-    bool Polyline(const Target& target, const QPoint* points, int count, QRgb pen);
-    // drawEllipse(rect) with the pen and brush:
-    bool Ellipse(const Target& target, const QRect& rect, QRgb pen, QRgb brush);
-    // drawEllipse(rect) with the pen and no brush:
-    bool EllipseOutline(const Target& target, const QRect& rect, QRgb pen);
+    // The shapes stamps draw: what QPainter draws with a solid pen of width
+    // 1 (and, where filled, a solid brush), aliased.
+    enum class Kind : std::uint8_t {
+        Polygon,        // drawPolygon(points, count) with the pen and brush
+        Polyline,       // drawPolyline(points, count) with the pen
+        Ellipse,        // drawEllipse(rect) with the pen and brush
+        EllipseOutline, // drawEllipse(rect) with the pen and no brush
+    };
+    struct Shape {
+        Kind kind = Kind::Polygon;
+        const QPoint* points = nullptr;
+        int count = 0;
+        QRect rect;
+    };
 
-    // The records in which the canvas's drawing is made ready on several
-    // threads, kept here with the stamps from one drawing to the next.
-    DrawRecords& Records() { return m_records; }
+    // Draws the shape from its stamp, making the stamp first if need be, and
+    // returns true; false, with nothing drawn, when the shape has no stamp or
+    // its stamp would not lie wholly within the target. pen and brush are
+    // opaque colours (the brush is unused by outlines).
+    bool Draw(const Target& target, const Shape& shape, QRgb pen, QRgb brush);
+
+    // A shape's stamp and where on the target its corner goes.
+    struct Placed {
+        std::uint32_t slot = 0;
+        int x = 0;
+        int y = 0;
+    };
+    enum class Look : std::uint8_t {
+        Stamped,  // the stamp is made and lies within the target
+        Declined, // the shape is drawn by QPainter, as Draw would decline it
+        Unknown,  // the stamp is not made yet
+    };
+    // What Draw would do with the shape, looked up without changing
+    // anything: any number of threads may look at once, while no stamps are
+    // made or drawn.
+    Look Lookup(const Target& target, const Shape& shape, Placed& placed) const;
+
+    // Readies the stamps' pixels for targets whose rows lie bytesPerLine
+    // apart; then the writes below may run on several threads at once, on
+    // parts of the target that do not overlap.
+    void PlaceFor(qsizetype bytesPerLine);
+    // Writes a looked-up stamp's pixels as Draw would: all of them, those
+    // on rows [top, bottom), or those within clip.
+    void Write(const Target& target, const Placed& placed, QRgb pen, QRgb brush) const;
+    void WriteRows(const Target& target, const Placed& placed, QRgb pen, QRgb brush, int top, int bottom) const;
+    void WriteWithin(const Target& target, const Placed& placed, QRgb pen, QRgb brush, const QRect& clip) const;
+    // The pixels a looked-up stamp covers on the target.
+    QRect Extent(const Placed& placed) const;
+
+    // Adds shapes drawn from stamps and shapes left to QPainter elsewhere to
+    // the counts below.
+    void Count(std::uint64_t stamped, std::uint64_t declined);
 
     // Shapes with a stamp (and shapes known to have none) held now.
     int Size() const { return m_used; }
@@ -70,16 +105,14 @@ public:
     static constexpr int kMaxShapes = 4096;
 
 private:
-    enum class Kind : std::uint8_t { Polygon, Polyline, Ellipse, EllipseOutline };
-
     // A pixel of a stamp, relative to the stamp's corner.
     struct Pixel {
         std::int8_t dx;
         std::int8_t dy;
     };
 
-    // A stamp: its pixels (the brush's first, then the pen's), and the box
-    // of its pixels relative to its corner.
+    // A stamp: its pixels (the brush's first, then the pen's, each row by
+    // row), and the box of its pixels relative to its corner.
     struct Stamp {
         std::uint64_t key = 0;
         std::uint32_t first = 0;
@@ -93,12 +126,14 @@ private:
         bool usable = false; // false: this shape is always drawn by QPainter
     };
 
-    const Stamp* Find(std::uint64_t key, Kind kind, const QPoint* points, int count, const QRect& rect);
-    void Render(Stamp& stamp, Kind kind, const QPoint* points, int count, const QRect& rect);
-    bool Draw(const Target& target, const Stamp* stamp, int x, int y, QRgb pen, QRgb brush);
+    // The shape's key and its stamp's corner on the target; false for a
+    // shape that can have no stamp.
+    static bool KeyOf(const Shape& shape, std::uint64_t& key, int& x, int& y);
+    // The slot holding the key, or the empty slot where it would go.
+    std::size_t Probe(std::uint64_t key) const;
+    static bool Inside(const Target& target, const Stamp& stamp, int x, int y);
+    void Render(Stamp& stamp, const Shape& shape);
     void PlacePixels(qsizetype bytesPerLine);
-    bool PointShape(const Target& target, Kind kind, const QPoint* points, int count, QRgb pen, QRgb brush);
-    bool BoxShape(const Target& target, Kind kind, const QRect& rect, QRgb pen, QRgb brush);
 
     std::vector<Stamp> m_table; // open addressing, twice kMaxShapes slots
     std::vector<Pixel> m_pixels;
@@ -109,5 +144,4 @@ private:
     std::uint64_t m_stamped = 0;
     std::uint64_t m_declined = 0;
     QImage m_scratch;
-    DrawRecords m_records;
 };

@@ -1,37 +1,19 @@
 #pragma once
-#include <cstdint>
-#include <memory>
-#include <vector>
 
-#include "base/draw_surface.h"
+class DrawSurface;
 
-// Drawing calls recorded in pieces, on several threads at once, and then
-// made on the real surface one piece after the other, in the order they
-// were recorded: the surface receives exactly the calls it would have
-// received had they been made on it directly, piece by piece.
-//
-// The recording surfaces answer the questions of the drawing (what is
-// visible, the device's extent) by asking the real surface, from the
-// recording threads; only a surface whose answers depend on nothing that
-// changes while drawing may be recorded for. The records keep their memory
-// from one drawing to the next, so recording allocates nothing once the
-// pieces have held as many calls before.
+// Where a drawing is made on several threads at once, piece by piece, for
+// a real surface that then receives it in the order of the pieces, as if it
+// had been drawn on it directly, piece after piece (DrawSurface::Records and
+// FinishRecords).
 class DrawRecords {
 public:
-    DrawRecords();
-    ~DrawRecords();
-    DrawRecords(const DrawRecords&) = delete;
-    DrawRecords& operator=(const DrawRecords&) = delete;
+    virtual ~DrawRecords() = default;
 
-    // Empties the records and readies pieces of them, asking real.
-    void Begin(int pieces, const DrawSurface& real);
-    // The surface that records piece i; one thread at a time each.
-    DrawSurface& Piece(int i);
-    // Makes every recorded call on surface, piece after piece.
-    void ReplayOn(DrawSurface& surface) const;
-
-private:
-    class Recorder;
-    std::vector<std::unique_ptr<Recorder>> m_pieces;
-    int m_used = 0;
+    // Readies pieces for a drawing on real, made on at most threads
+    // threads at once; forgets the last drawing.
+    virtual void Begin(int pieces, int threads, const DrawSurface& real) = 0;
+    // The surface that takes the calls of piece i; one thread at a time
+    // each, any number of pieces at once.
+    virtual DrawSurface& Piece(int i) = 0;
 };

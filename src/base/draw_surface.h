@@ -3,6 +3,7 @@
 #include "base/window_geometry.h"
 
 class DrawRecords;
+class ParallelLoop;
 
 enum class PenStyle { Solid, Dotted };
 
@@ -36,11 +37,15 @@ public:
     // pixels there ready. It draws nothing.
     virtual void WillDraw(const WindowBox& box) { (void)box; }
 
-    // Where the drawing of many glidons may be recorded on several threads
-    // and then made here in order (base/draw_records.h); null: draw here
+    // Where the drawing of many glidons may be made on several threads and
+    // then finished here in order (base/draw_records.h); null: draw here
     // directly. A surface that offers records answers PointVisible,
-    // BoxVisible, DeviceWidth and DeviceHeight from any thread.
+    // BoxVisible, DeviceWidth and DeviceHeight from any thread, and is not
+    // drawn on between asking for its records and finishing them.
     virtual DrawRecords* Records() { return nullptr; }
+    // Finishes the drawing made in Records() since its Begin, on the loop's
+    // threads where the surface can.
+    virtual void FinishRecords(ParallelLoop& loop) { (void)loop; }
 
     virtual int DeviceWidth() const = 0;
     virtual int DeviceHeight() const = 0;

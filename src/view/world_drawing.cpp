@@ -75,9 +75,10 @@ void DrawAll(CQuorvelDoc& doc, DrawSurface& surface, std::int16_t clear)
     if (records != nullptr) {
         // Each member's drawing touches nothing but the member itself, so
         // the members are drawn on the world's threads into records, which
-        // the surface then receives in member order.
+        // the surface then finishes into the picture that drawing them one
+        // by one in member order gives.
         constexpr int kGrain = 32;
-        records->Begin((doc.m_count + kGrain - 1) / kGrain, surface);
+        records->Begin((doc.m_count + kGrain - 1) / kGrain, pool->Threads(), surface);
         auto draw = [&doc, records, clear](int begin, int end, int) {
             DrawSurface& piece = records->Piece(begin / kGrain);
             for (int i = begin; i < end; ++i) {
@@ -85,7 +86,7 @@ void DrawAll(CQuorvelDoc& doc, DrawSurface& surface, std::int16_t clear)
             }
         };
         pool->ParallelFor(doc.m_count, kGrain, draw);
-        records->ReplayOn(surface);
+        surface.FinishRecords(*pool);
     } else {
         // The members' colours and shapes are worked out on the world's
         // threads first (not for a surface that shows nothing); the drawing

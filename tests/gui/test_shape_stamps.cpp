@@ -16,10 +16,12 @@
 #include "glidon/random.h"
 #include "gui_fixture.h"
 #include "painter_surface.h"
+#include "drawing_cache.h"
 #include "shape_stamps.h"
 #include "view/world_drawing.h"
 #include "world/fast_cycle.h"
 #include "world/quorvel_doc.h"
+#include "world/worker_pool.h"
 
 namespace {
 
@@ -65,7 +67,8 @@ class CallMaker {
 public:
     CallMaker(std::mt19937& random, int width, int height) : m_random(random), m_width(width), m_height(height) {}
 
-    std::vector<Call> Make(int count)
+    // With balanced set, every pen and brush selected is restored at the end.
+    std::vector<Call> Make(int count, bool balanced = false)
     {
         std::vector<Call> calls;
         int pens = 0;
@@ -142,7 +145,20 @@ public:
             }
             }
         }
+        for (; balanced && pens > 0; --pens) {
+            calls.push_back([](DrawSurface& s) { s.RestorePen(); });
+        }
+        for (; balanced && brushes > 0; --brushes) {
+            calls.push_back([](DrawSurface& s) { s.RestoreBrush(); });
+        }
         return calls;
+    }
+
+    // A line from wherever the last line or move left off.
+    Call LineOn()
+    {
+        const WindowPoint p = Point();
+        return [p](DrawSurface& s) { s.LineTo(p); };
     }
 
 private:
@@ -199,13 +215,13 @@ private:
 // Draws the calls on a copy of the background through the painter alone and
 // with stamps; the two pictures.
 std::pair<QImage, QImage> DrawBothWays(const QImage& background, const std::vector<Call>& calls,
-                                       ShapeStamps& stamps, int width, int height)
+                                       DrawingCache& cache, int width, int height)
 {
     QImage painted = background.copy();
     QImage stamped = background.copy();
     {
         PainterSurface plain(&painted, width, height);
-        PainterSurface fast(&stamped, width, height, &stamps);
+        PainterSurface fast(&stamped, width, height, &cache);
         for (const Call& call : calls) {
             call(plain);
             call(fast);
@@ -312,7 +328,8 @@ private slots:
     {
         constexpr int kHeight = 72;
         std::mt19937 random(20240611);
-        ShapeStamps stamps;
+        DrawingCache cache;
+        const ShapeStamps& stamps = cache.stamps;
         for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
             for (int round = 0; round < 250; ++round) {
                 // Images of two widths, so the stamps meet rows of another length.
@@ -323,7 +340,7 @@ private slots:
                 // The extent the surface clips to is sometimes smaller than the image.
                 const int width = round % 5 == 0 ? imageWidth - 17 : imageWidth;
                 const int height = round % 7 == 0 ? kHeight - 11 : kHeight;
-                const auto [painted, stamped] = DrawBothWays(background, calls, stamps, width, height);
+                const auto [painted, stamped] = DrawBothWays(background, calls, cache, width, height);
                 const QString difference = FirstDifference(painted, stamped);
                 QVERIFY2(difference.isEmpty(),
                          qPrintable(QStringLiteral("format %1, round %2: %3").arg(format).arg(round).arg(difference)));
@@ -335,13 +352,91 @@ private slots:
         QVERIFY2(stamps.Declined() > 500, qPrintable(QString::number(stamps.Declined())));
     }
 
+    // Random calls made in pieces on several threads into the canvas's
+    // records and finished there give the pixels of making them one by one
+    // through the painter alone. Pieces that leave pens or brushes selected,
+    // or a piece whose first line starts where the last piece left off, make
+    // the records' calls one by one instead; both ways are taken.
+    void piecesOnThreadsAreThePaintersPixels()
+    {
+        constexpr int kWidth = 150;
+        constexpr int kHeight = 110;
+        std::mt19937 random(915);
+        DrawingCache cache;
+        WorkerPool pool(3);
+        int planned = 0;
+        int oneByOne = 0;
+        for (int round = 0; round < 300; ++round) {
+            CallMaker maker(random, kWidth, kHeight);
+            // What the surface holds when the drawing begins: a pen, a
+            // brush and a point to draw lines from, now and then.
+            const std::vector<Call> before = maker.Make(round % 4 == 0 ? 0 : 6);
+            const int pieces = 1 + static_cast<int>(random() % 9);
+            const bool balanced = round % 3 != 0;
+            std::vector<std::vector<Call>> made;
+            for (int p = 0; p < pieces; ++p) {
+                std::vector<Call> calls = maker.Make(static_cast<int>(random() % 40), balanced || p == pieces - 1);
+                if (round % 11 == 5 && p > 0) {
+                    calls.insert(calls.begin(), maker.LineOn());
+                }
+                made.push_back(std::move(calls));
+            }
+            // And what is drawn on the surface after, from where it was left.
+            const std::vector<Call> after = maker.Make(10);
+            const QImage background = Noise(kWidth, kHeight, QImage::Format_RGB32, random);
+            QImage expected = background.copy();
+            {
+                PainterSurface surface(&expected, kWidth, kHeight);
+                for (const Call& call : before) {
+                    call(surface);
+                }
+                for (const std::vector<Call>& calls : made) {
+                    for (const Call& call : calls) {
+                        call(surface);
+                    }
+                }
+                for (const Call& call : after) {
+                    call(surface);
+                }
+            }
+            QImage canvas = background.copy();
+            {
+                PainterSurface surface(&canvas, kWidth, kHeight, &cache);
+                for (const Call& call : before) {
+                    call(surface);
+                }
+                DrawRecords* records = surface.Records();
+                QVERIFY(records != nullptr);
+                records->Begin(pieces, pool.Threads(), surface);
+                auto draw = [&](int begin, int end, int) {
+                    for (int p = begin; p < end; ++p) {
+                        for (const Call& call : made[static_cast<std::size_t>(p)]) {
+                            call(records->Piece(p));
+                        }
+                    }
+                };
+                pool.ParallelFor(pieces, 1, draw);
+                (surface.PlansStand() ? planned : oneByOne) += 1;
+                surface.FinishRecords(pool);
+                for (const Call& call : after) {
+                    call(surface);
+                }
+            }
+            const QString difference = FirstDifference(expected, canvas);
+            QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("round %1: %2").arg(round).arg(difference)));
+        }
+        QVERIFY2(planned > 100, qPrintable(QString::number(planned)));
+        QVERIFY2(oneByOne > 30, qPrintable(QString::number(oneByOne)));
+    }
+
     // Every shape and size a stamp can hold, at a place well inside the
     // canvas and at places just inside each edge: each one alone on a blank
     // canvas, with a pen and brush of one colour and of two.
     void everyStampSizeIsThePaintersPixels()
     {
         constexpr int kSize = 140;
-        ShapeStamps stamps;
+        DrawingCache cache;
+        const ShapeStamps& stamps = cache.stamps;
         std::mt19937 random(7);
         const QImage background = Noise(kSize, kSize, QImage::Format_RGB32, random);
         QStringList wrong;
@@ -366,7 +461,7 @@ private slots:
                         };
                         for (std::size_t i = 1; i < calls.size(); ++i) {
                             const auto [painted, stamped] =
-                                DrawBothWays(background, {calls[0], calls[i]}, stamps, kSize, kSize);
+                                DrawBothWays(background, {calls[0], calls[i]}, cache, kSize, kSize);
                             const QString difference = FirstDifference(painted, stamped);
                             if (!difference.isEmpty()) {
                                 wrong << QStringLiteral("%1x%2 at %3 shape %4: %5").arg(w).arg(h).arg(at).arg(i).arg(difference);
@@ -391,7 +486,8 @@ private slots:
             TwinWorlds worlds(seed++, 120, look, kWidth, kHeight);
             QImage painted(kWidth, kHeight, QImage::Format_RGB32);
             QImage stamped(kWidth, kHeight, QImage::Format_RGB32);
-            ShapeStamps stamps;
+            DrawingCache cache;
+        const ShapeStamps& stamps = cache.stamps;
             for (int cycle = 0; cycle < 250; ++cycle) {
                 // A full draw on a cleared canvas first and now and then (as
                 // after a dialog), incremental draws otherwise.
@@ -401,7 +497,7 @@ private slots:
                     DrawAll(worlds.painted, surface, clear);
                 }
                 {
-                    PainterSurface surface(&stamped, kWidth, kHeight, &stamps);
+                    PainterSurface surface(&stamped, kWidth, kHeight, &cache);
                     DrawAll(worlds.stamped, surface, clear);
                 }
                 const QString difference = FirstDifference(painted, stamped);
@@ -433,12 +529,13 @@ private slots:
                 call(surface);
             }
         }
-        ShapeStamps stamps;
+        DrawingCache cache;
+        const ShapeStamps& stamps = cache.stamps;
 
         QImage canvas = background.copy();
         const uchar* pixels = canvas.constBits();
         {
-            PainterSurface surface(&canvas, kWidth, kHeight, &stamps);
+            PainterSurface surface(&canvas, kWidth, kHeight, &cache);
             for (const Call& call : calls) {
                 call(surface);
             }
@@ -450,7 +547,7 @@ private slots:
         const QImage held = shared; // shares the pixels until the painter opens
         const QImage heldBefore = held.copy();
         {
-            PainterSurface surface(&shared, kWidth, kHeight, &stamps);
+            PainterSurface surface(&shared, kWidth, kHeight, &cache);
             for (const Call& call : calls) {
                 call(surface);
             }
@@ -470,8 +567,9 @@ private slots:
         const std::vector<Call> calls = maker.Make(200);
         QImage background = Noise(120, 80, QImage::Format_RGB32, random);
         background.setDevicePixelRatio(2.0);
-        ShapeStamps stamps;
-        const auto [painted, stamped] = DrawBothWays(background, calls, stamps, 60, 40);
+        DrawingCache cache;
+        const ShapeStamps& stamps = cache.stamps;
+        const auto [painted, stamped] = DrawBothWays(background, calls, cache, 60, 40);
         QVERIFY(FirstDifference(painted, stamped).isEmpty());
         QCOMPARE(stamps.Stamped(), std::uint64_t{0});
     }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "base/draw_records.h"
+#include "base/call_records.h"
 #include "glidon/glidon_params.h"
 #include "glidon/human_glidon.h"
 #include "view/family_colour.h"
@@ -258,7 +258,8 @@ class RecordedRaster : public RasterSurface {
 public:
     using RasterSurface::RasterSurface;
     DrawRecords* Records() override { return &records; }
-    DrawRecords records;
+    void FinishRecords(ParallelLoop&) override { records.ReplayOn(*this); }
+    CallRecords records;
 };
 
 // Drawn on the world's threads into records and made in member order, the

@@ -1,4 +1,4 @@
-#include "base/draw_records.h"
+#include "base/call_records.h"
 
 #include <algorithm>
 #include <new>
@@ -41,7 +41,7 @@ constexpr std::size_t kHintAhead = 12;
 
 } // namespace
 
-class DrawRecords::Recorder : public DrawSurface {
+class CallRecords::Recorder : public DrawSurface {
 public:
     const DrawSurface* real = nullptr;
     std::vector<Call> calls;
@@ -119,11 +119,12 @@ private:
     Call m_spare{};
 };
 
-DrawRecords::DrawRecords() = default;
-DrawRecords::~DrawRecords() = default;
+CallRecords::CallRecords() = default;
+CallRecords::~CallRecords() = default;
 
-void DrawRecords::Begin(int pieces, const DrawSurface& real)
+void CallRecords::Begin(int pieces, int threads, const DrawSurface& real)
 {
+    (void)threads;
     const auto wanted = static_cast<std::size_t>(pieces < 0 ? 0 : pieces);
     while (m_pieces.size() < wanted) {
         m_pieces.push_back(std::make_unique<Recorder>());
@@ -135,7 +136,7 @@ void DrawRecords::Begin(int pieces, const DrawSurface& real)
     m_used = static_cast<int>(wanted);
 }
 
-DrawSurface& DrawRecords::Piece(int i) { return *m_pieces[static_cast<std::size_t>(i)]; }
+DrawSurface& CallRecords::Piece(int i) { return *m_pieces[static_cast<std::size_t>(i)]; }
 
 namespace {
 
@@ -190,7 +191,7 @@ bool IsSmallShape(const Call& call)
 
 } // namespace
 
-void DrawRecords::ReplayOn(DrawSurface& surface) const
+void CallRecords::ReplayOn(DrawSurface& surface) const
 {
     for (int p = 0; p < m_used; ++p) {
         const std::vector<Call>& calls = m_pieces[static_cast<std::size_t>(p)]->calls;
@@ -201,4 +202,18 @@ void DrawRecords::ReplayOn(DrawSurface& surface) const
             Make(calls[i], surface);
         }
     }
+}
+
+std::size_t CallRecords::Calls(int piece) const { return m_pieces[static_cast<std::size_t>(piece)]->calls.size(); }
+
+void CallRecords::ReplayPieceOn(int piece, DrawSurface& surface) const
+{
+    for (const Call& call : m_pieces[static_cast<std::size_t>(piece)]->calls) {
+        Make(call, surface);
+    }
+}
+
+void CallRecords::MakeCall(int piece, std::size_t call, DrawSurface& surface) const
+{
+    Make(m_pieces[static_cast<std::size_t>(piece)]->calls[call], surface);
 }
