@@ -28,6 +28,13 @@ std::function<void(QWidget*)> AnswerFileDialog(SeenDialog& seen, QString answer)
             dialog->reject();
             return;
         }
+        // The dialog leaves its file name as it is while the name's field
+        // has the focus, and whether the shown dialog has it yet depends on
+        // when the window system got round to it: the answer takes the
+        // focus away first, as clicking elsewhere would.
+        if (QWidget* focused = dialog->focusWidget()) {
+            focused->clearFocus();
+        }
         dialog->selectFile(answer);
         static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept checks the name, as OK does
     };
