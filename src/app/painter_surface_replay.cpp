@@ -25,11 +25,11 @@ constexpr std::size_t kMaxPainterCalls = 512;
 // after a cycle the canvas has mostly left this processor's caches.
 constexpr std::size_t kFetchAhead = 8;
 
-void Fetch(const ShapeStamps::Target& target, const PlannedStamp& s, int top, int bottom)
+void Fetch(const ShapeStamps::Target& target, const PlannedStamp& s, const QRect& band)
 {
-    const int from = std::max(s.top, top);
-    const int to = std::min(s.bottom + 1, bottom);
-    for (int y = from; y < to; ++y) {
+    const int from = std::max(s.top, band.top());
+    const int to = std::min(s.bottom, band.bottom());
+    for (int y = from; y <= to; ++y) {
         const std::uint8_t* row = target.bits + y * target.bytesPerLine;
         __builtin_prefetch(row + 4 * s.left, 1);
         __builtin_prefetch(row + 4 * s.right, 1);
@@ -41,19 +41,6 @@ void WritePixel(const ShapeStamps::Target& target, int x, int y, QRgb colour)
     reinterpret_cast<QRgb*>(target.bits + y * target.bytesPerLine)[x] = colour;
 }
 
-// Writes a planned stamp or pixel, only on rows [top, bottom).
-void WriteRows(const ShapeStamps& stamps, const ShapeStamps::Target& target, const PlannedStamp& s, int top,
-               int bottom)
-{
-    if (s.placed.slot == PlannedStamp::kPixel) {
-        WritePixel(target, s.left, s.top, s.pen);
-    } else if (s.top >= top && s.bottom < bottom) {
-        stamps.Write(target, s.placed, s.pen, s.brush);
-    } else {
-        stamps.WriteRows(target, s.placed, s.pen, s.brush, top, bottom);
-    }
-}
-
 // Writes a planned stamp or pixel, only within clip.
 void WriteWithin(const ShapeStamps& stamps, const ShapeStamps::Target& target, const PlannedStamp& s,
                  const QRect& clip)
@@ -63,6 +50,8 @@ void WriteWithin(const ShapeStamps& stamps, const ShapeStamps::Target& target, c
     }
     if (s.placed.slot == PlannedStamp::kPixel) {
         WritePixel(target, s.left, s.top, s.pen);
+    } else if (s.left >= clip.left() && s.right <= clip.right() && s.top >= clip.top() && s.bottom <= clip.bottom()) {
+        stamps.Write(target, s.placed, s.pen, s.brush);
     } else {
         stamps.WriteWithin(target, s.placed, s.pen, s.brush, clip);
     }
@@ -157,15 +146,14 @@ void PainterSurface::WriteBands(ParallelLoop& loop)
     const int pieces = records.Pieces();
     auto write = [&](int begin, int end, int) {
         for (int b = begin; b < end; ++b) {
-            const int top = start.BandTop(b);
-            const int bottom = start.BandTop(b + 1);
+            const QRect band = start.Band(b);
             for (int p = 0; p < pieces; ++p) {
                 const std::vector<PlannedStamp>& stamps = records.Plan(p).bands[static_cast<std::size_t>(b)];
                 for (std::size_t i = 0; i < stamps.size(); ++i) {
                     if (i + kFetchAhead < stamps.size()) {
-                        Fetch(m_target, stamps[i + kFetchAhead], top, bottom);
+                        Fetch(m_target, stamps[i + kFetchAhead], band);
                     }
-                    WriteRows(*m_stamps, m_target, stamps[i], top, bottom);
+                    WriteWithin(*m_stamps, m_target, stamps[i], band);
                 }
             }
         }
@@ -190,8 +178,7 @@ void PainterSurface::MakePainterCalls()
             }
             const int lastBand = start.BandOf(call.box.bottom());
             for (int b = start.BandOf(call.box.top()); b <= lastBand; ++b) {
-                const QRect band(QPoint(0, start.BandTop(b)), QPoint(m_target.width - 1, start.BandTop(b + 1) - 1));
-                const QRect clip = call.box & band;
+                const QRect clip = call.box & start.Band(b);
                 for (int q = p; q < pieces; ++q) {
                     const std::vector<PlannedStamp>& stamps = records.Plan(q).bands[static_cast<std::size_t>(b)];
                     auto from = stamps.begin();

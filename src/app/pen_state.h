@@ -19,71 +19,60 @@ struct PenState {
         friend bool operator==(const Brush&, const Brush&) = default;
     };
 
+    // The ones selected before the present one.
+    template <class T>
+    struct Stack {
+        T below[kDepth];
+        int depth = 0;
+
+        void Push(T& present, const T& next)
+        {
+            if (depth < kDepth) {
+                below[depth] = present;
+            }
+            ++depth;
+            present = next;
+        }
+        // True when the present one came back from the stack.
+        bool Pop(T& present)
+        {
+            if (depth == 0) {
+                return false;
+            }
+            --depth;
+            if (depth >= kDepth) {
+                return false;
+            }
+            present = below[depth];
+            return true;
+        }
+        // What lies above the top does not count.
+        friend bool operator==(const Stack& a, const Stack& b)
+        {
+            if (a.depth != b.depth) {
+                return false;
+            }
+            for (int i = 0; i < a.depth && i < kDepth; ++i) {
+                if (!(a.below[i] == b.below[i])) {
+                    return false;
+                }
+            }
+            return true;
+        }
+    };
+
     Pen pen;
     Brush brush;
-    Pen pens[kDepth];
-    Brush brushes[kDepth];
-    int penDepth = 0;
-    int brushDepth = 0;
+    Stack<Pen> pens;
+    Stack<Brush> brushes;
 
-    void SelectPen(PenStyle style, Colour c)
-    {
-        if (penDepth < kDepth) {
-            pens[penDepth] = pen;
-        }
-        ++penDepth;
-        pen = Pen{style, c};
-    }
+    void SelectPen(PenStyle style, Colour c) { pens.Push(pen, Pen{style, c}); }
     // True when a pen came back from the stack.
-    bool RestorePen()
-    {
-        if (penDepth == 0) {
-            return false;
-        }
-        --penDepth;
-        if (penDepth >= kDepth) {
-            return false;
-        }
-        pen = pens[penDepth];
-        return true;
-    }
-    void SelectBrush(Colour c)
-    {
-        if (brushDepth < kDepth) {
-            brushes[brushDepth] = brush;
-        }
-        ++brushDepth;
-        brush = Brush{c};
-    }
-    bool RestoreBrush()
-    {
-        if (brushDepth == 0) {
-            return false;
-        }
-        --brushDepth;
-        if (brushDepth < kDepth) {
-            brush = brushes[brushDepth];
-        }
-        return true;
-    }
+    bool RestorePen() { return pens.Pop(pen); }
+    void SelectBrush(Colour c) { brushes.Push(brush, Brush{c}); }
+    // True when a brush came back from the stack.
+    bool RestoreBrush() { return brushes.Pop(brush); }
 
-    // The same pens and brushes now and on the stacks (what lies above the
-    // stacks' tops does not count).
-    friend bool operator==(const PenState& a, const PenState& b)
-    {
-        if (!(a.pen == b.pen) || !(a.brush == b.brush) || a.penDepth != b.penDepth || a.brushDepth != b.brushDepth) {
-            return false;
-        }
-        for (int i = 0; i < a.penDepth && i < kDepth; ++i) {
-            if (!(a.pens[i] == b.pens[i])) {
-                return false;
-            }
-        }
-        for (int i = 0; i < a.brushDepth && i < kDepth; ++i) {
-            if (!(a.brushes[i] == b.brushes[i])) {
-                return false;
-            }
-        }
-        return true;
-    }
+    // The same pens and brushes now and on the stacks.
+    friend bool operator==(const PenState&, const PenState&) = default;
 };

@@ -71,4 +71,6 @@ struct PlanStart {
 
     int BandOf(int row) const { return row / bandRows; }
     int BandTop(int band) const { return band * bandRows < target.height ? band * bandRows : target.height; }
+    // The band's rows, across the target.
+    QRect Band(int band) const { return QRect(QPoint(0, BandTop(band)), QPoint(target.width - 1, BandTop(band + 1) - 1)); }
 };

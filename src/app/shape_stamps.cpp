@@ -275,21 +275,6 @@ void ShapeStamps::Write(const Target& target, const Placed& placed, QRgb pen, QR
     }
 }
 
-void ShapeStamps::WriteRows(const Target& target, const Placed& placed, QRgb pen, QRgb brush, int top,
-                            int bottom) const
-{
-    const Stamp& stamp = m_table[placed.slot];
-    std::uint8_t* corner = target.bits + placed.y * target.bytesPerLine + placed.x * 4;
-    const std::size_t brushEnd = stamp.first + stamp.brushPixels;
-    const std::size_t penEnd = brushEnd + stamp.penPixels;
-    for (std::size_t i = stamp.first; i < penEnd; ++i) {
-        const int y = placed.y + m_pixels[i].dy;
-        if (y >= top && y < bottom) {
-            *reinterpret_cast<QRgb*>(corner + m_offsets[i]) = i < brushEnd ? brush : pen;
-        }
-    }
-}
-
 void ShapeStamps::WriteWithin(const Target& target, const Placed& placed, QRgb pen, QRgb brush,
                               const QRect& clip) const
 {
@@ -297,8 +282,16 @@ void ShapeStamps::WriteWithin(const Target& target, const Placed& placed, QRgb p
     std::uint8_t* corner = target.bits + placed.y * target.bytesPerLine + placed.x * 4;
     const std::size_t brushEnd = stamp.first + stamp.brushPixels;
     const std::size_t penEnd = brushEnd + stamp.penPixels;
+    // The clip relative to the corner, compared inline: QRect::contains is
+    // a call a pixel.
+    const int left = clip.left() - placed.x;
+    const int right = clip.right() - placed.x;
+    const int top = clip.top() - placed.y;
+    const int bottom = clip.bottom() - placed.y;
     for (std::size_t i = stamp.first; i < penEnd; ++i) {
-        if (clip.contains(placed.x + m_pixels[i].dx, placed.y + m_pixels[i].dy)) {
+        const int dx = m_pixels[i].dx;
+        const int dy = m_pixels[i].dy;
+        if (dx >= left && dx <= right && dy >= top && dy <= bottom) {
             *reinterpret_cast<QRgb*>(corner + m_offsets[i]) = i < brushEnd ? brush : pen;
         }
     }

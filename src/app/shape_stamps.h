@@ -80,10 +80,9 @@ public:
     // apart; then the writes below may run on several threads at once, on
     // parts of the target that do not overlap.
     void PlaceFor(qsizetype bytesPerLine);
-    // Writes a looked-up stamp's pixels as Draw would: all of them, those
-    // on rows [top, bottom), or those within clip.
+    // Writes a looked-up stamp's pixels as Draw would: all of them, or
+    // those within clip.
     void Write(const Target& target, const Placed& placed, QRgb pen, QRgb brush) const;
-    void WriteRows(const Target& target, const Placed& placed, QRgb pen, QRgb brush, int top, int bottom) const;
     void WriteWithin(const Target& target, const Placed& placed, QRgb pen, QRgb brush, const QRect& clip) const;
     // The pixels a looked-up stamp covers on the target.
     QRect Extent(const Placed& placed) const;

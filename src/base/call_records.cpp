@@ -206,13 +206,6 @@ void CallRecords::ReplayOn(DrawSurface& surface) const
 
 std::size_t CallRecords::Calls(int piece) const { return m_pieces[static_cast<std::size_t>(piece)]->calls.size(); }
 
-void CallRecords::ReplayPieceOn(int piece, DrawSurface& surface) const
-{
-    for (const Call& call : m_pieces[static_cast<std::size_t>(piece)]->calls) {
-        Make(call, surface);
-    }
-}
-
 void CallRecords::MakeCall(int piece, std::size_t call, DrawSurface& surface) const
 {
     Make(m_pieces[static_cast<std::size_t>(piece)]->calls[call], surface);

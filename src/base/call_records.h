@@ -35,9 +35,6 @@ public:
     int Pieces() const { return m_used; }
     // The calls recorded in piece i.
     std::size_t Calls(int piece) const;
-    // Makes the calls of one piece on surface, in order; one thread at a
-    // time for each surface, any number of pieces at once.
-    void ReplayPieceOn(int piece, DrawSurface& surface) const;
     // Makes call number `call` of piece `piece` on surface.
     void MakeCall(int piece, std::size_t call, DrawSurface& surface) const;
 
