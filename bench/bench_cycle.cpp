@@ -79,7 +79,7 @@ void BM_NewWorld(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_NewWorld)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NewWorld)->ArgName("threads")->Arg(1)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The heap a running world of 1000 members at 32 nodes holds, in MB.
 void BM_Memory(benchmark::State& state)

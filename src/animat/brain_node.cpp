@@ -2,6 +2,7 @@
 // links; removing one moves the last into the gap and leaves the array as long
 // as it was.
 #include "animat/brain.h"
+#include "animat/link_relevance.h"
 
 #include <limits>
 #include <new>
@@ -79,12 +80,31 @@ bool BrainNode::ConnectFromAll(std::int16_t count)
     return true;
 }
 
+// Every link's relevance is decided at once; then the links go in the order
+// the one-by-one pruning removes them, so the survivors stand where it
+// leaves them. Nodes of more links than an animat's brain has are pruned
+// one link at a time.
 int BrainNode::PruneNode()
 {
+    constexpr int kAtOnce = 64;
     int removed = 0;
     int i = 0;
+    if (linkCount > kAtOnce) {
+        while (i < linkCount) {
+            if (links[i].weight == 0 || !IsLinkRelevant(i)) {
+                RemoveLink(i);
+                ++removed;
+            } else {
+                ++i;
+            }
+        }
+        return removed;
+    }
+    bool keep[kAtOnce];
+    RelevantLinks(*this, keep);
     while (i < linkCount) {
-        if (links[i].weight == 0 || !IsLinkRelevant(i)) {
+        if (!keep[i]) {
+            keep[i] = keep[linkCount - 1];
             RemoveLink(i);
             ++removed;
         } else {

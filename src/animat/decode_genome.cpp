@@ -61,8 +61,9 @@ bool CNeuralGlidon::DecodeBrain(bool prune)
         std::size_t d = static_cast<std::size_t>(kFirstBrainWord + n);
         for (int j = 4; j < n; ++j) {
             BrainNode& node = m_brain.m_nodes[j];
+            // ConnectAll gave link k source k.
             for (int k = 0; k < n; ++k) {
-                node.SetLinkWeight(node.FindLink(static_cast<std::int16_t>(k)), DecodeGeneValue(m_genome[d]));
+                node.SetLinkWeight(k, DecodeGeneValue(m_genome[d]));
                 ++d;
             }
         }

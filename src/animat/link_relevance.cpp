@@ -42,17 +42,32 @@ struct Interval {
     Sum hi;
 };
 
+// Suffix sums of sorted weights: lowest[i] sums the negative weights from i
+// on, highest[i] the positive ones.
+struct Reach {
+    Sum lowest[kInPlace + 2];
+    Sum highest[kInPlace + 2];
+
+    Reach(const Sum* weights, int count)
+    {
+        lowest[count] = 0;
+        highest[count] = 0;
+        for (int i = count; i-- > 0;) {
+            lowest[i] = lowest[i + 1] + std::min<Sum>(weights[i], 0);
+            highest[i] = highest[i + 1] + std::max<Sum>(weights[i], 0);
+        }
+    }
+};
+
+// The search over the subsets of the weights but the one at position skip
+// (none when skip is -1).
 class SubsetSearch {
 public:
-    SubsetSearch(const Sum* weights, int count, Interval target)
-        : m_weights(weights), m_target(target)
+    SubsetSearch(const Sum* weights, const Reach& reach, int skip, Interval target)
+        : m_weights(weights), m_reach(reach), m_skip(skip), m_target(target),
+          m_skipLowest(skip < 0 ? 0 : std::min<Sum>(weights[skip], 0)),
+          m_skipHighest(skip < 0 ? 0 : std::max<Sum>(weights[skip], 0))
     {
-        m_lowest[count] = 0;
-        m_highest[count] = 0;
-        for (int i = count; i-- > 0;) {
-            m_lowest[i] = m_lowest[i + 1] + std::min<Sum>(weights[i], 0);
-            m_highest[i] = m_highest[i + 1] + std::max<Sum>(weights[i], 0);
-        }
     }
 
     // 1 found, 0 none, -1 the budget ran out.
@@ -61,8 +76,15 @@ public:
 private:
     int Visit(int i, Sum s)
     {
-        const Sum lowest = s + m_lowest[i];
-        const Sum highest = s + m_highest[i];
+        if (i == m_skip) {
+            ++i;
+        }
+        Sum lowest = s + m_reach.lowest[i];
+        Sum highest = s + m_reach.highest[i];
+        if (i < m_skip) {
+            lowest -= m_skipLowest;
+            highest -= m_skipHighest;
+        }
         if (highest < m_target.lo || lowest > m_target.hi) {
             return 0;
         }
@@ -81,9 +103,11 @@ private:
     }
 
     const Sum* m_weights;
+    const Reach& m_reach;
+    int m_skip;
     Interval m_target;
-    Sum m_lowest[kInPlace + 1];  // sum of the negative weights from i on
-    Sum m_highest[kInPlace + 1]; // sum of the positive weights from i on
+    Sum m_skipLowest;
+    Sum m_skipHighest;
     int m_budget = t_searchBudget;
 };
 
@@ -183,7 +207,7 @@ void SortBySize(Sum* weights, int count)
 bool AnySubsetSumInPlace(Sum* weights, int count, Interval target)
 {
     SortBySize(weights, count);
-    const int found = SubsetSearch(weights, count, target).Decide();
+    const int found = SubsetSearch(weights, Reach(weights, count), -1, target).Decide();
     if (found >= 0) {
         return found == 1;
     }
@@ -199,7 +223,112 @@ bool AnySubsetSumAllocating(std::vector<Sum>& weights, Interval target)
     return SumTable(weights.data(), count, bits.data()).AnyIn(target);
 }
 
+// One of a node's non-zero links, for the pruning of the whole node.
+struct Weighed {
+    Sum weight;
+    int link;
+};
+
+// The interval of sums of the other links in which link weight w tips the
+// node's output.
+Interval TippingSums(Sum w, Sum t)
+{
+    return w > 0 ? Interval{t - w + 1, t} : Interval{t + 1, t - w};
+}
+
 } // namespace
+
+// Which links of the node can change its output, decided for all of them at
+// once. The non-zero weights are sorted once, and each question takes the
+// sorted list without its own link.
+//
+// Few questions are asked. Links of equal weight leave the same others, so
+// they share one answer. And among the links of one sign a larger one matters
+// whenever a smaller one does: if the others of a (weight u) have a subset S
+// summing into a's interval, b of weight v, |v| >= |u|, has S for a witness
+// when b is not in S, and S without b but with a when it is (for v > 0:
+// s in [T - u + 1, T] gives s - v + u in [T - v + 1, T]). So the links that
+// matter are, for each sign, the largest few, and a bisection over the
+// distinct weights of that sign finds where they end.
+//
+// Whether a link matters does not depend on which irrelevant links were
+// removed before it (a set of links that shows it relevant shows it still
+// without an irrelevant link in it), so the answers hold throughout the
+// pruning.
+void RelevantLinks(const BrainNode& node, bool* relevant)
+{
+    const int n = node.linkCount;
+    Weighed sorted[kInPlace + 1];
+    int count = 0;
+    for (int k = 0; k < n; ++k) {
+        relevant[k] = false;
+        if (node.links[k].weight != 0) {
+            if (count == kInPlace + 1) {
+                // Too many to decide in place: one link at a time.
+                for (int a = 0; a < n; ++a) {
+                    relevant[a] = node.IsLinkRelevant(a);
+                }
+                return;
+            }
+            sorted[count++] = Weighed{node.links[k].weight, k};
+        }
+    }
+    std::sort(sorted, sorted + count, [](const Weighed& x, const Weighed& y) { return std::llabs(x.weight) > std::llabs(y.weight); });
+    Sum weights[kInPlace + 1];
+    for (int i = 0; i < count; ++i) {
+        weights[i] = sorted[i].weight;
+    }
+    const Reach reach(weights, count);
+    const Sum t = node.threshold;
+    // Whether the link at sorted position i matters.
+    auto matters = [&](int i) {
+        const Interval target = TippingSums(weights[i], t);
+        const int found = SubsetSearch(weights, reach, i, target).Decide();
+        if (found >= 0) {
+            return found == 1;
+        }
+        Sum others[kInPlace];
+        int m = 0;
+        for (int e = 0; e < count; ++e) {
+            if (e != i) {
+                others[m++] = weights[e];
+            }
+        }
+        return SumTable(others, m, t_table).AnyIn(target);
+    };
+    for (const Sum sign : {Sum{1}, Sum{-1}}) {
+        // The distinct weights of this sign, largest first: the sorted
+        // position of each one's first link, and each link's rank among them.
+        int first[kInPlace + 1];
+        int rank[kInPlace + 1];
+        int distinct = 0;
+        for (int i = 0; i < count; ++i) {
+            if ((weights[i] > 0) != (sign > 0)) {
+                continue;
+            }
+            if (distinct == 0 || weights[first[distinct - 1]] != weights[i]) {
+                first[distinct++] = i;
+            }
+            rank[i] = distinct - 1;
+        }
+        // The ranks below `kept` matter, those from `dropped` on do not.
+        int kept = 0;
+        int dropped = distinct;
+        while (kept < dropped) {
+            const int middle = kept + (dropped - kept) / 2;
+            if (matters(first[middle])) {
+                kept = middle + 1;
+            } else {
+                dropped = middle;
+            }
+        }
+        for (int i = 0; i < count; ++i) {
+            if ((weights[i] > 0) == (sign > 0)) {
+                relevant[sorted[i].link] = rank[i] < kept;
+            }
+        }
+    }
+}
 
 int LinkSearchBudget()
 {
@@ -220,8 +349,7 @@ bool BrainNode::IsLinkRelevant(int a) const
     if (w == 0) {
         return false;
     }
-    const Sum t = threshold;
-    const Interval target = w > 0 ? Interval{t - w + 1, t} : Interval{t + 1, t - w};
+    const Interval target = TippingSums(w, threshold);
 
     if (linkCount - 1 <= kInPlace) {
         Sum others[kInPlace];

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "animat/brain.h"
+#include "animat/genome.h"
 #include "animat/link_relevance.h"
+#include "base/world_limits.h"
 
 namespace {
 
@@ -43,6 +45,49 @@ int ReferencePrune(BrainNode& node)
         }
     }
     return removed;
+}
+
+// The pruning as it was before every node's links were decided together:
+// one link question at a time, each sorting the other weights afresh.
+int OneLinkAtATimePrune(BrainNode& node)
+{
+    int removed = 0;
+    int i = 0;
+    while (i < node.linkCount) {
+        if (node.links[i].weight == 0 || !node.IsLinkRelevant(i)) {
+            node.RemoveLink(i);
+            ++removed;
+        } else {
+            ++i;
+        }
+    }
+    return removed;
+}
+
+// A brain of n nodes wired, unpruned, from a random genome as the decoding
+// of a genome wires it: thresholds, then each non-input node's weights.
+CBrain RandomlyWired(std::mt19937& gen, int n)
+{
+    CBrain brain;
+    brain.Build(static_cast<std::int16_t>(n), kInputNodes, kOutputNodes);
+    brain.ConnectAll();
+    std::uniform_int_distribution<int> word(0, kMostGeneWord);
+    // Some genomes bred from few founders repeat their words.
+    const int kinds = gen() % 4 == 0 ? 3 : kMostGeneWord + 1;
+    std::vector<GeneWord> pool(static_cast<std::size_t>(kinds));
+    for (GeneWord& w : pool) {
+        w = static_cast<GeneWord>(word(gen));
+    }
+    auto next = [&] { return DecodeGeneValue(kinds > kMostGeneWord ? static_cast<GeneWord>(word(gen)) : pool[gen() % kinds]); };
+    for (int i = 0; i < n; ++i) {
+        brain.m_nodes[i].threshold = next();
+    }
+    for (int j = kInputNodes; j < n; ++j) {
+        for (int k = 0; k < n; ++k) {
+            brain.m_nodes[j].links[k].weight = next();
+        }
+    }
+    return brain;
 }
 
 std::vector<std::pair<int, int>> Surviving(const BrainNode& node)
@@ -137,6 +182,38 @@ TEST(PruneEquivalence, SameLinksAsTheExhaustiveSearch)
 TEST(PruneEquivalence, SumTableAloneGivesTheSameLinks)
 {
     ExpectSameAsReference(0, 777u, 20000);
+}
+
+TEST(PruneEquivalence, WholeBrainsPruneAsOneLinkAtATime)
+{
+    // Brains of random genomes at 8 and 32 nodes: the same links in the same
+    // places as the one-question-at-a-time pruning, and at 8 nodes as the
+    // exhaustive search.
+    std::mt19937 gen(2024u);
+    for (const int n : {kLeastNodes, kMostNodes}) {
+        const int brains = n == kLeastNodes ? 3000 : 300;
+        for (int b = 0; b < brains; ++b) {
+            CBrain fast = RandomlyWired(gen, n);
+            CBrain slow = fast;
+            CBrain exhaustive = fast;
+            EXPECT_EQ(fast.Prune(), [&] {
+                int removed = 0;
+                for (int j = kInputNodes; j < n; ++j) {
+                    removed += OneLinkAtATimePrune(slow.m_nodes[j]);
+                    if (n == kLeastNodes) {
+                        ReferencePrune(exhaustive.m_nodes[j]);
+                    }
+                }
+                return removed;
+            }()) << n << " nodes, brain " << b;
+            for (int j = kInputNodes; j < n; ++j) {
+                ASSERT_EQ(Surviving(fast.m_nodes[j]), Surviving(slow.m_nodes[j])) << n << " nodes, brain " << b << ", node " << j;
+                if (n == kLeastNodes) {
+                    ASSERT_EQ(Surviving(fast.m_nodes[j]), Surviving(exhaustive.m_nodes[j])) << "brain " << b << ", node " << j;
+                }
+            }
+        }
+    }
 }
 
 TEST(PruneEquivalence, SearchAndTableAgreeOnLargeNodes)
