@@ -6,6 +6,7 @@
 #include "animat/animat_params.h"
 #include "animat/sight.h"
 #include "glidon/angle.h"
+#include "glidon/bearing.h"
 
 namespace {
 
@@ -35,11 +36,11 @@ std::int16_t SensePair(CAnimat& first, CAnimat& second)
     if (distance > params.visualRange) {
         return 0;
     }
-    // From B to A; two animats on the same point take direction 0.
-    const double theta = distance == 0.0 ? 0.0 : std::atan2(dx, dy);
+    // From B to A.
+    const double theta = PairDirection(dx, dy, distance);
 
-    See(B, NormalizeAngle(theta - b.m_heading), distance);
-    See(A, NormalizeAngle((theta - a.m_heading) + kHalfTurn), distance);
+    See(B, BearingOfFirst(theta, b.m_heading), distance);
+    See(A, BearingOfSecond(theta, a.m_heading), distance);
 
     if (b.m_pParams == nullptr || b.Impact(a, theta, distance) == 0) {
         return 0;

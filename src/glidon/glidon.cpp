@@ -30,7 +30,7 @@ void CGlidon::PlaceAtRandom()
 
 void CGlidon::Step(std::int16_t turn, std::int16_t thrust)
 {
-    if (!(m_energy > 0.0)) {
+    if (IsDead()) {
         return;
     }
     const GlidonParams& p = *m_pParams;

@@ -31,10 +31,23 @@ public:
     // One motion step with turn and thrust inputs of -1, 0 or +1.
     void Step(std::int16_t turn, std::int16_t thrust);
 
+    // Death: a glidon without energy (or whose energy is no number) is dead.
+    // Both cycles replace members, and the impact refuses pairs, by this test.
+    bool IsDead() const { return !(m_energy > 0.0); }
+
+    // The impact condition: two glidons at this distance touch when they lie
+    // closer than two radii (a distance that is no number never touches), and
+    // they impact when they touch and neither is dead. The impact tests it,
+    // and every search for contacts asks the same question.
+    static bool Touching(double radius, double distance) { return 2.0 * radius > distance; }
+
     // Impact with another glidon: Collide measures distance and direction
     // itself, Impact takes them from the caller. 1 if they touched.
     std::int16_t Collide(CGlidon& other);
     std::int16_t Impact(CGlidon& other, double direction, double distance);
+    // Whether this glidon and the other, this far apart, impact: neither is
+    // dead and they touch (by this glidon's settings).
+    bool Impacts(const CGlidon& other, double distance) const;
 
     // An impact in two halves: what it does, which depends only on where the
     // two are and how they head (for glidons within contact distance), and

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "glidon/angle.h"
+#include "glidon/bearing.h"
 #include "glidon/glidon.h"
 #include "glidon/glidon_params.h"
 
@@ -16,33 +17,32 @@ std::int16_t CGlidon::Collide(CGlidon& other)
     const double dx = other.m_x - m_x;
     const double dy = other.m_y - m_y;
     const double distance = std::sqrt(dx * dx + dy * dy);
-    // Two glidons on the same point (or a distance that is no number) have no
-    // direction of their own; 0 is taken.
-    double direction = 0.0;
-    if (std::isfinite(distance) && distance != 0.0) {
-        direction = std::atan2(dx, dy);
-    }
-    return Impact(other, direction, distance);
+    // Here the other is the pair's first glidon, this one the second. A
+    // distance that is not finite never touches, so its direction is never
+    // used.
+    return Impact(other, PairDirection(dx, dy, distance), distance);
 }
 
 std::int16_t CGlidon::Impact(CGlidon& other, double direction, double distance)
 {
-    if (!(m_energy > 0.0) || !(other.m_energy > 0.0)) {
-        return 0;
-    }
-    if (!(2.0 * m_pParams->radius > distance)) {
+    if (!Impacts(other, distance)) {
         return 0;
     }
     ApplyImpact(other, ImpactOf(other, direction, distance));
     return 1;
 }
 
+bool CGlidon::Impacts(const CGlidon& other, double distance) const
+{
+    return !IsDead() && !other.IsDead() && Touching(m_pParams->radius, distance);
+}
+
 CGlidon::ImpactEffect CGlidon::ImpactOf(const CGlidon& other, double direction, double distance) const
 {
     const GlidonParams& p = *m_pParams;
     const double k = 1.0 - distance / (2.0 * p.radius);
-    const double bearingFromOther = NormalizeAngle((direction - other.m_heading) + kHalfTurn);
-    const double bearingOfOther = NormalizeAngle(direction - m_heading);
+    const double bearingFromOther = BearingOfSecond(direction, other.m_heading);
+    const double bearingOfOther = BearingOfFirst(direction, m_heading);
     const double v = (std::fabs(bearingFromOther) - std::fabs(bearingOfOther)) * p.impact * kInversePi * k;
     const double px = p.repulsion * (std::sin(direction) * (p.radius * k));
     const double py = p.repulsion * (std::cos(direction) * (p.radius * k));

@@ -29,7 +29,7 @@ StepResult CQuorvelDoc::Advance()
         return result;
     }
     RunCycle();
-    if (HumanOn() && !(m_human->m_energy > 0.0)) {
+    if (HumanOn() && m_human->IsDead()) {
         m_human->PlaceAtRandom();
     }
     const std::int32_t cycle = m_cycle;

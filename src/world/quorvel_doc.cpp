@@ -219,7 +219,7 @@ int CQuorvelDoc::FindWeakest() const
     double weakest = m_animats[0]->m_energy;
     for (int i = 1; i < m_count; i++) {
         const double energy = m_animats[i]->m_energy;
-        if (weakest > energy && energy > 0.0) {
+        if (weakest > energy && !m_animats[i]->IsDead()) {
             candidate = i;
             weakest = energy;
         }

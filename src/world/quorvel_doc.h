@@ -83,6 +83,11 @@ public:
     // straightforward one when asked to; both give the same bits.
     void RunCycle();
     void RunReferenceCycle();
+    // The contact pass of the straightforward cycle, pair by pair: the human
+    // glidon meets member j before any lower member does, and the member of
+    // lower index is the first of each pair. The fast cycle falls back on it
+    // for worlds its fast tests are not made for.
+    void ReferenceContactPass();
     // True when every member is built, as it is from the moment it joins.
     bool AllMembersBuilt() const;
     void SetReferenceCycle(bool reference) { m_referenceCycle = reference; }

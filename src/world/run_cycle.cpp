@@ -12,15 +12,6 @@
 #include "glidon/random.h"
 #include "world/fast_cycle.h"
 
-namespace {
-
-bool IsDead(const CGlidon& glidon)
-{
-    return !(glidon.m_energy > 0.0);
-}
-
-} // namespace
-
 // A member joins the population only once it is built (see SetPopulation)
 // and stays built, so neither cycle asks it again.
 bool CQuorvelDoc::AllMembersBuilt() const
@@ -68,12 +59,15 @@ void CQuorvelDoc::RunReferenceCycle()
     for (int i = m_count - 1; i >= 0; i--) {
         CAnimat& animat = *m_animats[i];
         animat.ThinkAndMove();
-        if (IsDead(animat) && m_intercourse == 0) {
+        if (animat.IsDead() && m_intercourse == 0) {
             ReplaceDead(i, m_count);
         }
     }
-    // Contact pass: the human glidon meets member j before any lower member
-    // does; the member of lower index is the first of each pair.
+    ReferenceContactPass();
+}
+
+void CQuorvelDoc::ReferenceContactPass()
+{
     for (int j = 0; j < m_count; j++) {
         CAnimat& second = *m_animats[j];
         if (HumanOn()) {

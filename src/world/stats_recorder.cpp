@@ -9,7 +9,7 @@ int LivingOf(const CQuorvelDoc& doc)
 {
     int living = 0;
     for (int i = 0; i < doc.m_count; ++i) {
-        living += doc.m_animats[i]->m_energy > 0.0 ? 1 : 0;
+        living += doc.m_animats[i]->IsDead() ? 0 : 1;
     }
     return living;
 }
@@ -45,7 +45,7 @@ void StatsRecorder::CycleDone(const CQuorvelDoc& doc)
     for (int i = 0; i < doc.m_count; ++i) {
         const CAnimat& animat = *doc.m_animats[i];
         m_rams += animat.m_inputFlags[3] != 0 && animat.IsBuilt() ? 1 : 0;
-        living += animat.m_energy > 0.0 ? 1 : 0;
+        living += animat.IsDead() ? 0 : 1;
     }
     m_livingNow = living;
     if (doc.m_cycle <= 0 || doc.m_cycle % m_history.Interval() != 0) {

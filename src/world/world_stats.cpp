@@ -25,7 +25,7 @@ WorldStats ComputeStats(const CQuorvelDoc& doc)
     stats.maxGeneration = doc.m_animats[0]->m_generation;
     for (int i = 0; i < doc.m_count; i++) {
         const CAnimat& animat = *doc.m_animats[i];
-        if (animat.m_energy > 0.0) {
+        if (!animat.IsDead()) {
             stats.living++;
         }
         energy += animat.m_energy;

@@ -1,0 +1,191 @@
+#pragma once
+// The fast cycle's working state, shared by the files of its passes:
+//
+//   fast_cycle.cpp            the engine: settings, threads, arrays, the road
+//                             of one cycle and the choice of contact pass
+//   fast_life_pass.cpp        think and move on all threads, the dead replaced
+//                             in the reference order, brains wired afterwards
+//   fast_member_geometry.cpp  each member's place, heading, sectors and the
+//                             reach and box of its unset flags
+//   fast_sight.cpp            one member looks at another by cross products,
+//                             falling back on the reference bearing
+//   fast_ordered_pass.cpp     every pair in the reference order, culled
+//   fast_grid.cpp             the members sorted into the cells of a grid
+//   fast_sweep.cpp            contacts from neighbouring cells, applied in the
+//                             reference order
+//   fast_sector_search.cpp    each member's unset sectors searched over the grid
+//
+// Nothing here is seen outside the fast cycle.
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "glidon/glidon.h"
+#include "world/fast_cycle.h"
+#include "world/sector_test.h"
+
+class CAnimat;
+class CQuorvelDoc;
+class WorkerPool;
+
+struct FastCycle::Impl {
+    // Bounds on squared distances are widened by this much, so that rounding
+    // can never cull a pair the reference distance test would keep.
+    static constexpr double kWiden = 1.0 + 1.0e-9;
+    // Geometry this far out, headings beyond a few turns, or anything not
+    // finite: the cycle's contact pass then runs pair by pair as the
+    // reference cycle does.
+    static constexpr double kFarthest = 1.0e6;
+    static constexpr double kWidestHeading = 8.0;
+    // Pairs closer than this take the reference bearing (two on one point
+    // take direction 0, and products of tinier numbers lose their bits).
+    static constexpr double kNearest = 1.0e-100;
+    // The grid of the contact pass: cells of about this fraction of the
+    // visual range, at least as wide as the contact distance, at most this
+    // many a side.
+    static constexpr double kCellsPerRange = 16.0;
+    static constexpr int kGridSide = 128;
+    // Populations from which the ordered pass culls by blocks and by the
+    // sector boxes too.
+    static constexpr int kBoxesFrom = 64;
+    // Members thinking and moving, and members searching the grid, per piece
+    // of a parallel loop.
+    static constexpr int kThinkGrain = 32;
+    static constexpr int kSearchGrain = 16;
+
+    // A contact found by the sweep: member indices of the pair's first
+    // (lower) and second member, and their distance.
+    struct Contact {
+        int k;
+        int j;
+        // What the pair does, worked out where it was found: the flags each
+        // earns by sight (bit f for flag f) and the impact.
+        unsigned char firstSees;
+        unsigned char secondSees;
+        double distance;
+        CGlidon::ImpactEffect impact;
+    };
+
+    // A member's senses as the fast tests use them, with the values they
+    // were made from, so they are made again only when a birth changed them.
+    struct Senses {
+        double centreWidth = 0.0;
+        double peripheralWidth = 0.0;
+        double peripheralOffset = 0.0;
+        double centreRange = 0.0;
+        double peripheralRange = 0.0;
+        SectorEdges sectors[3];
+        bool made = false;
+    };
+
+    // The box, relative to the observer, that holds one of its sectors out
+    // to the sector's range, a little widened.
+    struct Box {
+        double left, right, bottom, top;
+    };
+    static Box SectorBox(const SectorEdges& e, double range, double sh, double ch);
+
+    int threadsWanted = 0;
+    double margin = kDefaultMargin;
+    int parallelFrom = 256;
+    // Below this many members one ordered pass over the pairs beats the sweep.
+    int sweepFrom = 64;
+    std::unique_ptr<WorkerPool> pool;
+
+    // Per member, by index in the world.
+    std::vector<CAnimat*> member;
+    std::vector<double> preX;
+    std::vector<double> preY;
+    std::vector<unsigned char> brainPending;
+    std::vector<int> pendingList;
+    // The members replaced in this life pass, and whether any member's
+    // geometry lies beyond the fast tests.
+    std::vector<int> replaced;
+    std::atomic<bool> unusual{false};
+    // The members, in index order, and their geometry for the pass.
+    std::vector<double> X, Y, H, SH, CH;
+    std::vector<Senses> senses; // by member
+    std::vector<double> need2;  // squared reach of the flags still unset, -1 none
+    // The box, relative to the member, that holds its unset sectors.
+    std::vector<double> needLeft, needRight, needBottom, needTop;
+    // Whom each member's sectors found last time: [3p + f]. Members move
+    // little from one cycle to the next, so that one is asked first.
+    std::vector<int> lastSeen;
+    // The sense flags during the ordered pass, four per member.
+    std::vector<std::int16_t> passFlags;
+    // The members sorted into the cells of a grid, row by row and, in
+    // a row, cell by cell: slot t holds member cellP[t] at
+    // (cellX[t], cellY[t]) in cell cellOf[t]. The members of cells c0..c1 of
+    // one row are the slots cellStart[c0] up to cellStart[c1 + 1].
+    std::vector<double> cellX;
+    std::vector<double> cellY;
+    std::vector<int> cellP;
+    std::vector<int> cellOf;
+    std::vector<int> cellStart;
+    double gridX = 0.0; // the grid's lower left corner
+    double gridY = 0.0;
+    double gridScale = 1.0; // cells per unit of length
+    int gridW = 1;
+    int gridH = 1;
+    // The contacts the sweep found, in any order and then in pair order; the
+    // threads take places in it by one shared count.
+    std::vector<Contact> contacts;
+    std::vector<Contact> contactsInOrder;
+    std::vector<int> contactsOf; // where each second member's contacts start
+    std::atomic<int> contactCount{0};
+
+    double visualRange = 0.0;
+    double radius = 0.0;
+    double contact2 = -1.0;
+
+    // fast_cycle.cpp
+    WorkerPool* Pool(int members);
+    void Size(int n);
+    bool Gather(CQuorvelDoc& doc);
+    void ContactPass(CQuorvelDoc& doc);
+    void HumanMeets(CQuorvelDoc& doc, CAnimat& animat);
+    // fast_life_pass.cpp
+    void LifePass(CQuorvelDoc& doc);
+    void ReplaceDead(CQuorvelDoc& doc, int dead);
+    void Breed(CQuorvelDoc& doc, int child, int parent1, int parent2, bool mating);
+    void FinishBrains();
+    // fast_member_geometry.cpp
+    void Copy(const CQuorvelDoc& doc, int i);
+    void Refresh(int p);
+    void MakeNeed(int p);
+    // fast_sight.cpp
+    bool FastSee(int p, int q, double dX, double dY, double distance, std::int16_t* flags);
+    void ExactSee(int p, int q, double distance, std::int16_t* flags);
+    // fast_ordered_pass.cpp
+    std::int16_t* FlagsOf(int p) { return &passFlags[4 * static_cast<std::size_t>(p)]; }
+    void FlagsToMembers(int p);
+    void OrderedPass(CQuorvelDoc& doc);
+    // fast_grid.cpp (the cells inline, below)
+    void BuildGrid();
+    int CellColumn(double x) const;
+    int CellRow(double y) const;
+    // fast_sweep.cpp
+    bool SweepPass(CQuorvelDoc& doc);
+    void FindContacts(int begin, int end);
+    void PutContactsInOrder(int found);
+    void WorkOut(Contact& contact) const;
+    // fast_sector_search.cpp
+    void SearchSectors(int p);
+};
+
+// The column and row of the grid cell a point lies in. Both only grow with
+// the coordinate, whatever the rounding, so a range of coordinates maps to a
+// range of cells holding every point within it.
+inline int FastCycle::Impl::CellColumn(double x) const
+{
+    const double at = std::min(std::max((x - gridX) * gridScale, 0.0), static_cast<double>(gridW - 1));
+    return static_cast<int>(at);
+}
+
+inline int FastCycle::Impl::CellRow(double y) const
+{
+    const double at = std::min(std::max((y - gridY) * gridScale, 0.0), static_cast<double>(gridH - 1));
+    return static_cast<int>(at);
+}

@@ -1,0 +1,202 @@
+// The sweep: the contact pass without births on contact, in a world large
+// enough for it. Reads the members' places, headings and senses; writes
+// their sense flags and, for the pairs in contact, their energies and
+// velocities.
+//
+// Without births, places and headings do not change during the contact
+// pass, and sight only ever sets flags from 0 to 1, so the flags a member
+// earns by sight are a union that does not depend on the order of the
+// pairs. Each member's unset sectors are therefore searched on their own, on
+// any thread (fast_sector_search.cpp), and the pairs in contact are found in
+// neighbouring grid cells (fast_grid.cpp), on any thread, where what each
+// does is worked out from places and headings alone: what each member sees
+// and the impact's share of energy and push, by the pair's own direction,
+// bearing and impact rules. Only the impacts depend on the order (a member
+// may have no energy left by the time its pair comes): they are applied in
+// the exact order of the pairs, each under the impact's own condition, with
+// the human glidon meeting each member where the reference has it.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "animat/animat.h"
+#include "animat/sight.h"
+#include "glidon/bearing.h"
+#include "glidon/human_glidon.h"
+#include "world/fast_cycle_impl.h"
+#include "world/quorvel_doc.h"
+#include "world/worker_pool.h"
+
+// Without births on contact: contacts found by the sweep, sight per member
+// in any order, then the contacts applied in the reference order. False
+// (with nothing changed) when the contacts overflow their lists.
+bool FastCycle::Impl::SweepPass(CQuorvelDoc& doc)
+{
+    const int count = static_cast<int>(member.size());
+    BuildGrid();
+    WorkerPool* workers = Pool(count);
+    // Room for more contacts than a population ever has: the members cannot
+    // all crowd together without pushing apart.
+    const std::size_t room = 2 * static_cast<std::size_t>(count) + 256;
+    if (contacts.size() < room) {
+        contacts.resize(room);
+        contactsInOrder.resize(room);
+    }
+    contactCount.store(0, std::memory_order_relaxed);
+    // Contacts by grid slot and sight by member, in one loop.
+    auto search = [this](int begin, int end, int) {
+        FindContacts(begin, end);
+        for (int p = begin; p < end; ++p) {
+            SearchSectors(p);
+        }
+    };
+    if (workers != nullptr) {
+        workers->ParallelFor(count, kSearchGrain, search);
+    } else {
+        search(0, count, 0);
+    }
+    const int found = contactCount.load(std::memory_order_relaxed);
+    if (found > static_cast<int>(contacts.size())) {
+        // The sight flags found are facts that hold whatever happens to the
+        // contacts; the ordered pass adds the rest.
+        return false;
+    }
+
+    // The contacts in pair order, each as the pair operation does it: the
+    // flags by sight, and the impact if both still have energy then.
+    PutContactsInOrder(found);
+    const int* of = contactsOf.data();
+    for (int jp = 0; jp < count; ++jp) {
+        CAnimat& second = *member[static_cast<std::size_t>(jp)];
+        if (doc.HumanOn()) {
+            HumanMeets(doc, second);
+        }
+        for (int c = of[jp]; c < of[jp + 1]; ++c) {
+            const Contact& contact = contactsInOrder[static_cast<std::size_t>(c)];
+            CAnimat& first = *member[static_cast<std::size_t>(contact.k)];
+            for (int f = 0; f < 3; ++f) {
+                if ((contact.firstSees >> f) & 1u) {
+                    first.m_inputFlags[f] = 1;
+                }
+                if ((contact.secondSees >> f) & 1u) {
+                    second.m_inputFlags[f] = 1;
+                }
+            }
+            CGlidon& a = first;
+            CGlidon& b = second;
+            if (b.Impacts(a, contact.distance)) {
+                b.ApplyImpact(a, contact.impact);
+                second.m_inputFlags[3] = 1;
+            }
+        }
+    }
+    return true;
+}
+
+// The pairs in contact among those whose member in grid slot t, for t in
+// [begin, end), comes first in grid order. Past the list's room they are
+// counted but not kept.
+void FastCycle::Impl::FindContacts(int begin, int end)
+{
+    const int room = static_cast<int>(contacts.size());
+    const double contactRadius = radius;
+    const double reach = (2.0 * contactRadius) * kWiden;
+    const int* start = cellStart.data();
+    for (int t = begin; t < end; ++t) {
+        const auto u = static_cast<std::size_t>(t);
+        const double x = cellX[u];
+        const double y = cellY[u];
+        const int a = cellP[u];
+        const int column = cellOf[u] % gridW;
+        const int row = cellOf[u] / gridW;
+        const int right = std::min(column + 1, gridW - 1);
+        const int left = std::max(column - 1, 0);
+        auto meet = [&](int from, int to) {
+            for (int v = from; v < to; ++v) {
+                const auto w = static_cast<std::size_t>(v);
+                if (!(std::fabs(cellX[w] - x) <= reach) || !(std::fabs(cellY[w] - y) <= reach)) {
+                    continue;
+                }
+                const int k = std::min(a, cellP[w]);
+                const int j = std::max(a, cellP[w]);
+                const double dx = X[static_cast<std::size_t>(k)] - X[static_cast<std::size_t>(j)];
+                const double dy = Y[static_cast<std::size_t>(k)] - Y[static_cast<std::size_t>(j)];
+                const double distance = std::sqrt(dy * dy + dx * dx);
+                if (distance > visualRange || !CGlidon::Touching(contactRadius, distance)) {
+                    continue;
+                }
+                const int at = contactCount.fetch_add(1, std::memory_order_relaxed);
+                if (at < room) {
+                    Contact& contact = contacts[static_cast<std::size_t>(at)];
+                    contact.k = k;
+                    contact.j = j;
+                    contact.distance = distance;
+                    WorkOut(contact);
+                }
+            }
+        };
+        // The rest of its own cell and the cell to its right, then the three
+        // cells above: every neighbouring pair once.
+        meet(t + 1, start[row * gridW + right + 1]);
+        if (row + 1 < gridH) {
+            meet(start[(row + 1) * gridW + left], start[(row + 1) * gridW + right + 1]);
+        }
+    }
+}
+
+// What contact k, j does by the pair operation, from the two members' places,
+// headings and senses, which the contact pass does not change: what each
+// sees, and the impact the second has with the first. The pair is within
+// contact distance and the visual range (found with the same operations).
+void FastCycle::Impl::WorkOut(Contact& contact) const
+{
+    const CAnimat& first = *member[static_cast<std::size_t>(contact.k)];
+    const CAnimat& second = *member[static_cast<std::size_t>(contact.j)];
+    const CGlidon& a = first;
+    const CGlidon& b = second;
+    const double dx = a.m_x - b.m_x;
+    const double dy = a.m_y - b.m_y;
+    const double distance = std::sqrt(dy * dy + dx * dx);
+    const double theta = PairDirection(dx, dy, distance);
+    auto sees = [distance](const CAnimat& observer, double bearing) {
+        std::int16_t flags[4] = {0, 0, 0, 0};
+        SeeAt(flags, observer.m_centreWidth, observer.m_peripheralWidth, observer.m_peripheralOffset,
+              observer.m_centreRange, observer.m_peripheralRange, bearing, distance);
+        return static_cast<unsigned char>((flags[0] != 0 ? 1u : 0u) | (flags[1] != 0 ? 2u : 0u) | (flags[2] != 0 ? 4u : 0u));
+    };
+    contact.secondSees = sees(second, BearingOfFirst(theta, b.m_heading));
+    contact.firstSees = sees(first, BearingOfSecond(theta, a.m_heading));
+    contact.impact = b.ImpactOf(a, theta, distance);
+}
+
+// The contacts in pair order, by second member and then by first, into
+// contactsInOrder; contactsOf[j] is where second member j's begin.
+void FastCycle::Impl::PutContactsInOrder(int found)
+{
+    const int count = static_cast<int>(member.size());
+    int* of = contactsOf.data();
+    std::fill(of, of + count + 2, 0);
+    for (int c = 0; c < found; ++c) {
+        ++of[contacts[static_cast<std::size_t>(c)].j + 2];
+    }
+    for (int j = 2; j <= count + 1; ++j) {
+        of[j] += of[j - 1];
+    }
+    // of[j + 1] is where member j's contacts begin; putting them in moves it
+    // to where they end.
+    for (int c = 0; c < found; ++c) {
+        const Contact contact = contacts[static_cast<std::size_t>(c)];
+        contactsInOrder[static_cast<std::size_t>(of[contact.j + 1]++)] = contact;
+    }
+    // A member has few contacts: each one's are sorted by insertion.
+    for (int j = 0; j < count; ++j) {
+        for (int a = of[j] + 1; a < of[j + 1]; ++a) {
+            const Contact item = contactsInOrder[static_cast<std::size_t>(a)];
+            int b = a;
+            for (; b > of[j] && contactsInOrder[static_cast<std::size_t>(b - 1)].k > item.k; --b) {
+                contactsInOrder[static_cast<std::size_t>(b)] = contactsInOrder[static_cast<std::size_t>(b - 1)];
+            }
+            contactsInOrder[static_cast<std::size_t>(b)] = item;
+        }
+    }
+}
