@@ -11,6 +11,7 @@
 #include "record_mode.h"
 #include "screenshot_mode.h"
 #include "toolbar_icons.h"
+#include "world/worker_pool.h"
 
 namespace {
 
@@ -58,7 +59,8 @@ struct ExtraOptions {
                        "animat selected.")};
     QCommandLineOption threads{QStringLiteral("threads"),
                                QCoreApplication::translate("main", "Threads for the simulation cycle, 1 to 1024 "
-                                                                   "(default: all cores)."),
+                                                                   "(default: all cores, %1 here).")
+                                   .arg(WorkerPool::AllCores()),
                                QStringLiteral("n")};
 };
 

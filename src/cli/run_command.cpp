@@ -19,12 +19,12 @@
 #include <thread>
 #include <vector>
 
-#include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "base/usable_cores.h"
 #include "cli/manifest.h"
 #include "cli/run_row.h"
 
@@ -169,12 +169,7 @@ int AllCores()
             return n;
         }
     }
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0) {
-        return std::max(1, CPU_COUNT(&set));
-    }
-    return std::max(1u, std::thread::hardware_concurrency());
+    return UsableCores();
 }
 
 std::string Clock(double seconds)

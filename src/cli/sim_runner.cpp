@@ -14,6 +14,7 @@
 #include "cli/sim_options.h"
 #include "cli/sim_world.h"
 #include "world/non_finite.h"
+#include "world/worker_pool.h"
 #include "world/world_stats.h"
 #include "world/quorvel_doc.h"
 #include "io/document_files.h"
@@ -119,7 +120,7 @@ int RunSim(int argc, char** argv)
         return kExitBadArguments;
     }
     if (options.help) {
-        std::printf("%s\n\n%s\n", kSimUsage, kSimHelp);
+        std::printf("%s\n\n%s\n\nAll cores here: %d threads.\n", kSimUsage, kSimHelp, WorkerPool::AllCores());
         return FlushOutput() ? 0 : kExitFileError;
     }
     if (!CheckOutputsCanBeCreated(Outputs(options), error)) {

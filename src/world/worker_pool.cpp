@@ -2,28 +2,43 @@
 
 #include <chrono>
 
+#include "base/usable_cores.h"
+
 namespace {
 
-// How long a thread keeps checking before it goes to sleep: longer than the
-// stretches a cycle runs on one thread between its loops, so the loops of
-// one cycle follow each other without waking anyone (waking a thread takes
-// tens of microseconds), while an idle pool soon leaves the processors to
-// others. The clock is read once every kSpinsPerLook rounds.
-constexpr auto kSpinTime = std::chrono::microseconds(250);
-constexpr int kSpinsPerLook = 32;
+// How a thread waits for work (or, the caller, for the loop's end). First it
+// only checks, for as long as the short stretches between the loops of one
+// cycle last, so they follow each other at once. Then, until kYieldTime has
+// passed, it offers its processor to any other thread that is ready to run
+// between two checks: a machine with other work loses no core to the
+// waiting, and an idle one still wakes the pool at once for the next cycle.
+// After that it sleeps until it is woken (waking takes tens of
+// microseconds). The clock is read once every kSpinsPerLook rounds.
+constexpr auto kSpinTime = std::chrono::microseconds(30);
+constexpr auto kYieldTime = std::chrono::microseconds(400);
+constexpr int kSpinsPerLook = 16;
 
-// Whether a thread that began waiting at `since` should keep spinning.
-inline bool KeepSpinning(int spin, std::chrono::steady_clock::time_point since)
+enum class Wait { Spin, Yield, Sleep };
+
+// What a thread that began waiting at `since` does on its round `spin`;
+// `waited` holds how long it had waited at its last look at the clock.
+inline Wait HowToWait(int spin, std::chrono::steady_clock::time_point since, std::chrono::steady_clock::duration& waited)
 {
-    return spin % kSpinsPerLook != kSpinsPerLook - 1 || std::chrono::steady_clock::now() - since < kSpinTime;
+    if (spin % kSpinsPerLook == kSpinsPerLook - 1) {
+        waited = std::chrono::steady_clock::now() - since;
+    }
+    if (waited < kSpinTime) {
+        return Wait::Spin;
+    }
+    return waited < kYieldTime ? Wait::Yield : Wait::Sleep;
 }
 
 inline void Relax()
 {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
-#else
-    std::this_thread::yield();
+#elif defined(__aarch64__)
+    asm volatile("yield");
 #endif
 }
 
@@ -69,11 +84,8 @@ void WorkerPool::Stop()
 
 int WorkerPool::AllCores()
 {
-    // Asking the system reads files, so it is asked once.
-    static const int cores = [] {
-        const unsigned n = std::thread::hardware_concurrency();
-        return n == 0 ? 1 : static_cast<int>(n);
-    }();
+    // Asked once, so that a world keeps its pool.
+    static const int cores = UsableCores();
     return cores;
 }
 
@@ -94,15 +106,16 @@ void WorkerPool::Run(int count, int grain, Task task, void* body)
     m_loop.notify_all();
     Work(loop, 0);
     const auto since = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration waited{0};
     for (int spin = 0;; ++spin) {
         const int done = m_done.load(std::memory_order_acquire);
         if (done >= count) {
             break;
         }
-        if (KeepSpinning(spin, since)) {
-            Relax();
-        } else {
-            m_done.wait(done, std::memory_order_acquire);
+        switch (HowToWait(spin, since, waited)) {
+        case Wait::Spin: Relax(); break;
+        case Wait::Yield: std::this_thread::yield(); break;
+        case Wait::Sleep: m_done.wait(done, std::memory_order_acquire); break;
         }
     }
 }
@@ -144,11 +157,12 @@ void WorkerPool::WorkerLoop(int worker)
     for (;;) {
         std::uint32_t now = m_loop.load(std::memory_order_acquire);
         const auto since = std::chrono::steady_clock::now();
+        std::chrono::steady_clock::duration waited{0};
         for (int spin = 0; now == seen; ++spin) {
-            if (KeepSpinning(spin, since)) {
-                Relax();
-            } else {
-                m_loop.wait(seen, std::memory_order_acquire);
+            switch (HowToWait(spin, since, waited)) {
+            case Wait::Spin: Relax(); break;
+            case Wait::Yield: std::this_thread::yield(); break;
+            case Wait::Sleep: m_loop.wait(seen, std::memory_order_acquire); break;
             }
             now = m_loop.load(std::memory_order_acquire);
         }

@@ -11,7 +11,8 @@
 // running a loop allocates nothing. The caller does not wait for every
 // worker to turn up: pieces are taken by whoever comes first, so a worker
 // the system has not scheduled yet costs nothing. Between loops the workers
-// spin a moment and then sleep. Loops run through ParallelFor
+// check a moment, then keep checking while offering their processors to any
+// other work, and then sleep. Loops run through ParallelFor
 // (base/parallel_loop.h).
 class WorkerPool final : public ParallelLoop {
 public:
@@ -23,7 +24,8 @@ public:
 
     int Threads() const override { return static_cast<int>(m_workers.size()) + 1; }
 
-    // The number of threads "all cores" means on this machine.
+    // The number of threads "all cores" means for this process: the cores
+    // of its affinity mask when it started.
     static int AllCores();
 
 private:

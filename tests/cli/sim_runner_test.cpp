@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include <sched.h>
 #include <sys/stat.h>
 #include <algorithm>
 #include <sstream>
@@ -376,3 +377,31 @@ TEST_F(SimRunnerTest, AReportThatCannotBeWrittenGivesStatus3)
     EXPECT_EQ(r.status, 3);
     EXPECT_NE(r.err.find(std::strerror(ENOSPC)), std::string::npos) << r.err;
 }
+
+#if defined(__linux__)
+TEST_F(SimRunnerTest, AllCoresAreThoseOfTheAffinityMask)
+{
+    // A runner started on two of the machine's cores (as taskset or a batch
+    // system starts it) takes two threads for all cores, and says so.
+    cpu_set_t mine;
+    CPU_ZERO(&mine);
+    ASSERT_EQ(sched_getaffinity(0, sizeof mine, &mine), 0);
+    if (CPU_COUNT(&mine) < 3) {
+        GTEST_SKIP() << "fewer than three cores to choose two of";
+    }
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    for (int c = 0, chosen = 0; c < CPU_SETSIZE && chosen < 2; ++c) {
+        if (CPU_ISSET(c, &mine)) {
+            CPU_SET(c, &two);
+            ++chosen;
+        }
+    }
+    // The child inherits this thread's mask, which is put back at once.
+    ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
+    const SimResult r = Sim({"--help"});
+    ASSERT_EQ(sched_setaffinity(0, sizeof mine, &mine), 0);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("All cores here: 2 threads."), std::string::npos) << r.out;
+}
+#endif
