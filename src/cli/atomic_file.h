@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+#include "io/safe_save.h" // SyncFolder
+
 // Files that appear whole or not at all: the bytes go to a temporary file in
 // the same folder, are flushed to the disk, and the temporary file is renamed
 // over the target (the io layer's safe save). A reader, or a run started
@@ -11,5 +13,3 @@
 bool WriteFileAtomically(const std::string& path, std::string_view text, std::string& error);
 // Renames a finished file over its target and makes the rename durable.
 bool RenameDurably(const std::string& from, const std::string& to, std::string& error);
-// Flushes a folder's entries (the renames inside it) to the disk.
-void SyncFolder(const std::string& folder);

@@ -1,21 +1,14 @@
 #include "cli/line_file.h"
 
-#include <cerrno>
 #include <cstring>
 
-LineFile::~LineFile()
-{
-    if (m_file != nullptr) {
-        std::fclose(m_file);
-    }
-}
+#include "io/archive_error.h"
 
 bool LineFile::Open(const std::string& path, std::string& error)
 {
-    m_failure = 0;
-    m_file = std::fopen(path.c_str(), "w");
-    if (m_file == nullptr) {
-        error = std::strerror(errno);
+    const int failure = path == "-" ? m_file.OpenStandardOutput() : m_file.Open(path);
+    if (failure != 0) {
+        error = SystemMessage(failure);
         return false;
     }
     return true;
@@ -23,20 +16,21 @@ bool LineFile::Open(const std::string& path, std::string& error)
 
 void LineFile::Line(const char* text)
 {
-    if (m_failure == 0 && (std::fputs(text, m_file) < 0 || std::fputc('\n', m_file) == EOF)) {
-        m_failure = errno != 0 ? errno : EIO;
-    }
+    m_file.Write(text, std::strlen(text));
+    m_file.Write("\n", 1);
+}
+
+void LineFile::Line(const std::string& text)
+{
+    m_file.Write(text.data(), text.size());
+    m_file.Write("\n", 1);
 }
 
 bool LineFile::Close(std::string& error)
 {
-    int failure = m_failure;
-    if (std::fclose(m_file) != 0 && failure == 0) {
-        failure = errno != 0 ? errno : EIO;
-    }
-    m_file = nullptr;
+    const int failure = m_file.Commit();
     if (failure != 0) {
-        error = std::strerror(failure);
+        error = SystemMessage(failure);
         return false;
     }
     return true;

@@ -1,25 +1,25 @@
 #pragma once
-#include <cstdio>
 #include <string>
 
-// A text file written line by line while a run goes on. A failed write does
-// not stop the run: the first error is kept and told when the file closes.
+#include "io/safe_save.h"
+
+// A text report written line by line while a run goes on, through the
+// careful save: the old file stays whole until Close puts the new one in its
+// place, so a run that fails or is killed leaves the old report, never a cut
+// one. "-" names standard output; pipes and devices get their lines as they
+// come. A failed write does not stop the run: the first error is kept and
+// told when the file closes.
 class LineFile {
 public:
-    LineFile() = default;
-    ~LineFile();
-    LineFile(const LineFile&) = delete;
-    LineFile& operator=(const LineFile&) = delete;
-
-    // Makes the file anew; false with the system's message when it cannot.
+    // Starts the file anew; false with the system's message when it cannot.
     bool Open(const std::string& path, std::string& error);
-    bool IsOpen() const { return m_file != nullptr; }
+    bool IsOpen() const { return m_file.IsOpen(); }
     // Writes text and a newline, unless an earlier write failed.
     void Line(const char* text);
-    // Closes the file; false with the message of the first error met.
+    void Line(const std::string& text);
+    // Puts the file in place; false with the message of the first error met.
     bool Close(std::string& error);
 
 private:
-    std::FILE* m_file = nullptr;
-    int m_failure = 0;
+    SafeFile m_file;
 };

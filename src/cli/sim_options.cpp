@@ -1,8 +1,10 @@
 // The runner's command line: every option, its value and its range.
 #include "cli/sim_options.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/parse_integer.h"
 #include "base/world_limits.h"
@@ -11,7 +13,8 @@ const char* const kSimUsage =
     "usage: quorvel-sim [--seed S] [--population N] [--intercourse] [--nodes N]\n"
     "                   [--initial-mutation M] [--load FILE] [--cycles N] [--save FILE]\n"
     "                   [--stats] [--csv FILE [--every K]] [--lineage FILE]\n"
-    "                   [--threads N] [--reference]";
+    "                   [--threads N] [--reference] [--version]\n"
+    "       quorvel-sim sweep|run|gather ...";
 
 const char* const kSimHelp =
     "Runs a Quorvel world without a window.\n"
@@ -32,7 +35,16 @@ const char* const kSimHelp =
     "  --threads N           threads for the cycle, 1..1024 (default: all cores)\n"
     "  --reference           run the straightforward cycle, pair by pair (the\n"
     "                        same bits as the fast one, much slower)\n"
+    "  --version             show the version, the source commit and how it was built\n"
     "  --help                show this text\n"
+    "\n"
+    "Ctrl-C, SIGTERM or SIGHUP end the run at the end of the current cycle: the\n"
+    "reports are completed, --save writes the world as it is then, --stats prints\n"
+    "its line, and the exit status is 128 plus the signal's number (130, 143, 129).\n"
+    "Reports and the saved world replace their files only once they are whole;\n"
+    "FILE - is standard output.\n"
+    "\n"
+    "Experiments of many runs: quorvel-sim sweep | run | gather --help.\n"
     "\n"
     "Exit status: 0 done, 2 bad arguments, 3 a file that cannot be read or written\n"
     "or is not a world.";
@@ -54,9 +66,14 @@ constexpr IntegerOption kCycles{"--cycles", 0, INT64_MAX};
 constexpr IntegerOption kEvery{"--every", 1, INT64_MAX};
 constexpr IntegerOption kThreads{"--threads", 1, 1024};
 
-std::string RangeText(const IntegerOption& option)
+std::string RangeText(const IntegerOption& option, std::string_view text)
 {
     if (option.most == INT64_MAX) {
+        // Too large for the counter is told as such, not as a value too small.
+        const ParsedInteger any = ParseInteger(text, INT64_MIN, INT64_MAX);
+        if (any.status == ParsedInteger::kOutOfRange && !text.starts_with("-")) {
+            return "at most " + std::to_string(option.most);
+        }
         return std::to_string(option.least) + " or more";
     }
     return "between " + std::to_string(option.least) + " and " + std::to_string(option.most);
@@ -71,7 +88,7 @@ bool ReadInteger(const IntegerOption& option, std::string_view text, std::int64_
         return false;
     }
     if (parsed.status == ParsedInteger::kOutOfRange) {
-        error = std::string(option.name) + " must be " + RangeText(option) + ", not " + std::string(text);
+        error = std::string(option.name) + " must be " + RangeText(option, text) + ", not " + std::string(text);
         return false;
     }
     value = parsed.value;
@@ -118,6 +135,8 @@ bool ReadOption(ArgumentReader& args, std::string_view name, SimOptions& options
         options.stats = true;
     } else if (name == "--reference") {
         options.reference = true;
+    } else if (name == "--version") {
+        options.version = true;
     } else if (name == "--load") {
         options.load = true;
         return args.Value(name, options.loadPath, error);
@@ -159,15 +178,36 @@ bool ReadOption(ArgumentReader& args, std::string_view name, SimOptions& options
     return true;
 }
 
+// The options that take a value: each may be given once, as a second value
+// would silently replace the first.
+bool TakesValue(std::string_view name)
+{
+    for (const char* option : {"--load", "--save", "--lineage", "--csv", kSeed.name, kPopulation.name, kNodes.name,
+                               kInitialMutation.name, kCycles.name, kEvery.name, kThreads.name}) {
+        if (name == option) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool ParseSimOptions(int argc, char** argv, SimOptions& options, std::string& error)
 {
     ArgumentReader args(argc, argv);
     bool everyGiven = false;
+    std::vector<std::string_view> given;
     while (!args.AtEnd()) {
         const std::string_view name = args.Next();
         everyGiven = everyGiven || name == kEvery.name;
+        if (TakesValue(name)) {
+            if (std::find(given.begin(), given.end(), name) != given.end()) {
+                error = std::string(name) + " is given twice";
+                return false;
+            }
+            given.push_back(name);
+        }
         if (!ReadOption(args, name, options, error)) {
             return false;
         }
@@ -175,6 +215,16 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& options, std::string& er
     if (everyGiven && !options.csv) {
         error = "--every needs --csv";
         return false;
+    }
+    if (options.load) {
+        // A loaded world has its own members, brains and option.
+        for (const char* option : {kPopulation.name, kNodes.name, "--intercourse"}) {
+            if (std::find(given.begin(), given.end(), option) != given.end() ||
+                (std::string_view(option) == "--intercourse" && options.intercourse)) {
+                error = std::string(option) + " does not apply to a loaded world (--load is given)";
+                return false;
+            }
+        }
     }
     return true;
 }

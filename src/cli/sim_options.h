@@ -7,6 +7,7 @@
 // What the headless runner was asked to do.
 struct SimOptions {
     bool help = false;
+    bool version = false;
     std::uint32_t seed = 1;
     std::int16_t population = kDefaultMembers;
     bool intercourse = false;

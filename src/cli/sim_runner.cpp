@@ -13,6 +13,11 @@
 #include "cli/output_check.h"
 #include "cli/sim_options.h"
 #include "cli/sim_world.h"
+#include "cli/stop_signals.h"
+#include "base/build_info.h"
+#include "io/archive_error.h"
+#include "io/safe_save.h"
+#include "io/world_bytes.h"
 #include "world/non_finite.h"
 #include "world/worker_pool.h"
 #include "world/world_stats.h"
@@ -57,15 +62,41 @@ private:
     LineFile m_file;
 };
 
+// Runs the cycles; a stop signal ends the run at the end of the cycle under
+// way.
 void Run(CQuorvelDoc& doc, const SimOptions& options, CsvReport& csv)
 {
     StartWorld(doc);
-    for (std::int64_t t = 1; t <= options.cycles; t++) {
+    for (std::int64_t t = 1; t <= options.cycles && StopSignal() == 0; t++) {
         AdvanceWorld(doc);
         if (csv.IsOpen() && t % options.every == 0) {
             csv.Row(doc);
         }
     }
+}
+
+// --save -: the world's bytes on standard output.
+bool SaveToStandardOutput(CQuorvelDoc& doc, std::string& error)
+{
+    std::vector<unsigned char> bytes;
+    int failure = WorldToBytes(doc, bytes);
+    if (failure == 0) {
+        std::fflush(stdout);
+        SafeFile out;
+        out.OpenStandardOutput();
+        out.Write(bytes.data(), bytes.size());
+        failure = out.Commit();
+    }
+    if (failure != 0) {
+        error = SystemMessage(failure);
+        return false;
+    }
+    return true;
+}
+
+bool SaveWorldTo(CQuorvelDoc& doc, const std::string& path, std::string& error)
+{
+    return path == "-" ? SaveToStandardOutput(doc, error) : OnSaveDocument(doc, path, error);
 }
 
 // Standard output is written and flushed; false with a complaint when not.
@@ -80,17 +111,26 @@ bool FlushOutput()
 }
 
 // The outputs the options ask for, to be checked before the world is built.
-std::vector<std::string> Outputs(const SimOptions& options)
+std::vector<NamedFile> Outputs(const SimOptions& options)
 {
-    std::vector<std::string> paths;
+    std::vector<NamedFile> files;
     if (options.save) {
-        paths.push_back(options.savePath);
+        files.push_back({"--save", options.savePath});
     }
     if (options.csv) {
-        paths.push_back(options.csvPath);
+        files.push_back({"--csv", options.csvPath});
     }
     if (options.lineage) {
-        paths.push_back(options.lineagePath);
+        files.push_back({"--lineage", options.lineagePath});
+    }
+    return files;
+}
+
+std::vector<std::string> PathsOf(const std::vector<NamedFile>& files)
+{
+    std::vector<std::string> paths;
+    for (const NamedFile& file : files) {
+        paths.push_back(file.path);
     }
     return paths;
 }
@@ -123,10 +163,30 @@ int RunSim(int argc, char** argv)
         std::printf("%s\n\n%s\n\nAll cores here: %d threads.\n", kSimUsage, kSimHelp, WorkerPool::AllCores());
         return FlushOutput() ? 0 : kExitFileError;
     }
-    if (!CheckOutputsCanBeCreated(Outputs(options), error)) {
+    if (options.version) {
+        std::printf("quorvel-sim %s\n", BuildDescription().c_str());
+        return FlushOutput() ? 0 : kExitFileError;
+    }
+    const std::vector<NamedFile> outputs = Outputs(options);
+    std::vector<NamedFile> written = outputs;
+    if (options.stats) {
+        written.push_back({"--stats", "-"});
+    }
+    std::vector<NamedFile> read;
+    if (options.load) {
+        read.push_back({"--load", options.loadPath});
+    }
+    if (!CheckOutputsApart(written, read, error)) {
+        Complain(error);
+        std::fprintf(stderr, "%s\n", kSimUsage);
+        return kExitBadArguments;
+    }
+    if (!CheckOutputsCanBeCreated(PathsOf(outputs), error)) {
         Complain(error);
         return kExitFileError;
     }
+    // From here on an interrupted run still finishes its files.
+    CatchStopSignals();
     CQuorvelDoc doc;
     doc.SetReferenceCycle(options.reference);
     doc.SetCycleThreads(options.threads);
@@ -160,7 +220,7 @@ int RunSim(int argc, char** argv)
         ComplainAboutFile(options.csvPath, error);
         failed = true;
     }
-    if (options.save && !OnSaveDocument(doc, options.savePath, error)) {
+    if (options.save && !SaveWorldTo(doc, options.savePath, error)) {
         ComplainAboutFile(options.savePath, error);
         failed = true;
     }
@@ -170,5 +230,8 @@ int RunSim(int argc, char** argv)
     if (!FlushOutput()) {
         failed = true;
     }
-    return failed ? kExitFileError : 0;
+    if (failed) {
+        return kExitFileError;
+    }
+    return StopSignal() != 0 ? StoppedStatus(StopSignal()) : 0;
 }

@@ -1,5 +1,6 @@
-// The careful save: a hidden temporary file renamed over the target, or the
-// target written in place where a rename would change more than its bytes.
+// The careful save: a temporary file of this save alone renamed over the
+// target, or the target written in place where a rename would change more
+// than its bytes.
 #include "io/safe_save.h"
 
 #include <algorithm>
@@ -7,10 +8,14 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +25,13 @@ namespace {
 // The system gives up after as many links in a row.
 constexpr int kMostLinks = 40;
 constexpr const char* kTemporarySuffix = ".quorvel-save";
+// A named temporary that nobody holds and nobody touched for so long is
+// left by a save that was killed.
+constexpr std::time_t kStaleSeconds = 60;
+// Bytes gathered before they go to the file.
+constexpr std::size_t kBufferBytes = 1 << 16;
+// Hexadecimal digits of a temporary's tag: the process id and a count.
+constexpr std::size_t kTagLength = 12;
 
 struct SplitPath {
     std::string folder;
@@ -106,11 +118,11 @@ long NameMax(const std::string& folder)
     return most > 0 ? most : NAME_MAX;
 }
 
-int WriteAll(int fd, const std::vector<unsigned char>& bytes)
+int WriteAll(int fd, const unsigned char* data, std::size_t size)
 {
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    while (done < size) {
+        const ssize_t n = write(fd, data + done, size - done);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -125,63 +137,13 @@ int WriteAll(int fd, const std::vector<unsigned char>& bytes)
     return 0;
 }
 
-// Brings the data to the disk and closes the file; the first error.
-int Finish(int fd, int error)
+// Brings the data to the disk; devices and pipes that cannot say so.
+int SyncData(int fd)
 {
-    if (error == 0 && fsync(fd) != 0 && errno != EINVAL) {
-        error = errno;
+    if (fsync(fd) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP) {
+        return errno;
     }
-    if (close(fd) != 0 && error == 0) {
-        error = errno;
-    }
-    return error;
-}
-
-// The temporary file of a save of target, open for writing, or the negated
-// error: a stale one of a killed save is removed, then it is made anew, only
-// by this save.
-int CreateTemporary(const std::string& target, const struct stat* existing, std::string& temporary)
-{
-    const SplitPath parts = Split(target);
-    const long nameMax = NameMax(parts.folder);
-    if (static_cast<long>(parts.name.size()) > nameMax) {
-        return -ENAMETOOLONG;
-    }
-    temporary = Join(parts.folder, TemporaryName(parts.name, nameMax));
-    unlink(temporary.c_str());
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                        existing != nullptr ? 0600 : 0666);
-    if (fd < 0) {
-        return -errno;
-    }
-    // The saved file keeps the permissions of the one it replaces.
-    if (existing != nullptr && fchmod(fd, existing->st_mode & 07777) != 0) {
-        const int error = errno;
-        close(fd);
-        unlink(temporary.c_str());
-        return -error;
-    }
-    return fd;
-}
-
-// Writes through a temporary file; created tells whether one was made.
-int WriteThroughTemporary(const std::string& target, const struct stat* existing,
-                          const std::vector<unsigned char>& bytes, bool& created)
-{
-    std::string temporary;
-    const int fd = CreateTemporary(target, existing, temporary);
-    created = fd >= 0;
-    if (fd < 0) {
-        return -fd;
-    }
-    int error = Finish(fd, WriteAll(fd, bytes));
-    if (error == 0 && std::rename(temporary.c_str(), target.c_str()) != 0) {
-        error = errno;
-    }
-    if (error != 0) {
-        unlink(temporary.c_str());
-    }
-    return error;
+    return 0;
 }
 
 // Whether the bytes will fit before the first one replaces the old ones:
@@ -201,20 +163,30 @@ int CheckRoom(int fd, std::size_t size)
     return 0;
 }
 
-int WriteInPlace(const std::string& target, const std::vector<unsigned char>& bytes, bool regular)
+// Writes the bytes over a regular file that must keep its inode; another
+// save in place of the same file waits for this one.
+int WriteInPlace(const std::string& target, const std::vector<unsigned char>& bytes)
 {
     const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) {
         return errno;
     }
-    int error = regular ? CheckRoom(fd, bytes.size()) : 0;
-    if (error == 0) {
-        error = WriteAll(fd, bytes);
+    while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
-    if (error == 0 && regular && ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
+    int error = CheckRoom(fd, bytes.size());
+    if (error == 0) {
+        error = WriteAll(fd, bytes.data(), bytes.size());
+    }
+    if (error == 0 && ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
         error = errno;
     }
-    return Finish(fd, error);
+    if (error == 0) {
+        error = SyncData(fd);
+    }
+    if (close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    return error;
 }
 
 bool Writable(const std::string& path, int& error)
@@ -226,11 +198,203 @@ bool Writable(const std::string& path, int& error)
     return true;
 }
 
+// --- Temporary files: the few calls that differ between systems. ---
+
+// A file without a name in the folder, open for writing, or the negated
+// error; -EOPNOTSUPP where the system or the disk cannot make one.
+int OpenUnnamed(const std::string& folder, mode_t mode)
+{
+#ifdef O_TMPFILE
+    const int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (fd >= 0) {
+        return fd;
+    }
+    // Older systems and some disks do not know the flag and say so in
+    // several ways.
+    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
+        return -EOPNOTSUPP;
+    }
+    return -errno;
+#else
+    (void)folder;
+    (void)mode;
+    return -EOPNOTSUPP;
+#endif
+}
+
+// Gives an unnamed file the name (which must not exist yet).
+int NameUnnamed(int fd, const std::string& name)
+{
+    char self[64];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    if (linkat(AT_FDCWD, self, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        return 0;
+    }
+    if (errno == EEXIST) {
+        return EEXIST;
+    }
+#ifdef AT_EMPTY_PATH
+    if (linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) {
+        return 0;
+    }
+#endif
+    return errno;
+}
+
+// The tag of this process's next temporary: its process id and a count, so
+// that no two saves, in this process or another, share a name.
+std::string NextTag()
+{
+    static unsigned count = 0;
+    char tag[32];
+    std::snprintf(tag, sizeof tag, "%08x%04x", static_cast<unsigned>(getpid()), (count++) & 0xffffu);
+    return tag;
+}
+
+// Removes the named temporaries of saves of the target that were killed:
+// those no save holds locked and none has touched for a while.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& name, long nameMax)
+{
+    const std::string untagged = TemporaryName(name, nameMax);
+    const std::string stem = TemporaryName(name, nameMax, std::string(kTagLength, '0'));
+    const std::string prefix =
+        stem.substr(0, stem.size() - std::char_traits<char>::length(kTemporarySuffix) - kTagLength);
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    std::vector<std::string> stale;
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = readdir(dir)) {
+        const std::string candidate = entry->d_name;
+        const bool tagged = candidate.size() == stem.size() && candidate.starts_with(prefix) &&
+                            candidate.ends_with(kTemporarySuffix);
+        if (!tagged && candidate != untagged) {
+            continue;
+        }
+        const std::string path = Join(folder, candidate);
+        const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) {
+            continue;
+        }
+        struct stat info {};
+        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && now - info.st_mtime >= kStaleSeconds &&
+            flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            stale.push_back(path);
+        }
+        close(fd);
+    }
+    closedir(dir);
+    for (const std::string& path : stale) {
+        unlink(path.c_str());
+    }
+}
+
+// A named temporary of this save, made anew, locked, or the negated error.
+int CreateNamed(const std::string& folder, const std::string& name, long nameMax, mode_t mode,
+                std::string& temporary)
+{
+    for (int attempt = 0; attempt < 100; attempt++) {
+        temporary = Join(folder, TemporaryName(name, nameMax, NextTag()));
+        const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            flock(fd, LOCK_EX | LOCK_NB);
+            return fd;
+        }
+        if (errno != EEXIST) {
+            temporary.clear();
+            return -errno;
+        }
+    }
+    temporary.clear();
+    return -EEXIST;
+}
+
+// The temporary of a save of target, open for writing, or the negated
+// error. Unnamed where possible: a save killed while it writes then leaves
+// nothing behind. temporary is the name, empty for an unnamed file.
+int CreateTemporary(const std::string& target, long mode, std::string& temporary)
+{
+    const SplitPath parts = Split(target);
+    const long nameMax = NameMax(parts.folder);
+    if (static_cast<long>(parts.name.size()) > nameMax) {
+        return -ENAMETOOLONG;
+    }
+    const mode_t createMode = mode >= 0 ? 0600 : 0666;
+    temporary.clear();
+    RemoveStaleTemporaries(parts.folder, parts.name, nameMax);
+    int fd = OpenUnnamed(parts.folder, createMode);
+    if (fd == -EOPNOTSUPP) {
+        fd = CreateNamed(parts.folder, parts.name, nameMax, createMode, temporary);
+    } else if (fd >= 0) {
+        // Held until the file is in place, so that the name it is given on
+        // the way there is not taken for a killed save's.
+        flock(fd, LOCK_EX | LOCK_NB);
+    }
+    if (fd < 0) {
+        return fd;
+    }
+    // The saved file keeps the permissions of the one it replaces.
+    if (mode >= 0 && fchmod(fd, static_cast<mode_t>(mode) & 07777) != 0) {
+        const int error = errno;
+        close(fd);
+        if (!temporary.empty()) {
+            unlink(temporary.c_str());
+        }
+        return -error;
+    }
+    return fd;
+}
+
+// Puts a finished temporary in place of the target.
+int ReplaceTarget(int fd, std::string& temporary, const std::string& target)
+{
+    if (temporary.empty()) {
+        const SplitPath parts = Split(target);
+        const long nameMax = NameMax(parts.folder);
+        int error = EEXIST;
+        for (int attempt = 0; attempt < 100 && error == EEXIST; attempt++) {
+            temporary = Join(parts.folder, TemporaryName(parts.name, nameMax, NextTag()));
+            error = NameUnnamed(fd, temporary);
+        }
+        if (error != 0) {
+            temporary.clear();
+            return error;
+        }
+    }
+    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+        return errno;
+    }
+    temporary.clear();
+    return 0;
+}
+
+// The file a save of path writes: its links followed, or the reason there is
+// none (no name, or a name that ends like a folder's).
+int SaveTargetOf(const std::string& path, std::string& target)
+{
+    if (path.empty()) {
+        return ENOENT;
+    }
+    if (path.back() == '/') {
+        return TrailingSlashError(path);
+    }
+    return ResolveLinks(path, target);
+}
+
+// A device or a pipe the path leads to, found by following it as opening it
+// would (/dev/stdout and /dev/fd/N lead through links of their own kind).
+bool IsDeviceOrPipe(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
 } // namespace
 
-std::string TemporaryName(const std::string& fileName, long nameMax)
+std::string TemporaryName(const std::string& fileName, long nameMax, const std::string& tag)
 {
-    const std::string suffix = kTemporarySuffix;
+    const std::string suffix = (tag.empty() ? "" : "." + tag) + kTemporarySuffix;
     std::string whole = "." + fileName + suffix;
     if (static_cast<long>(whole.size()) <= nameMax) {
         return whole;
@@ -249,61 +413,200 @@ std::string TemporaryName(const std::string& fileName, long nameMax)
     return "." + fileName.substr(0, keep) + hash + suffix;
 }
 
-namespace {
-
-// The file a save of path writes: its links followed, or the reason there is
-// none (no name, or a name that ends like a folder's).
-int SaveTargetOf(const std::string& path, std::string& target)
+SafeFile::~SafeFile()
 {
-    if (path.empty()) {
-        return ENOENT;
-    }
-    if (path.back() == '/') {
-        return TrailingSlashError(path);
-    }
-    return ResolveLinks(path, target);
+    Abandon();
 }
 
-} // namespace
-
-int SaveFileSafely(const std::string& path, const std::vector<unsigned char>& bytes)
+int SafeFile::OpenTemporary(long mode)
 {
-    std::string target;
-    int error = SaveTargetOf(path, target);
+    const int fd = CreateTemporary(m_target, mode, m_temporary);
+    if (fd < 0) {
+        return -fd;
+    }
+    m_fd = fd;
+    m_mode = Mode::kTemporary;
+    return 0;
+}
+
+int SafeFile::Open(const std::string& path)
+{
+    Abandon();
+    m_failure = 0;
+    m_buffer.clear();
+    if (!path.empty() && path.back() != '/' && IsDeviceOrPipe(path)) {
+        m_fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (m_fd < 0) {
+            return errno;
+        }
+        m_mode = Mode::kDirect;
+        return 0;
+    }
+    int error = SaveTargetOf(path, m_target);
     if (error != 0) {
         return error;
     }
     struct stat info {};
-    if (lstat(target.c_str(), &info) != 0) {
+    if (lstat(m_target.c_str(), &info) != 0) {
         if (errno != ENOENT) {
             return errno;
         }
-        bool created = false;
-        return WriteThroughTemporary(target, nullptr, bytes, created);
+        return OpenTemporary(-1);
     }
     if (S_ISDIR(info.st_mode)) {
         return EISDIR;
     }
     if (!S_ISREG(info.st_mode)) {
-        return WriteInPlace(target, bytes, false);
+        m_fd = open(m_target.c_str(), O_WRONLY | O_CLOEXEC);
+        if (m_fd < 0) {
+            return errno;
+        }
+        m_mode = Mode::kDirect;
+        return 0;
     }
-    if (!Writable(target, error)) {
+    if (!Writable(m_target, error)) {
         return error;
     }
     if (info.st_nlink > 1) {
-        return WriteInPlace(target, bytes, true);
+        m_mode = Mode::kInPlace;
+        return 0;
     }
-    bool created = false;
-    error = WriteThroughTemporary(target, &info, bytes, created);
-    if (error != 0 && !created && (error == EACCES || error == EPERM)) {
+    error = OpenTemporary(static_cast<long>(info.st_mode & 07777));
+    if (error == EACCES || error == EPERM) {
         // The folder takes no new file, but the file itself may be written.
-        return WriteInPlace(target, bytes, true);
+        m_mode = Mode::kInPlace;
+        return 0;
     }
     return error;
 }
 
+int SafeFile::OpenStandardOutput()
+{
+    Abandon();
+    m_failure = 0;
+    m_buffer.clear();
+    m_fd = STDOUT_FILENO;
+    m_mode = Mode::kStandardOutput;
+    return 0;
+}
+
+void SafeFile::Drain()
+{
+    if (m_failure == 0 && m_fd >= 0 && !m_buffer.empty()) {
+        m_failure = WriteAll(m_fd, m_buffer.data(), m_buffer.size());
+    }
+    m_buffer.clear();
+}
+
+void SafeFile::Write(const void* data, std::size_t size)
+{
+    if (m_mode == Mode::kClosed || m_failure != 0) {
+        return;
+    }
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    try {
+        m_buffer.insert(m_buffer.end(), bytes, bytes + size);
+    } catch (const std::bad_alloc&) {
+        m_failure = ENOMEM;
+        return;
+    }
+    // Files written in place receive their bytes only once all are known.
+    if (m_mode != Mode::kInPlace && m_buffer.size() >= kBufferBytes) {
+        Drain();
+    }
+}
+
+void SafeFile::Close()
+{
+    if (m_fd >= 0 && m_mode != Mode::kStandardOutput) {
+        close(m_fd);
+    }
+    m_fd = -1;
+    m_mode = Mode::kClosed;
+    m_buffer.clear();
+    m_buffer.shrink_to_fit();
+}
+
+int SafeFile::Commit()
+{
+    if (m_mode == Mode::kClosed) {
+        return m_failure != 0 ? m_failure : EBADF;
+    }
+    int error = m_failure;
+    switch (m_mode) {
+    case Mode::kInPlace:
+        if (error == 0) {
+            error = WriteInPlace(m_target, m_buffer);
+        }
+        break;
+    case Mode::kDirect:
+    case Mode::kStandardOutput:
+        Drain();
+        error = m_failure;
+        break;
+    case Mode::kTemporary:
+        Drain();
+        error = m_failure;
+        if (error == 0) {
+            error = SyncData(m_fd);
+        }
+        if (error == 0) {
+            error = ReplaceTarget(m_fd, m_temporary, m_target);
+        }
+        break;
+    case Mode::kClosed:
+        break;
+    }
+    const Mode mode = m_mode;
+    const int fd = m_fd;
+    if (fd >= 0 && mode != Mode::kStandardOutput && close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    m_fd = -1;
+    if (!m_temporary.empty()) {
+        unlink(m_temporary.c_str());
+        m_temporary.clear();
+    }
+    Close();
+    if (error == 0 && mode == Mode::kTemporary) {
+        SyncFolder(Split(m_target).folder);
+    }
+    m_failure = error;
+    return error;
+}
+
+void SafeFile::Abandon()
+{
+    if (m_mode == Mode::kClosed) {
+        return;
+    }
+    if (m_mode == Mode::kDirect || m_mode == Mode::kStandardOutput) {
+        // What a pipe has received stays received; the rest goes too.
+        Drain();
+    }
+    if (!m_temporary.empty()) {
+        unlink(m_temporary.c_str());
+        m_temporary.clear();
+    }
+    Close();
+}
+
+int SaveFileSafely(const std::string& path, const std::vector<unsigned char>& bytes)
+{
+    SafeFile file;
+    const int error = file.Open(path);
+    if (error != 0) {
+        return error;
+    }
+    file.Write(bytes.data(), bytes.size());
+    return file.Commit();
+}
+
 int CheckSaveTarget(const std::string& path)
 {
+    if (!path.empty() && path.back() != '/' && IsDeviceOrPipe(path)) {
+        return access(path.c_str(), W_OK) == 0 ? 0 : errno;
+    }
     std::string target;
     int error = SaveTargetOf(path, target);
     if (error != 0) {
@@ -321,11 +624,46 @@ int CheckSaveTarget(const std::string& path)
     }
     // A new file: the folder must take one of this name.
     std::string temporary;
-    const int fd = CreateTemporary(target, nullptr, temporary);
+    const int fd = CreateTemporary(target, -1, temporary);
     if (fd < 0) {
         return -fd;
     }
     close(fd);
-    unlink(temporary.c_str());
+    if (!temporary.empty()) {
+        unlink(temporary.c_str());
+    }
     return 0;
+}
+
+void SyncFolder(const std::string& folder)
+{
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+int LockFileExclusively(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return -errno;
+    }
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) {
+            continue;
+        }
+        const int error = errno;
+        close(fd);
+        return -error;
+    }
+    return fd;
+}
+
+void UnlockFile(int fd)
+{
+    if (fd >= 0) {
+        close(fd);
+    }
 }

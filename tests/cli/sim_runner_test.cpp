@@ -264,11 +264,21 @@ TEST_F(SimRunnerTest, StatsOfAnEmptyLoadedWorld)
 TEST_F(SimRunnerTest, ALoadedWorldRunsOnFromItsCounter)
 {
     ASSERT_EQ(Sim({"--seed", "4", "--cycles", "100", "--save", Path("a.sim")}).status, 0);
-    // --population and --nodes do not apply to a loaded world.
-    const SimResult r = Sim({"--load", Path("a.sim"), "--population", "9", "--nodes", "12", "--cycles", "50",
-                             "--stats"});
+    const SimResult r = Sim({"--load", Path("a.sim"), "--cycles", "50", "--stats"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.rfind("cycle=150 members=25 ", 0), 0u) << r.out;
+    // --population, --nodes and --intercourse do not apply to a loaded world,
+    // and are refused beside it as a manifest refuses them.
+    for (const std::vector<std::string>& extra :
+         {std::vector<std::string>{"--population", "9"}, {"--nodes", "12"}, {"--intercourse"}}) {
+        std::vector<std::string> args = {"--load", Path("a.sim"), "--cycles", "50", "--stats"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const SimResult refused = Sim(args);
+        EXPECT_EQ(refused.status, 2) << extra[0];
+        EXPECT_NE(refused.err.find(extra[0] + " does not apply to a loaded world"), std::string::npos)
+            << refused.err;
+        EXPECT_EQ(refused.out, "");
+    }
 }
 
 TEST_F(SimRunnerTest, TheCsvReportHasAHeaderAndARowEveryKCycles)

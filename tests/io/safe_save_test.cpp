@@ -3,8 +3,13 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 
+#include <fcntl.h>
+
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/time.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -231,9 +236,8 @@ TEST_F(SafeSaveTest, AHardLinkedFileKeepsItsLinks)
     EXPECT_EQ(Files(), (std::vector<std::string>{"a.sim", "b.sim"}));
 }
 
-// A save killed half-way leaves its hidden temporary file; the next save of
-// the same file removes it.
-TEST_F(SafeSaveTest, TheNextSaveRemovesTheTemporaryOfAKilledOne)
+// A save killed half-way leaves the old file whole and nothing beside it.
+TEST_F(SafeSaveTest, ASaveKilledHalfWayLeavesTheOldFileAlone)
 {
     WriteFileBytes(Path("w.sim"), old);
     NewWorld(doc, 25); // 4404 bytes
@@ -253,13 +257,107 @@ TEST_F(SafeSaveTest, TheNextSaveRemovesTheTemporaryOfAKilledOne)
     ASSERT_TRUE(WIFSIGNALED(status)) << "the save was not killed";
     EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
     EXPECT_EQ(ReadFileBytes(Path("w.sim")), old);
-    const std::vector<std::string> left = Files();
-    ASSERT_EQ(left.size(), 2u);
-    EXPECT_EQ(left[0], TemporaryName("w.sim", 255));
+    EXPECT_EQ(Files(), std::vector<std::string>{"w.sim"});
 
     EXPECT_EQ(SaveResult(doc, Path("w.sim")), "saved");
     EXPECT_EQ(Files(), std::vector<std::string>{"w.sim"});
     EXPECT_EQ(ReadFileBytes(Path("w.sim")).size(), 4404u);
+}
+
+// A named temporary left by a killed save (by this version or an older one)
+// is removed by a later save once it is a minute old and nobody holds it.
+TEST_F(SafeSaveTest, LaterSavesRemoveTheTemporariesOfKilledOnes)
+{
+    const std::string legacy = TemporaryName("w.sim", 255);
+    const std::string stale = TemporaryName("w.sim", 255, "00000001abcd");
+    const std::string fresh = TemporaryName("w.sim", 255, "00000002abcd");
+    const std::string held = TemporaryName("w.sim", 255, "00000003abcd");
+    const std::string other = TemporaryName("v.sim", 255, "00000004abcd");
+    for (const std::string& name : {legacy, stale, fresh, held, other}) {
+        WriteFileBytes(Path(name), old);
+        if (name != fresh) {
+            const timeval past[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+            ASSERT_EQ(utimes(Path(name).c_str(), past), 0);
+        }
+    }
+    // A save still under way holds its temporary locked.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        const int fd = open(Path(held).c_str(), O_RDONLY);
+        flock(fd, LOCK_EX);
+        const char c = 1;
+        (void)!write(ready[1], &c, 1);
+        pause();
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    EXPECT_EQ(SaveResult(doc, Path("w.sim")), "saved");
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    std::vector<std::string> expected = {fresh, held, other, "w.sim"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Files(), expected);
+    EXPECT_EQ(ReadFileBytes(Path("w.sim")), now);
+}
+
+// Two saves of one file at once, one of them killed at a random moment: the
+// file always holds one of the worlds (or the old one) whole, and a save that
+// says it saved put its world there.
+TEST_F(SafeSaveTest, TwoSavesAtOnceEachPutTheirWorldWhole)
+{
+    CQuorvelDoc small;
+    NewWorld(small, 5);
+    CQuorvelDoc large;
+    NewWorld(large, 400);
+    const Bytes smallBytes = Save(small, "small.sim");
+    const Bytes largeBytes = Save(large, "large.sim");
+    std::filesystem::remove(Path("small.sim"));
+    std::filesystem::remove(Path("large.sim"));
+    std::srand(25);
+    for (int round = 0; round < 40; round++) {
+        WriteFileBytes(Path("w.sim"), old);
+        pid_t pids[2];
+        CQuorvelDoc* docs[2] = {&small, &large};
+        for (int k = 0; k < 2; k++) {
+            pids[k] = fork();
+            if (pids[k] == 0) {
+                std::string error;
+                _exit(OnSaveDocument(*docs[k], Path("w.sim"), error) ? 0 : 3);
+            }
+        }
+        const int victim = std::rand() % 2;
+        usleep(static_cast<useconds_t>(std::rand() % 3000));
+        kill(pids[victim], SIGKILL);
+        int status[2];
+        for (int k = 0; k < 2; k++) {
+            ASSERT_EQ(waitpid(pids[k], &status[k], 0), pids[k]);
+        }
+        const int survivor = 1 - victim;
+        ASSERT_TRUE(WIFEXITED(status[survivor])) << round;
+        EXPECT_EQ(WEXITSTATUS(status[survivor]), 0) << round;
+        const Bytes there = ReadFileBytes(Path("w.sim"));
+        const Bytes& survivorBytes = survivor == 0 ? smallBytes : largeBytes;
+        const Bytes& victimBytes = victim == 0 ? smallBytes : largeBytes;
+        if (WIFEXITED(status[victim])) {
+            EXPECT_EQ(WEXITSTATUS(status[victim]), 0) << round;
+        }
+        // The survivor's world went in whole; the other's may have come
+        // after it, whole too, even from the save that was then killed.
+        EXPECT_TRUE(there == survivorBytes || there == victimBytes) << round << " " << there.size();
+        // Nothing is left but the file and, rarely, the named temporary of
+        // the killed save, caught between naming it and putting it in place.
+        for (const std::string& name : Files()) {
+            if (name != "w.sim") {
+                EXPECT_TRUE(name.starts_with(".w.sim.") && name.ends_with(".quorvel-save")) << name;
+                std::filesystem::remove(Path(name));
+            }
+        }
+    }
 }
 
 TEST_F(SafeSaveTest, AFolderIsADirectoryHoweverItIsNamed)
