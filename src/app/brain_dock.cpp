@@ -1,5 +1,7 @@
 #include "brain_dock.h"
 
+#include "figure_format.h"
+
 #include <cmath>
 
 #include <QFontDatabase>
@@ -118,9 +120,9 @@ void BrainDock::Refresh()
     }
     state += QLatin1Char('\n')
         + tr("Generation %1   age %2   energy %3")
-              .arg(QString::number(n.m_generation, 'g', 10))
+              .arg(FigureText(n.m_generation))
               .arg(animat->m_age)
-              .arg(QString::number(animat->m_energy, 'g', 6));
+              .arg(FigureText(animat->m_energy));
     if (m_state->text() != state) {
         m_state->setText(state);
     }
@@ -138,13 +140,13 @@ void BrainDock::Refresh()
         text += QStringLiteral("<tr><td>%1</td><td>&nbsp;%2</td></tr>").arg(name, value);
     };
     const GeneWord rate = animat->m_genome[0];
-    row(tr("Mutation rate"), tr("%1 (each bit flips with chance %2)").arg(rate).arg(FlipChance(rate), 0, 'g', 4));
-    row(tr("Centre sector"), tr("%1 wide, reach %2").arg(Degrees(n.m_centreWidth)).arg(n.m_centreRange, 0, 'g', 4));
+    row(tr("Mutation rate"), tr("%1 (each bit flips with chance %2)").arg(rate).arg(FigureText(FlipChance(rate))));
+    row(tr("Centre sector"), tr("%1 wide, reach %2").arg(Degrees(n.m_centreWidth)).arg(FigureText(n.m_centreRange)));
     row(tr("Side sectors"), tr("%1 wide from %2, reach %3")
                                 .arg(Degrees(n.m_peripheralWidth), Degrees(n.m_peripheralOffset))
-                                .arg(n.m_peripheralRange, 0, 'g', 4));
+                                .arg(FigureText(n.m_peripheralRange)));
     row(tr("Rear cone"), tr("%1 either side").arg(Degrees(n.m_rearHalfAngle)));
-    row(tr("Energy sense"), tr("on above %1").arg(n.m_energyThreshold, 0, 'g', 4));
+    row(tr("Energy sense"), tr("on above %1").arg(FigureText(n.m_energyThreshold)));
     const CBrain& brain = animat->m_brain;
     int links = 0;
     for (const BrainNode& node : brain.m_nodes) {

@@ -1,6 +1,9 @@
 #include "main_frame.h"
 
+#include <algorithm>
+
 #include <QAction>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -8,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -346,6 +350,24 @@ void CMainFrame::LoadSettings()
     const QByteArray geometry = settings->value(QStringLiteral("%1/Geometry").arg(kWindowSection)).toByteArray();
     if (geometry.isEmpty() || !restoreGeometry(geometry)) {
         resize(820, 680);
+    }
+    FitToScreen();
+}
+
+void CMainFrame::FitToScreen()
+{
+    const QScreen* room = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    if (room == nullptr) {
+        return;
+    }
+    const QRect free = room->availableGeometry();
+    // Room for the window manager's frame and title bar around the window.
+    const QSize most(std::max(320, free.width() - 24), std::max(240, free.height() - 56));
+    if (width() > most.width() || height() > most.height()) {
+        resize(size().boundedTo(most));
+    }
+    if (!free.intersects(geometry())) {
+        move(free.topLeft());
     }
 }
 

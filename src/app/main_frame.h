@@ -79,6 +79,10 @@ public:
     // Puts a file first in the recent-file list and keeps the list.
     void AddToRecentFiles(const QString& path);
 
+    // Keeps the window within the screen's free area (a size kept from a
+    // larger screen, or the first size on a small or scaled one).
+    void FitToScreen();
+
     // Shows a message with the program's caption.
     void ShowMessage(const QString& text);
 

@@ -1,6 +1,8 @@
 #include "observe_controller.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include <QAction>
 #include <QFileDialog>
@@ -14,6 +16,7 @@
 #include "animat/animat.h"
 #include "app_settings.h"
 #include "brain_dock.h"
+#include "export_file.h"
 #include "command_ids.h"
 #include "glidon/human_glidon.h"
 #include "main_frame.h"
@@ -23,6 +26,7 @@
 #include "stats_dock.h"
 #include "view/family_colour.h"
 #include "world/quorvel_doc.h"
+#include "world/world_stats.h"
 
 namespace {
 
@@ -61,12 +65,15 @@ ObserveController::ObserveController(CMainFrame& frame)
     m_pacePane->setFrameShadow(QFrame::Sunken);
     // Wide enough for the largest figures, and fixed, so that the figures
     // changing twice a second ask for no new layout of the window.
-    m_pacePane->setFixedSize(
-        m_pacePane->fontMetrics().horizontalAdvance(tr("Cycle %1  |  %2 living  |  %3 cycles/s")
-                                                        .arg(-2147483647 - 1)
-                                                        .arg(1000)
-                                                        .arg(999999)) + 12,
-        m_pacePane->fontMetrics().height() + 4);
+    // Wide enough for the longest text it may show, and fixed, so that the
+    // figures changing twice a second ask for no new layout of the window.
+    const std::int32_t widest = -2147483647 - 1;
+    int longest = 0;
+    for (bool drawNothing : {false, true}) {
+        longest = std::max(longest, m_pacePane->fontMetrics().horizontalAdvance(
+                                        PaceText(widest, 1000, 999999.0, true, drawNothing, 32, true)));
+    }
+    m_pacePane->setFixedSize(longest + 12, m_pacePane->fontMetrics().height() + 4);
     m_frame.statusBar()->insertPermanentWidget(0, m_pacePane);
     m_paceClock.start();
     m_paceTimer.setInterval(500);
@@ -139,6 +146,7 @@ void ObserveController::CreateDocks()
     }
     connect(m_statsDock, &QDockWidget::visibilityChanged, m_statsDock, [this](bool shown) {
         if (shown) {
+            TellStatisticsNow();
             m_statsDock->Rebuild();
         }
     });
@@ -224,6 +232,8 @@ void ObserveController::OnStep()
         return;
     }
     m_frame.View()->StepOnce();
+    TellStatisticsNow();
+    UpdatePacePane();
     m_frame.UpdateCommandStates();
 }
 
@@ -231,10 +241,25 @@ void ObserveController::CycleDone()
 {
     m_cyclesRun++;
     m_recorder.CycleDone(m_doc);
-    if (m_recorder.SampleCount() != m_samplesShown) {
+    const bool sampled = m_recorder.SampleCount() != m_samplesShown;
+    if (sampled) {
         m_samplesShown = m_recorder.SampleCount();
         m_statsDock->RebuildSoon();
     }
+    // The header keeps up with the world a few times a second, whatever the
+    // charts' sampling interval.
+    if (sampled || !m_nowClock.isValid() || m_nowClock.elapsed() >= 250) {
+        TellStatisticsNow();
+    }
+}
+
+void ObserveController::TellStatisticsNow()
+{
+    if (m_statsDock == nullptr || m_statsDock->isHidden()) {
+        return;
+    }
+    m_nowClock.start();
+    m_statsDock->ShowNow(ComputeStats(m_doc));
 }
 
 void ObserveController::NoteBirth(const Birth& birth)
@@ -260,7 +285,11 @@ void ObserveController::PopulationReplaced()
             PaintFamily(i);
         }
     }
-    m_statsDock->RebuildSoon();
+    // Another world: its charts and header at once, not those of the last.
+    TellStatisticsNow();
+    if (!m_statsDock->isHidden()) {
+        m_statsDock->Rebuild();
+    }
 }
 
 void ObserveController::PaintFamily(int index)
@@ -340,38 +369,64 @@ void ObserveController::UpdatePacePane()
     for (int i = 0; i < m_doc.m_count; ++i) {
         living += m_doc.m_animats[i]->m_energy > 0.0 ? 1 : 0;
     }
-    m_pacePane->setText(tr("Cycle %1  |  %2 living  |  %3 cycles/s")
-                            .arg(m_doc.m_cycle)
-                            .arg(living)
-                            .arg(m_cyclesPerSecond, 0, 'f', m_cyclesPerSecond < 10 ? 1 : 0));
+    m_pacePane->setText(PaceText(m_doc.m_cycle, living, m_cyclesPerSecond, m_doc.m_paused != 0,
+                                 m_frame.View()->DrawNothing(), m_doc.m_redrawEvery, m_frames.Recording()));
     UpdateStates();
+}
+
+QString ObserveController::PaceText(std::int32_t cycle, int living, double cyclesPerSecond, bool paused,
+                                    bool drawNothing, int redrawEvery, bool recording)
+{
+    QString text = tr("Cycle %1  |  %2 living  |  %3 cycles/s")
+                       .arg(cycle)
+                       .arg(living)
+                       .arg(cyclesPerSecond, 0, 'f', cyclesPerSecond < 10 ? 1 : 0);
+    // How often the world is drawn: the redraw interval, or not at all.
+    const int every = redrawEvery == 0 ? 1 : std::abs(redrawEvery);
+    if (drawNothing) {
+        text += tr(", drawing nothing");
+    } else if (every == 1) {
+        text += tr(", drawn every cycle");
+    } else {
+        text += tr(", drawn every %1 cycles").arg(every);
+    }
+    if (paused) {
+        text += tr("  |  Paused");
+    }
+    if (recording) {
+        text += tr("  |  Recording");
+    }
+    return text;
 }
 
 void ObserveController::OnExportPicture()
 {
-    const QString path = QFileDialog::getSaveFileName(&m_frame, tr("Export Picture"), QString(),
-                                                      tr("PNG picture (*.png);;SVG picture (*.svg)"));
-    if (path.isEmpty()) {
+    const std::optional<ExportChoice> choice = AskExportFile(
+        &m_frame, tr("Export Picture"),
+        {{tr("PNG picture (*.png)"), QStringLiteral("png")}, {tr("SVG picture (*.svg)"), QStringLiteral("svg")}});
+    if (!choice) {
         return;
     }
     QString error;
-    if (!ExportViewPicture(*m_frame.View(), path, error)) {
+    const PictureFormat format = choice->type == 1 ? PictureFormat::kSvg : PictureFormat::kPng;
+    if (!ExportViewPicture(*m_frame.View(), choice->path, format, error)) {
         m_frame.ShowMessage(error);
     }
 }
 
 void ObserveController::OnExportStatistics()
 {
-    QString filter;
-    const QString path = QFileDialog::getSaveFileName(
-        &m_frame, tr("Export Statistics"), QString(),
-        tr("Figures as CSV (*.csv);;Charts as PNG (*.png);;Charts as SVG (*.svg)"), &filter);
-    if (path.isEmpty()) {
+    const std::optional<ExportChoice> choice =
+        AskExportFile(&m_frame, tr("Export Statistics"),
+                      {{tr("Figures as CSV (*.csv)"), QStringLiteral("csv")},
+                       {tr("Charts as PNG (*.png)"), QStringLiteral("png")},
+                       {tr("Charts as SVG (*.svg)"), QStringLiteral("svg")}});
+    if (!choice) {
         return;
     }
     QString error;
-    const bool csv = path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive);
-    const bool done = csv ? m_statsDock->ExportCsv(path, error) : m_statsDock->ExportPicture(path, error);
+    const bool done = choice->type == 0 ? m_statsDock->ExportCsv(choice->path, error)
+                                        : m_statsDock->ExportPicture(choice->path, choice->type == 2, error);
     if (!done) {
         m_frame.ShowMessage(error);
     }
@@ -380,14 +435,14 @@ void ObserveController::OnExportStatistics()
 bool ObserveController::StartRecording(const QString& folder, int every, QString& error)
 {
     const bool started = m_frames.Start(folder, every, error);
-    UpdateStates();
+    UpdatePacePane();
     return started;
 }
 
 void ObserveController::StopRecording()
 {
     m_frames.Stop();
-    UpdateStates();
+    UpdatePacePane();
 }
 
 void ObserveController::OnRecord(bool start)

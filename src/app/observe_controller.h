@@ -57,9 +57,17 @@ public:
     // without a user (screenshots, recording) leave the settings alone.
     void SetRememberDocks(bool remember) { m_remember = remember; }
 
+    // The statistics window's header states the world as it is now.
+    void TellStatisticsNow();
+
     // The command states of the Observe menu.
     void UpdateStates();
     void UpdatePacePane();
+    // The status bar's pace pane: the cycle, the living count, the speed
+    // (or "Paused"), how often the world is drawn, and whether frames are
+    // being recorded.
+    static QString PaceText(std::int32_t cycle, int living, double cyclesPerSecond, bool paused, bool drawNothing,
+                            int redrawEvery, bool recording);
 
 private:
     // Hears the world and passes what it says on.
@@ -69,6 +77,12 @@ private:
         void OnCycleDone(std::int32_t) override { m_owner.CycleDone(); }
         void OnBirth(const Birth& birth) override { m_owner.NoteBirth(birth); }
         void OnMembersReplaced() override { m_owner.PopulationReplaced(); }
+        void OnMemberEdited(int) override { m_owner.TellStatisticsNow(); }
+        void OnRunStateChanged() override
+        {
+            m_owner.TellStatisticsNow();
+            m_owner.UpdatePacePane();
+        }
 
     private:
         ObserveController& m_owner;
@@ -105,6 +119,7 @@ private:
     QLabel* m_pacePane = nullptr;
     QTimer m_paceTimer;
     QElapsedTimer m_paceClock;
+    QElapsedTimer m_nowClock; // since the statistics header was last told the world
     std::int64_t m_paceCycles = 0;
     std::int64_t m_cyclesRun = 0;
     double m_cyclesPerSecond = 0.0;

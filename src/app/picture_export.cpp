@@ -17,9 +17,19 @@ QString CannotWrite(const QString& path)
 
 } // namespace
 
+PictureFormat PictureFormatOf(const QString& path)
+{
+    return path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive) ? PictureFormat::kSvg : PictureFormat::kPng;
+}
+
 bool ExportViewPicture(CQuorvelView& view, const QString& path, QString& error)
 {
-    if (!path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+    return ExportViewPicture(view, path, PictureFormatOf(path), error);
+}
+
+bool ExportViewPicture(CQuorvelView& view, const QString& path, PictureFormat format, QString& error)
+{
+    if (format == PictureFormat::kPng) {
         if (view.Canvas().isNull() || !view.Canvas().save(path, "PNG")) {
             error = CannotWrite(path);
             return false;

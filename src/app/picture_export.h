@@ -8,3 +8,8 @@ class CQuorvelView;
 // canvas is then drawn whole again, so that both agree). The format follows
 // the name's suffix: .svg for SVG, anything else PNG.
 bool ExportViewPicture(CQuorvelView& view, const QString& path, QString& error);
+// The same in the format given, whatever the name.
+enum class PictureFormat { kPng, kSvg };
+bool ExportViewPicture(CQuorvelView& view, const QString& path, PictureFormat format, QString& error);
+// The format a name's suffix asks for: .svg for SVG, anything else PNG.
+PictureFormat PictureFormatOf(const QString& path);

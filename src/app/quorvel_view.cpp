@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QWheelEvent>
 
-#include "base/null_surface.h"
 #include "glidon/fixed_width.h"
 #include "glidon/human_glidon.h"
 #include "painter_surface.h"
@@ -216,13 +215,14 @@ void CQuorvelView::DrawCommand(RedrawNeed need)
 std::int16_t CQuorvelView::IdleStep()
 {
     if (m_drawNothing) {
-        // Cycles back to back for a few milliseconds, drawing nothing; events
-        // are handled between two such passes.
-        NullSurface nothing;
+        // Cycles back to back for a few milliseconds, drawing nothing, not
+        // even the periodic redraw on a surface that shows nothing (drawing
+        // leaves the world's bits alone, and the heartbeat draws the whole
+        // world afresh); events are handled between two such passes.
         QElapsedTimer pass;
         pass.start();
         bool ran = false;
-        while (AdvanceAndDraw(m_doc, nothing)) {
+        while (m_doc.Advance().ran) {
             ran = true;
             if (!m_drawNothing || pass.elapsed() >= 10) {
                 break;
@@ -266,8 +266,7 @@ bool CQuorvelView::StepOnce()
     m_doc.m_paused = 0;
     bool ran = false;
     if (m_drawNothing) {
-        NullSurface nothing;
-        ran = AdvanceAndDraw(m_doc, nothing);
+        ran = m_doc.Advance().ran;
     } else {
         ran = AdvanceOnCanvas();
     }

@@ -1,5 +1,6 @@
 #include "stats_dock.h"
 
+#include "figure_format.h"
 #include "text_strip.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QSvgGenerator>
 #include <QValueAxis>
 #include <QVBoxLayout>
@@ -55,23 +57,17 @@ protected:
         m_dock->ShowValuesAt(value.x());
         QChartView::mouseMoveEvent(event);
     }
+    void leaveEvent(QEvent* event) override
+    {
+        m_dock->ShowNowAgain();
+        QChartView::leaveEvent(event);
+    }
 
 private:
     StatsDock* m_dock;
 };
 
-QString Figure(double v, StatsSeries s)
-{
-    switch (s) {
-    case kSeriesMeanEnergy:
-    case kSeriesMeanGeneration:
-    case kSeriesMaxGeneration:
-    case kSeriesHomogenesis:
-        return QString::number(v, 'g', 6);
-    default:
-        return QString::number(v, 'f', 0);
-    }
-}
+QString Figure(double v, StatsSeries) { return FigureText(v); }
 
 } // namespace
 
@@ -84,13 +80,22 @@ StatsDock::StatsDock(const StatsRecorder& recorder, QWidget* parent)
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
     m_valueLabel = new TextStrip(4, body);
-    m_valueLabel->setText(tr("No samples yet: a sample is taken every %1 cycles.").arg(recorder.Interval()));
+    m_valueLabel->setText(NowText());
     layout->addWidget(m_valueLabel);
-    m_charts = new QWidget(body);
+    // The charts scroll when the window is shorter than they would like, so
+    // that the dock never holds the main window taller than the screen.
+    auto* scroll = new QScrollArea(body);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumHeight(96);
+    m_scroll = scroll;
+    m_charts = new QWidget(scroll);
     auto* chartLayout = new QVBoxLayout(m_charts);
     chartLayout->setContentsMargins(0, 0, 0, 0);
     chartLayout->setSpacing(0);
-    layout->addWidget(m_charts, 1);
+    scroll->setWidget(m_charts);
+    layout->addWidget(scroll, 1);
     setWidget(body);
     setMinimumWidth(340);
 
@@ -121,12 +126,13 @@ void StatsDock::AddChart(const QString& title, std::initializer_list<StatsSeries
     c.chart->setTitleFont(titleFont);
     c.x = new QValueAxis(c.chart);
     c.y = new QValueAxis(c.chart);
-    c.x->setLabelFormat(QStringLiteral("%.0f"));
     c.x->setTickCount(3);
     c.y->setTickCount(3);
     c.x->setLabelsFont(small);
     c.y->setLabelsFont(small);
-    c.y->setLabelFormat(QStringLiteral("%.4g"));
+    // No sample yet: no figures on the axes.
+    c.x->setLabelsVisible(false);
+    c.y->setLabelsVisible(false);
     c.chart->addAxis(c.x, Qt::AlignBottom);
     c.chart->addAxis(c.y, Qt::AlignLeft);
     for (StatsSeries s : series) {
@@ -213,21 +219,87 @@ void StatsDock::Rebuild()
             m_lows[s]->replace(lows);
             m_highs[s]->replace(highs);
         }
-        if (!buckets.empty()) {
-            const double first = static_cast<double>(buckets.front().lastCycle);
-            const double last = static_cast<double>(buckets.back().lastCycle);
-            c.x->setRange(first, std::max(last, first + 1.0));
+        if (buckets.empty()) {
+            // A new world: empty charts with unlabelled axes.
+            SetAxis(c.x, 0.0, 1.0, false);
+            SetAxis(c.y, 0.0, 1.0, false);
+            c.x->setLabelsVisible(false);
+            c.y->setLabelsVisible(false);
+            continue;
         }
+        const double first = static_cast<double>(buckets.front().lastCycle);
+        const double last = static_cast<double>(buckets.back().lastCycle);
+        SetAxis(c.x, first, std::max(last, first + static_cast<double>(m_recorder.Interval())), false);
+        c.x->setLabelsVisible(true);
         if (any) {
             const double pad = hi > lo ? (hi - lo) * 0.08 : std::max(1.0, std::fabs(hi) * 0.1);
             // Counts and other figures that are never negative keep their
             // axis at or above 0.
-            c.y->setRange(lo >= 0.0 ? std::max(0.0, lo - pad) : lo - pad, hi + pad);
+            SetAxis(c.y, lo >= 0.0 ? std::max(0.0, lo - pad) : lo - pad, hi + pad, true);
+            if (lo >= 0.0 && c.y->min() < 0.0) {
+                SetAxis(c.y, 0.0, c.y->max(), false);
+            }
+        }
+        c.y->setLabelsVisible(any);
+    }
+    m_empty = buckets.empty();
+    if (!m_hovering) {
+        m_valueLabel->setText(NowText());
+    }
+}
+
+void StatsDock::SetAxis(QValueAxis* axis, double low, double high, bool nice)
+{
+    axis->setTickCount(3);
+    axis->setRange(low, high);
+    if (nice) {
+        axis->applyNiceNumbers();
+    }
+    axis->setLabelFormat(AxisLabelFormat(axis->min(), axis->max(), axis->tickCount()));
+}
+
+std::vector<QValueAxis*> StatsDock::Axes() const
+{
+    std::vector<QValueAxis*> axes;
+    for (const Chart& c : m_chartList) {
+        axes.push_back(c.x);
+        axes.push_back(c.y);
+    }
+    return axes;
+}
+
+void StatsDock::ShowNow(const WorldStats& now)
+{
+    m_now = now;
+    m_hasNow = true;
+    if (!m_hovering) {
+        m_valueLabel->setText(NowText());
+    }
+}
+
+void StatsDock::ShowNowAgain()
+{
+    m_hovering = false;
+    m_valueLabel->setText(NowText());
+}
+
+QString StatsDock::NowText() const
+{
+    QString text;
+    if (m_hasNow) {
+        const double figures[] = {double(m_now.members), double(m_now.living), m_now.meanEnergy,
+                                  m_now.meanGeneration, m_now.maxGeneration, m_now.homogenesis};
+        text = tr("Cycle %1:").arg(m_now.cycle);
+        for (std::size_t s = 0; s < std::size(figures); ++s) {
+            text += QStringLiteral(" %1 %2").arg(tr(kLooks[s].name), FigureText(figures[s]));
+            text += s + 1 < std::size(figures) ? QStringLiteral(",") : QString();
         }
     }
-    if (!buckets.empty()) {
-        ShowValuesAt(static_cast<double>(buckets.back().lastCycle));
+    if (m_recorder.GetHistory().Buckets().empty()) {
+        const QString none = tr("No samples yet: a sample is taken every %1 cycles.").arg(m_recorder.Interval());
+        text = text.isEmpty() ? none : text + QLatin1Char('\n') + none;
     }
+    return text;
 }
 
 void StatsDock::ShowValuesAt(double cycle)
@@ -236,6 +308,7 @@ void StatsDock::ShowValuesAt(double cycle)
     if (buckets.empty()) {
         return;
     }
+    m_hovering = true;
     auto it = std::lower_bound(buckets.begin(), buckets.end(), cycle,
                                [](const auto& b, double c) { return static_cast<double>(b.lastCycle) < c; });
     if (it == buckets.end()) {
@@ -276,9 +349,14 @@ bool StatsDock::ExportCsv(const QString& path, QString& error) const
 
 bool StatsDock::ExportPicture(const QString& path, QString& error)
 {
+    return ExportPicture(path, path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive), error);
+}
+
+bool StatsDock::ExportPicture(const QString& path, bool svgFormat, QString& error)
+{
     Rebuild();
     const QSize size = m_charts->size().expandedTo(QSize(400, 500));
-    if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+    if (svgFormat) {
         QSvgGenerator svg;
         svg.setFileName(path);
         svg.setSize(size);

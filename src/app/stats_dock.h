@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "world/stats_recorder.h"
+#include "world/world_stats.h"
 
 class QAreaSeries;
 class QChart;
@@ -36,6 +37,7 @@ public:
     bool ExportCsv(const QString& path, QString& error) const;
     // The charts as a picture: SVG for a name ending in .svg, PNG otherwise.
     bool ExportPicture(const QString& path, QString& error);
+    bool ExportPicture(const QString& path, bool svg, QString& error);
 
     // Redraws the charts from the history now, and soon.
     void Rebuild();
@@ -43,6 +45,16 @@ public:
 
     // Shows the values of the sample nearest to a cycle in the label.
     void ShowValuesAt(double cycle);
+    // The figures of the world as it stands now: the label shows them
+    // whenever the pointer is not over a chart, with "No samples yet" until
+    // the history holds its first sample.
+    void ShowNow(const WorldStats& now);
+    // The pointer left the charts: the label states the world now again.
+    void ShowNowAgain();
+    // True once a chart has no sample to show: its axes carry no labels.
+    bool ChartsEmpty() const { return m_empty; }
+    // The axes of the charts, top to bottom (for the tests).
+    std::vector<QValueAxis*> Axes() const;
 
 private:
     struct Chart {
@@ -52,6 +64,8 @@ private:
         std::vector<StatsSeries> series;
     };
     void AddChart(const QString& title, std::initializer_list<StatsSeries> series);
+    QString NowText() const;
+    static void SetAxis(QValueAxis* axis, double low, double high, bool nice);
 
     const StatsRecorder& m_recorder;
     QWidget* m_charts = nullptr;
@@ -61,4 +75,9 @@ private:
     std::array<QLineSeries*, kSeriesCount> m_lows{};
     std::array<QLineSeries*, kSeriesCount> m_highs{};
     QTimer m_rebuildTimer;
+    QWidget* m_scroll = nullptr;
+    WorldStats m_now;
+    bool m_hasNow = false;
+    bool m_hovering = false;
+    bool m_empty = true;
 };

@@ -154,6 +154,11 @@ std::string FormatDouble(double value)
     return text;
 }
 
+std::string ShownDouble(double value)
+{
+    return ToChars(value, 15);
+}
+
 std::string FormatFloat(float value)
 {
     return ToChars(value, 6);
@@ -282,7 +287,19 @@ void DataExchange::Number(int id, T& value)
         return;
     }
     if (!m_save) {
-        field->text = std::is_same_v<T, float> ? FormatFloat(value) : FormatDouble(value);
+        if constexpr (std::is_same_v<T, float>) {
+            field->text = FormatFloat(value);
+        } else {
+            field->text = ShownDouble(value);
+            field->keepsExact = true;
+            field->exact = value;
+            field->shown = field->text;
+        }
+        return;
+    }
+    if (field->keepsExact && field->text == field->shown) {
+        value = static_cast<T>(field->exact);
+        CheckNumberRange(*field, value);
         return;
     }
     const std::optional<double> parsed = ParseNumber(field->text);

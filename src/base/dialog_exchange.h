@@ -23,6 +23,12 @@ struct DialogField {
     double high = 0.0;
     std::string text;
     bool checked = false;
+    // A double is shown with at most 15 significant digits; the value it
+    // was shown for is kept, and given back when the text was left as shown,
+    // so that confirming a dialog without an edit never changes a value.
+    bool keepsExact = false;
+    double exact = 0.0;
+    std::string shown;
 };
 
 // The first field that refused its text, with the message for the user.
@@ -110,6 +116,9 @@ protected:
 // Text forms of the fields: the general number format with up to 15
 // significant digits for doubles and 6 for floats, decimal for integers.
 std::string FormatDouble(double value);
+// A double as a field shows it: the general format with at most 15
+// significant digits (the field keeps the exact value it was shown for).
+std::string ShownDouble(double value);
 std::string FormatFloat(float value);
 std::string FormatInteger(std::int32_t value);
 

@@ -1,0 +1,30 @@
+#pragma once
+#include <optional>
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+// A kind of file an export can write: the file dialog's filter text (with
+// its pattern) and the extension it adds.
+struct ExportType {
+    QString filter;  // "Figures as CSV (*.csv)"
+    QString suffix;  // "csv"
+};
+
+// The file an export is to write and the type chosen for it.
+struct ExportChoice {
+    QString path;
+    int type = 0; // index into the types offered
+};
+
+// The path an export writes for a name typed with a type chosen: the name
+// as typed, with the type's extension added when it has none.
+QString PathForType(const QString& typed, const ExportType& type);
+
+// Asks for the file of an export. The type chosen in the dialog decides the
+// format, and its extension is added to a name that has none; nothing when
+// the dialog is cancelled.
+std::optional<ExportChoice> AskExportFile(QWidget* parent, const QString& caption, const QList<ExportType>& types,
+                                          const QString& folder = QString());
