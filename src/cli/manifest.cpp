@@ -130,6 +130,26 @@ public:
         }
     }
 
+    // CYCLE:NAME=VALUE;... with each value read as its dialog reads it.
+    void Schedule(const std::string& value)
+    {
+        std::string error;
+        if (!m_row.options.schedule.AddCell(value, error)) {
+            Fail("schedule", error);
+        }
+    }
+
+    // 1 for the whole phylogeny, living for the pruned form, 0 for none.
+    void Phylogeny(const std::string& value)
+    {
+        if (value == "0" || value == "1" || value == "living") {
+            m_row.options.phylogeny = value == "1";
+            m_row.options.phylogenyLiving = value == "living";
+        } else {
+            Fail("phylogeny", "must be 0, 1 or living, not '" + value + "'");
+        }
+    }
+
     // The physics cells through the Glidon Properties fields: every field
     // starts with the default, the row's cells replace their texts, and the
     // dialog's own reading finds the faults one by one.
@@ -270,6 +290,12 @@ void CheckRow(const std::string& name, const std::string& folder, const std::vec
     if (const auto it = cells.find("intercourse"); it != cells.end()) {
         check.Intercourse(it->second);
     }
+    if (const auto it = cells.find("schedule"); it != cells.end()) {
+        check.Schedule(it->second);
+    }
+    if (const auto it = cells.find("phylogeny"); it != cells.end()) {
+        check.Phylogeny(it->second);
+    }
     if (const auto it = cells.find("load"); it != cells.end()) {
         row.options.load = true;
         row.loadAsGiven = it->second;
@@ -302,6 +328,8 @@ const std::vector<std::string>& ManifestColumns()
         "run_id", "seed", "population", "intercourse", "nodes", "initial_mutation", "cycles", "every", "load",
         "radius", "impact", "drag", "batteryDrain", "gravity", "thrustDrain", "thrust", "turnDrain", "turn",
         "visualRange", "breedingAge", "brainDrain",
+        // Later columns, after those of the first releases.
+        "schedule", "phylogeny",
     };
     return columns;
 }

@@ -11,7 +11,10 @@
 // intercourse, nodes, initial_mutation, cycles, every, load) and the settings
 // that the Glidon and Animat Properties dialogs edit, by their record field
 // names (radius, impact, drag, batteryDrain, gravity, thrustDrain, thrust,
-// turnDrain, turn, visualRange, breedingAge, brainDrain). A missing column or
+// turnDrain, turn, visualRange, breedingAge, brainDrain), then the later
+// columns: schedule (the changes of settings during the run,
+// CYCLE:NAME=VALUE;..., as --at makes them) and phylogeny (1 writes the
+// run's phylogeny.csv, living its pruned form, 0 none). A missing column or
 // an empty cell takes the single-world default.
 
 // One run of the manifest.
@@ -32,7 +35,8 @@ struct Manifest {
     std::vector<ManifestRow> rows;
 };
 
-// The columns a manifest may hold, in the order a summary lists them.
+// The columns a manifest may hold, the first releases' first, in the order
+// a summary lists them (the later ones at the summary's end).
 const std::vector<std::string>& ManifestColumns();
 
 enum class ManifestStatus { Good, Refused, Unreadable };

@@ -17,6 +17,7 @@
 
 #include "cli/atomic_file.h"
 #include "cli/csv_table.h"
+#include "cli/phylogeny_report.h"
 #include "cli/sim_world.h"
 #include "world/world_stats.h"
 #include "glidon/random.h"
@@ -31,12 +32,14 @@ const char* const kWorldFile = "world.sim";
 const char* const kStatsFile = "stats.csv";
 const char* const kSummaryFile = "summary.csv";
 const char* const kCheckpointFile = "checkpoint.txt";
+const char* const kPhylogenyFile = "phylogeny.csv";
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const char* const kStatsPartial = "stats.csv.partial";
+const char* const kPhylogenyPartial = "phylogeny.csv.partial";
 
 // The shortest text that reads back as the same double.
 std::string ShortestDouble(double value)
@@ -88,7 +91,29 @@ std::vector<std::string> Parameters(const ManifestRow& row, const CQuorvelDoc& d
         ShortestDouble(a.visualRange),
         std::to_string(a.breedingAge),
         ShortestDouble(a.brainDrain),
+        row.options.schedule.Text(),
+        row.options.phylogenyLiving ? "living" : (row.options.phylogeny ? "1" : "0"),
     };
+}
+
+// The manifest's columns and the figures of the first releases come first
+// in a summary, as they always have; the later ones go at its end.
+constexpr std::size_t kFirstManifestColumns = 21;
+constexpr std::size_t kFirstFigures = 8;
+
+// The text before the n-th comma and the text after it (empty when there
+// are no more fields).
+std::pair<std::string, std::string> SplitFields(const std::string& text, std::size_t n)
+{
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        at = text.find(',', at);
+        if (at == std::string::npos) {
+            return {text, ""};
+        }
+        at++;
+    }
+    return {text.substr(0, at - 1), text.substr(at)};
 }
 
 // A digest of the row's cells (FNV-1a, 64 bits), kept in its summary so that
@@ -108,13 +133,24 @@ const char* const kDigestColumn = "row_digest";
 
 std::string SummaryText(const ManifestRow& row, const CQuorvelDoc& doc, double wallSeconds)
 {
-    std::string header = CsvLine(ManifestColumns()) + "," + kCsvHeader + "," + kDigestColumn +
-                         ",wall_seconds,version,host,slurm_job_id,slurm_array_job_id,slurm_array_task_id";
+    const std::vector<std::string>& columns = ManifestColumns();
+    const std::vector<std::string> parameters = Parameters(row, doc);
+    const auto firstColumns = std::vector<std::string>(columns.begin(), columns.begin() + kFirstManifestColumns);
+    const auto laterColumns = std::vector<std::string>(columns.begin() + kFirstManifestColumns, columns.end());
+    const auto firstValues = std::vector<std::string>(parameters.begin(), parameters.begin() + kFirstManifestColumns);
+    const auto laterValues = std::vector<std::string>(parameters.begin() + kFirstManifestColumns, parameters.end());
+    const auto [figureNames, laterFigureNames] = SplitFields(kCsvHeader, kFirstFigures);
+    const auto [figures, laterFigures] = SplitFields(CsvRow(ComputeStats(doc)), kFirstFigures);
+
+    std::string header = CsvLine(firstColumns) + "," + figureNames + "," + kDigestColumn +
+                         ",wall_seconds,version,host,slurm_job_id,slurm_array_job_id,slurm_array_task_id," +
+                         CsvLine(laterColumns) + "," + laterFigureNames;
     char wall[64];
     std::snprintf(wall, sizeof wall, "%.3f", wallSeconds);
-    std::string line = CsvLine(Parameters(row, doc)) + "," + CsvRow(ComputeStats(doc)) + "," +
+    std::string line = CsvLine(firstValues) + "," + figures + "," +
                        CsvLine({RowDigest(row), wall, QUORVEL_VERSION, HostName(), Environment("SLURM_JOB_ID"),
-                                Environment("SLURM_ARRAY_JOB_ID"), Environment("SLURM_ARRAY_TASK_ID")});
+                                Environment("SLURM_ARRAY_JOB_ID"), Environment("SLURM_ARRAY_TASK_ID")}) +
+                       "," + CsvLine(laterValues) + "," + laterFigures;
     return header + "\n" + line + "\n";
 }
 
@@ -126,6 +162,10 @@ struct Checkpoint {
     std::uint64_t statsBytes = 0;
     double wallSeconds = 0.0;
     std::string world;
+    // With a phylogeny: the length of its table so far and the file that
+    // holds its state.
+    std::uint64_t phylogenyBytes = 0;
+    std::string phylogenyState;
 };
 
 std::string CheckpointText(const Checkpoint& c)
@@ -136,6 +176,10 @@ std::string CheckpointText(const Checkpoint& c)
         << "stats_bytes=" << c.statsBytes << "\n"
         << "wall_seconds=" << ShortestDouble(c.wallSeconds) << "\n"
         << "world=" << c.world << "\n";
+    if (!c.phylogenyState.empty()) {
+        out << "phylogeny_bytes=" << c.phylogenyBytes << "\n"
+            << "phylogeny_state=" << c.phylogenyState << "\n";
+    }
     std::istringstream cells(c.fingerprint);
     for (std::string cell; std::getline(cells, cell);) {
         out << "row." << cell << "\n";
@@ -169,6 +213,11 @@ bool ReadCheckpoint(const fs::path& path, Checkpoint& c)
         }
     }
     c.world = values["world"];
+    c.phylogenyState = values["phylogeny_state"];
+    if (!c.phylogenyState.empty() && (!ParseNumberText(values["phylogeny_bytes"], c.phylogenyBytes) ||
+                                      c.phylogenyState.find('/') != std::string::npos)) {
+        return false;
+    }
     return ParseNumberText(values["cycles"], c.cycles) && ParseNumberText(values["random_state"], c.randomState) &&
            ParseNumberText(values["stats_bytes"], c.statsBytes) &&
            ParseNumberText(values["wall_seconds"], c.wallSeconds) && !c.world.empty() &&
@@ -287,18 +336,41 @@ void RemoveCheckpoints(const fs::path& folder)
     }
 }
 
+// The row's phylogeny report, when the row asks for one.
+bool WantsPhylogeny(const ManifestRow& row) { return row.options.phylogeny || row.options.phylogenyLiving; }
+
+std::string ReadWhole(const fs::path& path, bool& good)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    good = static_cast<bool>(in) || in.eof();
+    return text.str();
+}
+
 // Carries on from the row's checkpoint when there is a sound one; false
 // (and nothing changed) when the run must start from the beginning.
 bool Resume(const ManifestRow& row, const fs::path& folder, CQuorvelDoc& doc, StatsWriter& stats,
-            Checkpoint& checkpoint, std::string& error)
+            PhylogenyReport& phylogeny, Checkpoint& checkpoint, std::string& error)
 {
     if (!ReadCheckpoint(folder / kCheckpointFile, checkpoint) || checkpoint.fingerprint != row.fingerprint ||
-        checkpoint.cycles < 0 || checkpoint.cycles > row.options.cycles) {
+        checkpoint.cycles < 0 || checkpoint.cycles > row.options.cycles ||
+        checkpoint.phylogenyState.empty() == WantsPhylogeny(row)) {
         return false;
     }
     std::string ignored;
     if (!OnOpenDocument(doc, (folder / checkpoint.world).string(), ignored)) {
         return false;
+    }
+    if (WantsPhylogeny(row)) {
+        bool read = false;
+        const std::string state = ReadWhole(folder / checkpoint.phylogenyState, read);
+        if (!read ||
+            !phylogeny.Resume((folder / kPhylogenyPartial).string(), checkpoint.phylogenyBytes, state, error) ||
+            phylogeny.GetPhylogeny().Count() != doc.m_count) {
+            doc.DeleteContents();
+            return false;
+        }
     }
     if (!stats.Reopen(folder / kStatsPartial, checkpoint.statsBytes, error)) {
         doc.DeleteContents();
@@ -311,7 +383,7 @@ bool Resume(const ManifestRow& row, const fs::path& folder, CQuorvelDoc& doc, St
 }
 
 bool SaveCheckpoint(const ManifestRow& row, const fs::path& folder, CQuorvelDoc& doc, StatsWriter& stats,
-                    std::int64_t cycles, double wallSeconds, std::string& error)
+                    PhylogenyReport& phylogeny, std::int64_t cycles, double wallSeconds, std::string& error)
 {
     Checkpoint c;
     c.fingerprint = row.fingerprint;
@@ -322,8 +394,19 @@ bool SaveCheckpoint(const ManifestRow& row, const fs::path& folder, CQuorvelDoc&
     if (!stats.Flush(c.statsBytes, error)) {
         return false;
     }
-    const fs::path world = folder / c.world;
     std::string message;
+    if (phylogeny.IsOpen()) {
+        c.phylogenyState = "checkpoint-" + std::to_string(cycles) + ".phylogeny";
+        std::string state;
+        if (!phylogeny.Checkpoint(c.phylogenyBytes, state, error)) {
+            return false;
+        }
+        if (!WriteFileAtomically((folder / c.phylogenyState).string(), state, message)) {
+            error = (folder / c.phylogenyState).string() + ": " + message;
+            return false;
+        }
+    }
+    const fs::path world = folder / c.world;
     if (!OnSaveDocument(doc, world.string(), message)) {
         error = world.string() + ": " + message;
         return false;
@@ -337,6 +420,9 @@ bool SaveCheckpoint(const ManifestRow& row, const fs::path& folder, CQuorvelDoc&
     if (hadPrevious && previous.world != c.world) {
         std::error_code ec;
         fs::remove(folder / previous.world, ec);
+        if (!previous.phylogenyState.empty()) {
+            fs::remove(folder / previous.phylogenyState, ec);
+        }
     }
     return true;
 }
@@ -388,10 +474,11 @@ bool RunManifestRow(const ManifestRow& row, const RowRunSettings& settings, std:
     CQuorvelDoc doc;
     doc.SetCycleThreads(settings.cycleThreads);
     StatsWriter stats;
+    PhylogenyReport phylogeny(doc, row.options.phylogenyLiving ? Phylogeny::Form::kLiving : Phylogeny::Form::kWhole);
     Checkpoint resumed;
     std::int64_t done = 0;
     double wallBefore = 0.0;
-    if (Resume(row, folder, doc, stats, resumed, error)) {
+    if (Resume(row, folder, doc, stats, phylogeny, resumed, error)) {
         done = resumed.cycles;
         wallBefore = resumed.wallSeconds;
     } else {
@@ -406,19 +493,26 @@ bool RunManifestRow(const ManifestRow& row, const RowRunSettings& settings, std:
         if (!stats.Create(folder / kStatsPartial, error)) {
             return false;
         }
+        if (WantsPhylogeny(row) && !phylogeny.Create((folder / kPhylogenyPartial).string(), error)) {
+            return false;
+        }
     }
     const auto seconds = [&] {
         return wallBefore + std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     };
 
+    // The changes already made stand in the checkpoint's world; making them
+    // again sets the same values.
+    SettingsSchedule schedule = row.options.schedule;
     StartWorld(doc);
     for (std::int64_t t = done + 1; t <= row.options.cycles; t++) {
+        schedule.MakeDueChanges(doc);
         AdvanceWorld(doc);
         if (t % row.options.every == 0) {
             stats.Row(doc);
         }
         if (settings.checkpointEvery > 0 && t % settings.checkpointEvery == 0 && t < row.options.cycles &&
-            !SaveCheckpoint(row, folder, doc, stats, t, seconds(), error)) {
+            !SaveCheckpoint(row, folder, doc, stats, phylogeny, t, seconds(), error)) {
             return false;
         }
         if (afterCycle) {
@@ -426,7 +520,17 @@ bool RunManifestRow(const ManifestRow& row, const RowRunSettings& settings, std:
         }
     }
 
+    schedule.MakeDueChanges(doc);
+
     std::string message;
+    if (phylogeny.IsOpen() &&
+        (!phylogeny.Close(error) ||
+         !RenameDurably((folder / kPhylogenyPartial).string(), (folder / kPhylogenyFile).string(), message))) {
+        if (error.empty()) {
+            error = (folder / kPhylogenyFile).string() + ": " + message;
+        }
+        return false;
+    }
     if (!stats.Close(error) ||
         !RenameDurably((folder / kStatsPartial).string(), (folder / kStatsFile).string(), message)) {
         if (error.empty()) {

@@ -10,6 +10,7 @@
 //   world.sim    the world after the last cycle
 //   summary.csv  one row: the parameters, the final figures, the cycles, the
 //                wall time, the program's version, the host and the Slurm ids
+//   phylogeny.csv  with the phylogeny switch: the run's phylogeny table
 // Every file appears whole, through a temporary name, and summary.csv last:
 // a folder with a summary holds a finished run.
 //
@@ -43,3 +44,4 @@ extern const char* const kWorldFile;
 extern const char* const kStatsFile;
 extern const char* const kSummaryFile;
 extern const char* const kCheckpointFile;
+extern const char* const kPhylogenyFile; // with the row's phylogeny switch

@@ -13,7 +13,8 @@ const char* const kSimUsage =
     "usage: quorvel-sim [--seed S] [--population N] [--intercourse] [--nodes N]\n"
     "                   [--initial-mutation M] [--load FILE] [--cycles N] [--save FILE]\n"
     "                   [--stats] [--csv FILE [--every K]] [--lineage FILE]\n"
-    "                   [--threads N] [--reference] [--version]\n"
+    "                   [--threads N] [--reference] [--version] [--phylogeny FILE]\n"
+    "                   [--phylogeny-living FILE] [--genomes FILE] [--at CYCLE NAME=VALUE]...\n"
     "       quorvel-sim sweep|run|gather ...";
 
 const char* const kSimHelp =
@@ -29,9 +30,20 @@ const char* const kSimHelp =
     "  --save FILE           save the world at the end\n"
     "  --stats               print a summary line at the end\n"
     "  --csv FILE            write a row of figures every K cycles\n"
-    "  --every K             the K of --csv (default 100)\n"
+    "  --every K             the K of --csv and --genomes (default 100)\n"
     "  --lineage FILE        write a row for every birth: cycle, child, parent 1,\n"
     "                        parent 2 (individual numbers) and the child's generation\n"
+    "  --phylogeny FILE      write the whole phylogeny in the ALife Data Standards\n"
+    "                        table: id, ancestor_list, origin_time, destruction_time,\n"
+    "                        generation, family, member (the starting members are\n"
+    "                        the founders 1 .. N)\n"
+    "  --phylogeny-living FILE  the same for the members at the end and their\n"
+    "                        ancestors only\n"
+    "  --genomes FILE        write every member's genome every K cycles: cycle,\n"
+    "                        member, genome (words in hex), energy, age,\n"
+    "                        generation, individual\n"
+    "  --at CYCLE NAME=VALUE change a setting before cycle CYCLE runs (repeatable;\n"
+    "                        NAME as in a manifest: drag, visualRange, ...)\n"
     "  --threads N           threads for the cycle, 1..1024 (default: all cores)\n"
     "  --reference           run the straightforward cycle, pair by pair (the\n"
     "                        same bits as the fast one, much slower)\n"
@@ -146,6 +158,25 @@ bool ReadOption(ArgumentReader& args, std::string_view name, SimOptions& options
     } else if (name == "--lineage") {
         options.lineage = true;
         return args.Value(name, options.lineagePath, error);
+    } else if (name == "--phylogeny") {
+        options.phylogeny = true;
+        return args.Value(name, options.phylogenyPath, error);
+    } else if (name == "--phylogeny-living") {
+        options.phylogenyLiving = true;
+        return args.Value(name, options.phylogenyLivingPath, error);
+    } else if (name == "--genomes") {
+        options.genomes = true;
+        return args.Value(name, options.genomesPath, error);
+    } else if (name == "--at") {
+        std::string cycle;
+        std::string assignment;
+        if (!args.Value(name, cycle, error) || !args.Value("--at " + cycle, assignment, error)) {
+            return false;
+        }
+        if (!options.schedule.AddAssignment(cycle, assignment, error)) {
+            error = "--at " + cycle + " " + assignment + ": " + error;
+            return false;
+        }
     } else if (name == "--csv") {
         options.csv = true;
         return args.Value(name, options.csvPath, error);
@@ -212,8 +243,8 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& options, std::string& er
             return false;
         }
     }
-    if (everyGiven && !options.csv) {
-        error = "--every needs --csv";
+    if (everyGiven && !options.csv && !options.genomes) {
+        error = "--every needs --csv or --genomes";
         return false;
     }
     if (options.load) {

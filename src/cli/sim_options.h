@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/world_limits.h"
+#include "cli/settings_schedule.h"
 
 // What the headless runner was asked to do.
 struct SimOptions {
@@ -24,6 +25,13 @@ struct SimOptions {
     std::int64_t every = 100;
     bool lineage = false;
     std::string lineagePath;
+    bool phylogeny = false;        // --phylogeny FILE: the whole phylogeny
+    std::string phylogenyPath;
+    bool phylogenyLiving = false;  // --phylogeny-living FILE: the pruned form
+    std::string phylogenyLivingPath;
+    bool genomes = false;          // --genomes FILE: the genomes every K cycles
+    std::string genomesPath;
+    SettingsSchedule schedule;     // --at CYCLE NAME=VALUE, in order of cycle
     bool reference = false;
     int threads = 0; // 0: all cores
 };

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "cli/line_file.h"
+#include "cli/genomes_report.h"
 #include "cli/lineage_report.h"
 #include "cli/output_check.h"
+#include "cli/phylogeny_report.h"
 #include "cli/sim_options.h"
 #include "cli/sim_world.h"
 #include "cli/stop_signals.h"
@@ -64,15 +66,25 @@ private:
 
 // Runs the cycles; a stop signal ends the run at the end of the cycle under
 // way.
-void Run(CQuorvelDoc& doc, const SimOptions& options, CsvReport& csv)
+void Run(CQuorvelDoc& doc, const SimOptions& options, CsvReport& csv, GenomesReport& genomes)
 {
+    SettingsSchedule schedule = options.schedule;
     StartWorld(doc);
     for (std::int64_t t = 1; t <= options.cycles && StopSignal() == 0; t++) {
+        schedule.MakeDueChanges(doc);
         AdvanceWorld(doc);
-        if (csv.IsOpen() && t % options.every == 0) {
-            csv.Row(doc);
+        if (t % options.every == 0) {
+            if (csv.IsOpen()) {
+                csv.Row(doc);
+            }
+            if (genomes.IsOpen()) {
+                genomes.Sample();
+            }
         }
     }
+    // A change due after the last cycle is made too: the world is saved
+    // and summed up as a run stopped there and changed would leave it.
+    schedule.MakeDueChanges(doc);
 }
 
 // --save -: the world's bytes on standard output.
@@ -122,6 +134,15 @@ std::vector<NamedFile> Outputs(const SimOptions& options)
     }
     if (options.lineage) {
         files.push_back({"--lineage", options.lineagePath});
+    }
+    if (options.phylogeny) {
+        files.push_back({"--phylogeny", options.phylogenyPath});
+    }
+    if (options.phylogenyLiving) {
+        files.push_back({"--phylogeny-living", options.phylogenyLivingPath});
+    }
+    if (options.genomes) {
+        files.push_back({"--genomes", options.genomesPath});
     }
     return files;
 }
@@ -208,10 +229,36 @@ int RunSim(int argc, char** argv)
         ComplainAboutFile(options.lineagePath, error);
         return kExitFileError;
     }
-    Run(doc, options, csv);
+    PhylogenyReport phylogeny(doc, Phylogeny::Form::kWhole);
+    if (options.phylogeny && !phylogeny.Open(options.phylogenyPath, error)) {
+        ComplainAboutFile(options.phylogenyPath, error);
+        return kExitFileError;
+    }
+    PhylogenyReport living(doc, Phylogeny::Form::kLiving);
+    if (options.phylogenyLiving && !living.Open(options.phylogenyLivingPath, error)) {
+        ComplainAboutFile(options.phylogenyLivingPath, error);
+        return kExitFileError;
+    }
+    GenomesReport genomes;
+    if (options.genomes && !genomes.Open(options.genomesPath, doc, error)) {
+        ComplainAboutFile(options.genomesPath, error);
+        return kExitFileError;
+    }
+    Run(doc, options, csv, genomes);
     // A report that failed does not throw the run away: the world is still
     // saved and summed up, and the exit status tells of the failure.
     bool failed = false;
+    for (const auto& [report, path] : {std::pair{&phylogeny, options.phylogenyPath},
+                                       std::pair{&living, options.phylogenyLivingPath}}) {
+        if (report->IsOpen() && !report->Close(error)) {
+            ComplainAboutFile(path, error);
+            failed = true;
+        }
+    }
+    if (genomes.IsOpen() && !genomes.Close(error)) {
+        ComplainAboutFile(options.genomesPath, error);
+        failed = true;
+    }
     if (lineage.IsOpen() && !lineage.Close(error)) {
         ComplainAboutFile(options.lineagePath, error);
         failed = true;

@@ -4,12 +4,14 @@
 #include <cstdio>
 
 #include "animat/animat.h"
+#include "animat/genome_diversity.h"
 #include "animat/homogenesis.h"
 #include "world/non_finite.h"
 #include "world/quorvel_doc.h"
 
 const char* const kCsvHeader =
-    "cycle,members,living,mean_energy,mean_generation,max_generation,homogenesis,non_finite";
+    "cycle,members,living,mean_energy,mean_generation,max_generation,homogenesis,non_finite,distinct_genomes,"
+    "mean_hamming";
 
 WorldStats ComputeStats(const CQuorvelDoc& doc)
 {
@@ -37,7 +39,11 @@ WorldStats ComputeStats(const CQuorvelDoc& doc)
     }
     stats.meanEnergy = energy / doc.m_count;
     stats.meanGeneration = generation / doc.m_count;
-    stats.homogenesis = Homogenesis(doc.MemberPointers().data(), doc.m_count);
+    const std::vector<const CAnimat*> members = doc.MemberPointers();
+    stats.homogenesis = Homogenesis(members.data(), doc.m_count);
+    const GenomeDiversity diversity = MeasureDiversity(members.data(), doc.m_count);
+    stats.distinctGenomes = diversity.distinct;
+    stats.meanHamming = diversity.meanHamming;
     return stats;
 }
 
@@ -46,17 +52,19 @@ std::string StatsLine(const WorldStats& stats)
     char line[256];
     std::snprintf(line, sizeof line,
                   "cycle=%ld members=%d living=%d mean_energy=%.17g max_generation=%.17g homogenesis=%.17g"
-                  " non_finite=%d",
+                  " non_finite=%d distinct_genomes=%d mean_hamming=%.17g",
                   static_cast<long>(stats.cycle), stats.members, stats.living, stats.meanEnergy,
-                  stats.maxGeneration, stats.homogenesis, stats.nonFinite);
+                  stats.maxGeneration, stats.homogenesis, stats.nonFinite, stats.distinctGenomes,
+                  stats.meanHamming);
     return line;
 }
 
 std::string CsvRow(const WorldStats& stats)
 {
     char line[256];
-    std::snprintf(line, sizeof line, "%ld,%d,%d,%.17g,%.17g,%.17g,%.17g,%d", static_cast<long>(stats.cycle),
-                  stats.members, stats.living, stats.meanEnergy, stats.meanGeneration,
-                  stats.maxGeneration, stats.homogenesis, stats.nonFinite);
+    std::snprintf(line, sizeof line, "%ld,%d,%d,%.17g,%.17g,%.17g,%.17g,%d,%d,%.17g",
+                  static_cast<long>(stats.cycle), stats.members, stats.living, stats.meanEnergy,
+                  stats.meanGeneration, stats.maxGeneration, stats.homogenesis, stats.nonFinite,
+                  stats.distinctGenomes, stats.meanHamming);
     return line;
 }

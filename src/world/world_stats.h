@@ -14,12 +14,16 @@ struct WorldStats {
     double maxGeneration = 0.0;
     double homogenesis = 0.0;
     int nonFinite = 0;         // doubles of the settings and members that are not finite
+    int distinctGenomes = 0;   // members whose genomes differ word for word
+    double meanHamming = 0.0;  // genome bits that differ, averaged over every pair of members
 };
 
 WorldStats ComputeStats(const CQuorvelDoc& doc);
 
 // cycle=C members=M living=L mean_energy=E max_generation=G homogenesis=H non_finite=N
+// distinct_genomes=D mean_hamming=H (new figures go at the end)
 std::string StatsLine(const WorldStats& stats);
 extern const char* const kCsvHeader;
-// cycle,members,living,mean_energy,mean_generation,max_generation,homogenesis,non_finite
+// cycle,members,living,mean_energy,mean_generation,max_generation,homogenesis,non_finite,
+// distinct_genomes,mean_hamming
 std::string CsvRow(const WorldStats& stats);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <sstream>
+#include <string>
 
 #include <sys/stat.h>
 
@@ -153,9 +155,9 @@ TEST_F(SimReportsTest, ValuesThatAreNotFiniteAreReported)
     EXPECT_EQ(r.err, "quorvel-sim: warning: " + Path("w.sim") +
                          ": 5 values are not finite (1 setting, 1 position, 1 velocity, 1 energy, 1 generation)\n");
     EXPECT_NE(r.out.find(" max_generation=nan "), std::string::npos) << r.out;
-    EXPECT_TRUE(r.out.ends_with(" non_finite=5\n")) << r.out;
+    EXPECT_NE(r.out.find(" non_finite=5 "), std::string::npos) << r.out;
 
-    // The world runs on with them, and the CSV's last column counts them.
+    // The world runs on with them, and the CSV's non_finite column counts them.
     const SimResult run = Sim({"--load", Path("w.sim"), "--cycles", "3", "--csv", Path("w.csv"), "--every", "1",
                                "--save", Path("after.sim")});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -172,7 +174,13 @@ TEST_F(SimReportsTest, ValuesThatAreNotFiniteAreReported)
     }
     EXPECT_EQ(ReadText(Path("w.csv")), rows);
     EXPECT_GE(ComputeStats(doc).nonFinite, 5);
-    EXPECT_FALSE(rows.ends_with(",0\n")) << rows;
+    const std::string last = rows.substr(rows.rfind('\n', rows.size() - 2) + 1);
+    std::istringstream fields(last);
+    std::string field;
+    for (int column = 0; column < 8; column++) {
+        std::getline(fields, field, ',');
+    }
+    EXPECT_NE(field, "0") << rows;
 }
 
 TEST_F(SimReportsTest, MaxGenerationIsNanWhereverTheNanIs)

@@ -214,9 +214,10 @@ TEST_F(SimRunnerTest, StatsGiveOneLineInTheirFormat)
 {
     const SimResult r = Sim({"--seed", "3", "--cycles", "250", "--stats"});
     ASSERT_EQ(r.status, 0) << r.err;
-    // Seven fields, space-separated, each name=value, in this order.
-    const std::vector<std::string> names = {"cycle",          "members",     "living",    "mean_energy",
-                                            "max_generation", "homogenesis", "non_finite"};
+    // Nine fields, space-separated, each name=value, in this order.
+    const std::vector<std::string> names = {"cycle",          "members",     "living",
+                                            "mean_energy",    "max_generation", "homogenesis",
+                                            "non_finite",     "distinct_genomes", "mean_hamming"};
     ASSERT_EQ(r.out.back(), '\n');
     std::istringstream fields(r.out);
     std::vector<std::string> values;
@@ -258,7 +259,8 @@ TEST_F(SimRunnerTest, StatsOfAnEmptyLoadedWorld)
     ASSERT_TRUE(OnSaveDocument(doc, Path("empty.sim"), error)) << error;
     const SimResult r = Sim({"--load", Path("empty.sim"), "--cycles", "2", "--stats"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "cycle=43 members=0 living=0 mean_energy=0 max_generation=0 homogenesis=0 non_finite=0\n");
+    EXPECT_EQ(r.out, "cycle=43 members=0 living=0 mean_energy=0 max_generation=0 homogenesis=0 non_finite=0"
+                     " distinct_genomes=0 mean_hamming=0\n");
 }
 
 TEST_F(SimRunnerTest, ALoadedWorldRunsOnFromItsCounter)
@@ -296,13 +298,13 @@ TEST_F(SimRunnerTest, TheCsvReportHasAHeaderAndARowEveryKCycles)
         ASSERT_EQ(Sim(c.args).status, 0);
         const std::vector<std::string> lines = Lines(ReadText(Path("a.csv")));
         ASSERT_EQ(lines.size(), c.cycles.size() + 1);
-        EXPECT_EQ(lines[0],
-                  "cycle,members,living,mean_energy,mean_generation,max_generation,homogenesis,non_finite");
+        EXPECT_EQ(lines[0], "cycle,members,living,mean_energy,mean_generation,max_generation,homogenesis,non_finite,"
+                            "distinct_genomes,mean_hamming");
         for (std::size_t i = 0; i < c.cycles.size(); i++) {
             const std::string& row = lines[i + 1];
-            EXPECT_EQ(std::count(row.begin(), row.end(), ','), 7) << row;
+            EXPECT_EQ(std::count(row.begin(), row.end(), ','), 9) << row;
             EXPECT_EQ(row.rfind(std::to_string(c.cycles[i]) + ",25,", 0), 0u) << row;
-            EXPECT_TRUE(row.ends_with(",0")) << row;
+            EXPECT_NE(row.find(",0,25,"), std::string::npos) << row; // no value is not finite; 25 genomes
         }
     }
 }

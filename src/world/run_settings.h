@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CQuorvelDoc;
+
+// The settings a run may change between two cycles, by the names that the
+// manifest's columns, quorvel-sim --at and the desktop program's settings
+// log use: the physics of Glidon Properties (radius, impact, drag,
+// batteryDrain, gravity, thrustDrain, thrust, turnDrain, turn), the animat
+// settings of Animat Properties that a running world may change
+// (visualRange, breedingAge, brainDrain, initialMutation: -1 for random) and
+// the Intercourse option (0 or 1). The brain's node count is fixed while
+// animats live. Each is held as a double; the integers exactly.
+struct RunSetting {
+    enum class Kind { kNumber, kInteger };
+    const char* name;
+    Kind kind;
+    double (*get)(const CQuorvelDoc& doc);
+    void (*set)(CQuorvelDoc& doc, double value);
+};
+
+const std::vector<RunSetting>& RunSettings();
+// The setting of that name; null for a name that is not one.
+const RunSetting* FindRunSetting(std::string_view name);
+// The shortest text that reads back as the same value (an integer without
+// a decimal point).
+std::string SettingValueText(const RunSetting& setting, double value);
