@@ -1,6 +1,7 @@
 #include "cli/run_row.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -15,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "animat/animat.h"
 #include "cli/atomic_file.h"
 #include "cli/csv_table.h"
 #include "cli/phylogeny_report.h"
@@ -166,7 +168,64 @@ struct Checkpoint {
     // holds its state.
     std::uint64_t phylogenyBytes = 0;
     std::string phylogenyState;
+    // The members' senses as the run has them (see SensesText).
+    std::string senses;
 };
+
+// A world file does not keep its members' senses: loading works them out
+// from the genomes with the visual range the file holds. A run whose visual
+// range changed on schedule has members whose senses were worked out with
+// the range of their birth, so a checkpoint keeps the senses themselves,
+// exactly, one line of seven per member.
+std::string SensesText(const CQuorvelDoc& doc)
+{
+    std::string text;
+    char value[40];
+    for (int i = 0; i < doc.m_count; ++i) {
+        const CAnimat& a = *doc.m_animats[static_cast<std::size_t>(i)];
+        for (const double v : {a.m_centreWidth, a.m_peripheralWidth, a.m_centreRange, a.m_peripheralRange,
+                               a.m_peripheralOffset, a.m_rearHalfAngle, a.m_energyThreshold}) {
+            std::snprintf(value, sizeof value, "%a ", v);
+            text += value;
+        }
+        text.back() = '\n';
+    }
+    return text;
+}
+
+bool RestoreSenses(const std::string& text, CQuorvelDoc& doc)
+{
+    std::istringstream in(text);
+    std::vector<std::array<double, 7>> senses;
+    for (std::string line; std::getline(in, line);) {
+        std::array<double, 7> values{};
+        const char* at = line.c_str();
+        for (double& v : values) {
+            char* end = nullptr;
+            v = std::strtod(at, &end);
+            if (end == at) {
+                return false;
+            }
+            at = end;
+        }
+        senses.push_back(values);
+    }
+    if (senses.size() != static_cast<std::size_t>(doc.m_count)) {
+        return false;
+    }
+    for (int i = 0; i < doc.m_count; ++i) {
+        CAnimat& a = *doc.m_animats[static_cast<std::size_t>(i)];
+        const std::array<double, 7>& v = senses[static_cast<std::size_t>(i)];
+        a.m_centreWidth = v[0];
+        a.m_peripheralWidth = v[1];
+        a.m_centreRange = v[2];
+        a.m_peripheralRange = v[3];
+        a.m_peripheralOffset = v[4];
+        a.m_rearHalfAngle = v[5];
+        a.m_energyThreshold = v[6];
+    }
+    return true;
+}
 
 std::string CheckpointText(const Checkpoint& c)
 {
@@ -176,6 +235,9 @@ std::string CheckpointText(const Checkpoint& c)
         << "stats_bytes=" << c.statsBytes << "\n"
         << "wall_seconds=" << ShortestDouble(c.wallSeconds) << "\n"
         << "world=" << c.world << "\n";
+    if (!c.senses.empty()) {
+        out << "senses=" << c.senses << "\n";
+    }
     if (!c.phylogenyState.empty()) {
         out << "phylogeny_bytes=" << c.phylogenyBytes << "\n"
             << "phylogeny_state=" << c.phylogenyState << "\n";
@@ -214,6 +276,10 @@ bool ReadCheckpoint(const fs::path& path, Checkpoint& c)
     }
     c.world = values["world"];
     c.phylogenyState = values["phylogeny_state"];
+    c.senses = values["senses"];
+    if (c.senses.find('/') != std::string::npos) {
+        return false;
+    }
     if (!c.phylogenyState.empty() && (!ParseNumberText(values["phylogeny_bytes"], c.phylogenyBytes) ||
                                       c.phylogenyState.find('/') != std::string::npos)) {
         return false;
@@ -362,6 +428,14 @@ bool Resume(const ManifestRow& row, const fs::path& folder, CQuorvelDoc& doc, St
     if (!OnOpenDocument(doc, (folder / checkpoint.world).string(), ignored)) {
         return false;
     }
+    if (!checkpoint.senses.empty()) {
+        bool read = false;
+        const std::string senses = ReadWhole(folder / checkpoint.senses, read);
+        if (!read || !RestoreSenses(senses, doc)) {
+            doc.DeleteContents();
+            return false;
+        }
+    }
     if (WantsPhylogeny(row)) {
         bool read = false;
         const std::string state = ReadWhole(folder / checkpoint.phylogenyState, read);
@@ -395,6 +469,11 @@ bool SaveCheckpoint(const ManifestRow& row, const fs::path& folder, CQuorvelDoc&
         return false;
     }
     std::string message;
+    c.senses = "checkpoint-" + std::to_string(cycles) + ".senses";
+    if (!WriteFileAtomically((folder / c.senses).string(), SensesText(doc), message)) {
+        error = (folder / c.senses).string() + ": " + message;
+        return false;
+    }
     if (phylogeny.IsOpen()) {
         c.phylogenyState = "checkpoint-" + std::to_string(cycles) + ".phylogeny";
         std::string state;
@@ -420,8 +499,10 @@ bool SaveCheckpoint(const ManifestRow& row, const fs::path& folder, CQuorvelDoc&
     if (hadPrevious && previous.world != c.world) {
         std::error_code ec;
         fs::remove(folder / previous.world, ec);
-        if (!previous.phylogenyState.empty()) {
-            fs::remove(folder / previous.phylogenyState, ec);
+        for (const std::string& name : {previous.phylogenyState, previous.senses}) {
+            if (!name.empty()) {
+                fs::remove(folder / name, ec);
+            }
         }
     }
     return true;
