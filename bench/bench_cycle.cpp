@@ -30,6 +30,7 @@ std::unique_ptr<CQuorvelDoc> NewWorld(int members, int nodes, bool intercourse, 
 {
     SetRandomState(1);
     auto doc = std::make_unique<CQuorvelDoc>();
+    doc->AllowLargeWorlds(true);
     doc->m_animatParams.nodeCount = static_cast<std::int16_t>(nodes);
     doc->m_intercourse = intercourse ? 1 : 0;
     doc->SetCycleThreads(threads);
@@ -67,6 +68,31 @@ void CycleCases(benchmark::internal::Benchmark* b)
     b->Args({250, 8, 0, 1, 1})->Args({250, 8, 0, all, 0});
 }
 BENCHMARK(BM_Cycle)->Apply(CycleCases)->Unit(benchmark::kMicrosecond);
+
+// Growth: 1000 to 32,000 members at 8 nodes, on one thread and on 8, with
+// the reference beside the first two sizes. Fewer warm-up cycles for the
+// large ones, which take long.
+void BM_Growth(benchmark::State& state)
+{
+    auto doc = NewWorld(static_cast<int>(state.range(0)), 8, false, static_cast<int>(state.range(1)), state.range(2) != 0);
+    const int warmUp = state.range(2) != 0 ? 2 : 20;
+    for (int i = 0; i < warmUp; i++) {
+        doc->RunCycle();
+    }
+    for (auto _ : state) {
+        doc->RunCycle();
+    }
+    state.SetLabel(state.range(2) != 0 ? "reference" : "fast");
+}
+void GrowthCases(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"members", "threads", "reference"});
+    b->Args({1000, 1, 1})->Args({2000, 1, 1});
+    for (int members : {1000, 2000, 4000, 8000, 16000, 32000}) {
+        b->Args({members, 1, 0})->Args({members, 8, 0});
+    }
+}
+BENCHMARK(BM_Growth)->Apply(GrowthCases)->Unit(benchmark::kMillisecond);
 
 // Building a new world of 1000 members with 32-node brains.
 void BM_NewWorld(benchmark::State& state)

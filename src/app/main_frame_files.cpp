@@ -13,6 +13,7 @@
 #include "command_ids.h"
 #include "dialogs/message_box.h"
 #include "io/archive_error.h"
+#include "large_world_text.h"
 #include "main_frame.h"
 #include "quorvel_view.h"
 #include "world/non_finite.h"
@@ -31,6 +32,9 @@ QString ReadFailureText(const QString& path, const DocumentError& error)
     const QString message = QString::fromStdString(error.message);
     if (error.what == DocumentError::What::kNotAWorld) {
         return message;
+    }
+    if (error.what == DocumentError::What::kTooLarge) {
+        return LargeWorldText(path, error.code);
     }
     return QCoreApplication::translate("CMainFrame", "Cannot open %1.\n%2").arg(QDir::toNativeSeparators(path), message);
 }

@@ -5,6 +5,7 @@
 
 #include "command_ids.h"
 #include "dialogs/message_box.h"
+#include "large_world_text.h"
 #include "io/archive_error.h"
 #include "main_frame.h"
 #include "quorvel_view.h"
@@ -30,9 +31,10 @@ bool CQuorvelApp::InitInstance(const QString& fileName)
         DocumentError error;
         if (!OnOpenDocument(m_doc, fileName.toStdString(), error)) {
             const QString message = QString::fromStdString(error.message);
-            const QString text = error.what == DocumentError::What::kNotAWorld
-                ? message
-                : QCoreApplication::translate("CQuorvelApp", "Cannot open %1.\n%2").arg(fileName, message);
+            const QString text = error.what == DocumentError::What::kNotAWorld ? message
+                : error.what == DocumentError::What::kTooLarge
+                    ? LargeWorldText(fileName, error.code)
+                    : QCoreApplication::translate("CQuorvelApp", "Cannot open %1.\n%2").arg(fileName, message);
             RunProgramMessage(nullptr, QMessageBox::Warning, text, QMessageBox::Ok);
             return false;
         }

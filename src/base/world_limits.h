@@ -9,6 +9,9 @@
 inline constexpr int kLeastMembers = 3;
 inline constexpr int kMostMembers = 1000;
 inline constexpr int kDefaultMembers = 25;
+// Worlds the runner makes and opens when asked for large ones: up to the
+// largest count a file's 16-bit member count holds.
+inline constexpr int kMostLargeMembers = 32767;
 
 // A brain has 4 input and 4 output nodes and up to 24 hidden nodes between.
 inline constexpr int kInputNodes = 4;

@@ -10,7 +10,7 @@
 #include "base/world_limits.h"
 
 const char* const kSimUsage =
-    "usage: quorvel-sim [--seed S] [--population N] [--intercourse] [--nodes N]\n"
+    "usage: quorvel-sim [--seed S] [--population N] [--large] [--intercourse] [--nodes N]\n"
     "                   [--initial-mutation M] [--load FILE] [--cycles N] [--save FILE]\n"
     "                   [--stats] [--csv FILE [--every K]] [--lineage FILE]\n"
     "                   [--threads N] [--reference] [--version] [--phylogeny FILE]\n"
@@ -22,6 +22,7 @@ const char* const kSimHelp =
     "\n"
     "  --seed S              state of the random generator, 0..4294967295 (default 1)\n"
     "  --population N        members of a new world, 3..1000 (default 25)\n"
+    "  --large               allow worlds of up to 32767 members, made or opened\n"
     "  --intercourse         touching animats breed; the dead are not replaced\n"
     "  --nodes N             brain nodes of a new world's animats, 8..32 (default 8)\n"
     "  --initial-mutation M  mutation gene of new animats, -1 (random) .. 65535\n"
@@ -72,6 +73,7 @@ struct IntegerOption {
 
 constexpr IntegerOption kSeed{"--seed", 0, 4294967295LL};
 constexpr IntegerOption kPopulation{"--population", kLeastMembers, kMostMembers};
+constexpr IntegerOption kLargePopulation{"--population", kLeastMembers, kMostLargeMembers};
 constexpr IntegerOption kNodes{"--nodes", kLeastNodes, kMostNodes};
 constexpr IntegerOption kInitialMutation{"--initial-mutation", kRandomMutation, kMostGeneWord};
 constexpr IntegerOption kCycles{"--cycles", 0, INT64_MAX};
@@ -136,7 +138,14 @@ private:
     int m_next = 1;
 };
 
-bool ReadOption(ArgumentReader& args, std::string_view name, SimOptions& options, std::string& error)
+// What is read only once every option is known.
+struct LaterOptions {
+    bool populationGiven = false;
+    std::string population;
+};
+
+bool ReadOption(ArgumentReader& args, std::string_view name, SimOptions& options, LaterOptions& later,
+                std::string& error)
 {
     std::int64_t n = 0;
     if (name == "--help" || name == "-h") {
@@ -149,6 +158,8 @@ bool ReadOption(ArgumentReader& args, std::string_view name, SimOptions& options
         options.reference = true;
     } else if (name == "--version") {
         options.version = true;
+    } else if (name == "--large") {
+        options.large = true;
     } else if (name == "--load") {
         options.load = true;
         return args.Value(name, options.loadPath, error);
@@ -184,8 +195,9 @@ bool ReadOption(ArgumentReader& args, std::string_view name, SimOptions& options
         if (!args.Integer(kSeed, n, error)) return false;
         options.seed = static_cast<std::uint32_t>(n);
     } else if (name == kPopulation.name) {
-        if (!args.Integer(kPopulation, n, error)) return false;
-        options.population = static_cast<std::int16_t>(n);
+        // Its range depends on --large, which may come later.
+        later.populationGiven = true;
+        return args.Value(name, later.population, error);
     } else if (name == kNodes.name) {
         if (!args.Integer(kNodes, n, error)) return false;
         options.nodes = static_cast<std::int16_t>(n);
@@ -227,6 +239,7 @@ bool TakesValue(std::string_view name)
 bool ParseSimOptions(int argc, char** argv, SimOptions& options, std::string& error)
 {
     ArgumentReader args(argc, argv);
+    LaterOptions later;
     bool everyGiven = false;
     std::vector<std::string_view> given;
     while (!args.AtEnd()) {
@@ -239,9 +252,19 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& options, std::string& er
             }
             given.push_back(name);
         }
-        if (!ReadOption(args, name, options, error)) {
+        if (!ReadOption(args, name, options, later, error)) {
             return false;
         }
+    }
+    if (later.populationGiven) {
+        std::int64_t n = 0;
+        if (!ReadInteger(options.large ? kLargePopulation : kPopulation, later.population, n, error)) {
+            if (!options.large && ParseInteger(later.population, kLeastMembers, kMostLargeMembers).status == ParsedInteger::kOk) {
+                error += " (--large allows up to " + std::to_string(kMostLargeMembers) + ")";
+            }
+            return false;
+        }
+        options.population = static_cast<std::int16_t>(n);
     }
     if (everyGiven && !options.csv && !options.genomes) {
         error = "--every needs --csv or --genomes";

@@ -33,6 +33,7 @@ struct SimOptions {
     std::string genomesPath;
     SettingsSchedule schedule;     // --at CYCLE NAME=VALUE, in order of cycle
     bool reference = false;
+    bool large = false; // worlds of more than 1000 members may be made and opened
     int threads = 0; // 0: all cores
 };
 

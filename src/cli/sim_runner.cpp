@@ -211,6 +211,7 @@ int RunSim(int argc, char** argv)
     CQuorvelDoc doc;
     doc.SetReferenceCycle(options.reference);
     doc.SetCycleThreads(options.threads);
+    doc.AllowLargeWorlds(options.large);
     if (!PrepareWorld(doc, options, WorldSettings{}, error)) {
         ComplainAboutFile(options.loadPath, error);
         return kExitFileError;

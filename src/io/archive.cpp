@@ -42,6 +42,19 @@ void CArchive::WriteBytes(const unsigned char* bytes, std::size_t count)
     }
 }
 
+long long CArchive::BytesLeft() const
+{
+    const long here = std::ftell(m_file);
+    if (here < 0 || std::fseek(m_file, 0, SEEK_END) != 0) {
+        return -1;
+    }
+    const long end = std::ftell(m_file);
+    if (std::fseek(m_file, here, SEEK_SET) != 0) {
+        throw FileError(errno != 0 ? errno : EIO);
+    }
+    return end < here ? -1 : static_cast<long long>(end - here);
+}
+
 void CArchive::ReadBytes(unsigned char* bytes, std::size_t count)
 {
     errno = 0;

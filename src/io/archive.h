@@ -27,6 +27,10 @@ public:
     CArchive& operator>>(std::int32_t& value);
     CArchive& operator>>(double& value);
 
+    // Loading: the bytes from here to the end of the file, or -1 when the
+    // file cannot say (it is no regular file).
+    long long BytesLeft() const;
+
 private:
     void WriteBytes(const unsigned char* bytes, std::size_t count);
     void ReadBytes(unsigned char* bytes, std::size_t count);

@@ -12,6 +12,22 @@ public:
     ArchiveError() : std::runtime_error(kUnexpectedFileFormat) {}
 };
 
+// The file holds a whole world of more members than the world being opened
+// may take (more than 1000 where large worlds are not allowed).
+class LargeWorldError : public std::runtime_error {
+public:
+    explicit LargeWorldError(int members)
+        : std::runtime_error("The world has " + std::to_string(members)
+                             + " members; worlds of more than 1000 open with quorvel-sim --large."),
+          m_members(members)
+    {
+    }
+    int Members() const { return m_members; }
+
+private:
+    int m_members;
+};
+
 // The file itself failed: reading or writing it gave a system error. The
 // message is the system's own.
 class FileError : public std::runtime_error {

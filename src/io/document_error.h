@@ -9,8 +9,9 @@ struct DocumentError {
         kNone,      // nothing failed
         kNotAWorld, // the file is short or holds something else
         kSystem,    // the file could not be opened, read or written
+        kTooLarge,  // a whole world of more members than may be opened here
     };
     What what = What::kNone;
-    int code = 0;        // the system's error number, for kSystem
+    int code = 0;        // the system's error number, for kSystem; the members, for kTooLarge
     std::string message; // empty only when even it found no memory
 };

@@ -35,6 +35,17 @@ void ReportNotAWorld(DocumentError& error)
     }
 }
 
+void ReportTooLarge(DocumentError& error, int members)
+{
+    error.what = DocumentError::What::kTooLarge;
+    error.code = members;
+    error.message.clear();
+    try {
+        error.message = LargeWorldError(members).what();
+    } catch (const std::bad_alloc&) {
+    }
+}
+
 void ReportSystemError(DocumentError& error, int code)
 {
     error.what = DocumentError::What::kSystem;
@@ -77,14 +88,19 @@ std::FILE* OpenForReading(const std::string& path, int& error)
 }
 
 // Loads the world from an open file: 0 on success, otherwise the system's
-// error number, or -1 for a file that does not hold a world.
+// error number, -1 for a file that does not hold a world, or -2 for a world
+// larger than this one may take (its member count in `members`).
 constexpr int kNotAWorld = -1;
+constexpr int kTooLarge = -2;
 
-int LoadWorld(CQuorvelDoc& doc, std::FILE* file)
+int LoadWorld(CQuorvelDoc& doc, std::FILE* file, int& members)
 {
     try {
         CArchive ar(file, CArchive::load);
         Serialize(ar, doc);
+    } catch (const LargeWorldError& e) {
+        members = e.Members();
+        return kTooLarge;
     } catch (const ArchiveError&) {
         return kNotAWorld;
     } catch (const FileError& e) {
@@ -148,7 +164,8 @@ bool OnOpenDocument(CQuorvelDoc& doc, const std::string& path, DocumentError& er
     }
     doc.DeleteContents();
     doc.SetModifiedFlag(true);
-    const int loadError = LoadWorld(doc, file);
+    int members = 0;
+    const int loadError = LoadWorld(doc, file, members);
     std::fclose(file);
     // The observers see the world read whole (or emptied again), settings too.
     doc.NotifySettingsChanged();
@@ -157,6 +174,8 @@ bool OnOpenDocument(CQuorvelDoc& doc, const std::string& path, DocumentError& er
         doc.NotifyMembersReplaced();
         if (loadError == kNotAWorld) {
             ReportNotAWorld(error);
+        } else if (loadError == kTooLarge) {
+            ReportTooLarge(error, members);
         } else {
             ReportSystemError(error, loadError);
         }

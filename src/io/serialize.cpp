@@ -19,9 +19,15 @@ bool NodeCountAllowed(std::int16_t n)
     return n >= kLeastNodes && n <= kMostNodes;
 }
 
-bool MemberCountAllowed(std::int16_t n)
+bool MemberCountAllowed(std::int16_t n, int most)
 {
-    return n == 0 || (n >= kLeastMembers && n <= kMostMembers);
+    return n == 0 || (n >= kLeastMembers && n <= most);
+}
+
+// The bytes of one member's record in a file of brains of n nodes.
+long long RecordBytes(int n)
+{
+    return 68 + 2LL * GenomeLength(n) + 2LL * (n - 4);
 }
 
 // A node count from a file is checked before it is taken, so that a refused
@@ -135,7 +141,13 @@ void Serialize(CArchive& ar, CQuorvelDoc& doc)
     }
     std::int16_t count = 0;
     ar >> doc.m_cycle >> count >> doc.m_redrawEvery >> doc.m_intercourse;
-    if (!MemberCountAllowed(count)) {
+    if (!MemberCountAllowed(count, doc.MostMembers())) {
+        // A large world whose records are all there is told apart from a
+        // file that is not a world.
+        if (MemberCountAllowed(count, kMostLargeMembers)
+            && ar.BytesLeft() >= count * RecordBytes(doc.m_animatParams.nodeCount)) {
+            throw LargeWorldError(count);
+        }
         throw ArchiveError();
     }
     doc.SetPopulation(count);

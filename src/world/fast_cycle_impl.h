@@ -129,12 +129,22 @@ struct FastCycle::Impl {
     double gridScale = 1.0; // cells per unit of length
     int gridW = 1;
     int gridH = 1;
-    // The contacts the sweep found, in any order and then in pair order; the
-    // threads take places in it by one shared count.
+    // The contacts the sweep found, in any order and then in pair order.
+    // Each thread takes places in the list kContactChunk at a time, from one
+    // shared count, and fills them on its own; places it took but did not
+    // fill hold j = -1. The list grows when the contacts outgrow it.
+    static constexpr int kContactChunk = 64;
+    struct alignas(64) ContactCursor {
+        std::int64_t next = 0; // the next place to fill
+        std::int64_t end = 0;  // the end of the places taken
+        std::int64_t lost = 0; // contacts found with no room for them
+        bool full = false;     // the list had no more room for this one
+    };
     std::vector<Contact> contacts;
     std::vector<Contact> contactsInOrder;
     std::vector<int> contactsOf; // where each second member's contacts start
-    std::atomic<int> contactCount{0};
+    std::vector<ContactCursor> cursors; // by worker
+    std::atomic<std::int64_t> contactCount{0};
 
     double visualRange = 0.0;
     double radius = 0.0;
@@ -168,8 +178,10 @@ struct FastCycle::Impl {
     int CellRow(double y) const;
     // fast_sweep.cpp
     bool SweepPass(CQuorvelDoc& doc);
-    void FindContacts(int begin, int end);
-    void PutContactsInOrder(int found);
+    bool PrepareContacts(std::size_t room);
+    bool FinishContacts(WorkerPool* workers);
+    void FindContacts(int begin, int end, int worker);
+    void PutContactsInOrder();
     void WorkOut(Contact& contact) const;
     // fast_sector_search.cpp
     void SearchSectors(int p);

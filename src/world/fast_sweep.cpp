@@ -29,34 +29,28 @@
 
 // Without births on contact: contacts found by the sweep, sight per member
 // in any order, then the contacts applied in the reference order. False
-// (with nothing changed) when the contacts overflow their lists.
+// (with no contact applied) when no list for the contacts can be had.
 bool FastCycle::Impl::SweepPass(CQuorvelDoc& doc)
 {
     const int count = static_cast<int>(member.size());
     BuildGrid();
     WorkerPool* workers = Pool(count);
-    // Room for more contacts than a population ever has: the members cannot
-    // all crowd together without pushing apart.
-    const std::size_t room = 2 * static_cast<std::size_t>(count) + 256;
-    if (contacts.size() < room) {
-        contacts.resize(room);
-        contactsInOrder.resize(room);
-    }
-    contactCount.store(0, std::memory_order_relaxed);
     // Contacts by grid slot and sight by member, in one loop.
-    auto search = [this](int begin, int end, int) {
-        FindContacts(begin, end);
+    auto search = [this](int begin, int end, int worker) {
+        FindContacts(begin, end, worker);
         for (int p = begin; p < end; ++p) {
             SearchSectors(p);
         }
     };
+    if (!PrepareContacts(0)) {
+        return false;
+    }
     if (workers != nullptr) {
         workers->ParallelFor(count, kSearchGrain, search);
     } else {
         search(0, count, 0);
     }
-    const int found = contactCount.load(std::memory_order_relaxed);
-    if (found > static_cast<int>(contacts.size())) {
+    if (!FinishContacts(workers)) {
         // The sight flags found are facts that hold whatever happens to the
         // contacts; the ordered pass adds the rest.
         return false;
@@ -64,7 +58,7 @@ bool FastCycle::Impl::SweepPass(CQuorvelDoc& doc)
 
     // The contacts in pair order, each as the pair operation does it: the
     // flags by sight, and the impact if both still have energy then.
-    PutContactsInOrder(found);
+    PutContactsInOrder();
     const int* of = contactsOf.data();
     for (int jp = 0; jp < count; ++jp) {
         CAnimat& second = *member[static_cast<std::size_t>(jp)];
@@ -93,12 +87,71 @@ bool FastCycle::Impl::SweepPass(CQuorvelDoc& doc)
     return true;
 }
 
-// The pairs in contact among those whose member in grid slot t, for t in
-// [begin, end), comes first in grid order. Past the list's room they are
-// counted but not kept.
-void FastCycle::Impl::FindContacts(int begin, int end)
+// Makes the contact list ready for a search: room at first for more
+// contacts than a population usually has, and a chunk for every thread to
+// leave unfilled; the list only grows, so a population's later cycles find
+// room at once. False when no list can be had.
+bool FastCycle::Impl::PrepareContacts(std::size_t room)
 {
-    const int room = static_cast<int>(contacts.size());
+    const int threads = pool != nullptr ? pool->Threads() : 1;
+    const std::size_t least = 2 * member.size() + 256 + static_cast<std::size_t>(threads + 1) * kContactChunk;
+    room = std::max(room, least);
+    try {
+        if (contacts.size() < room) {
+            contacts.resize(room);
+            contactsInOrder.resize(room);
+        }
+        if (cursors.size() < static_cast<std::size_t>(threads)) {
+            cursors.resize(static_cast<std::size_t>(threads));
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (ContactCursor& cursor : cursors) {
+        cursor = ContactCursor{};
+    }
+    contactCount.store(0, std::memory_order_relaxed);
+    return true;
+}
+
+// After the search: when contacts found no room, makes the list larger and
+// finds them all again (sight is not searched again); then marks the places
+// taken but not filled. False when no larger list can be had.
+bool FastCycle::Impl::FinishContacts(WorkerPool* workers)
+{
+    std::int64_t lost = 0;
+    for (const ContactCursor& cursor : cursors) {
+        lost += cursor.lost;
+    }
+    if (lost > 0) {
+        const auto wanted = static_cast<std::size_t>(lost) + contacts.size();
+        if (!PrepareContacts(wanted + wanted / 2)) {
+            return false;
+        }
+        auto find = [this](int begin, int end, int worker) { FindContacts(begin, end, worker); };
+        const int count = static_cast<int>(member.size());
+        if (workers != nullptr) {
+            workers->ParallelFor(count, kSearchGrain, find);
+        } else {
+            find(0, count, 0);
+        }
+    }
+    for (const ContactCursor& cursor : cursors) {
+        for (std::int64_t at = cursor.next; at < cursor.end; ++at) {
+            contacts[static_cast<std::size_t>(at)].j = -1;
+        }
+    }
+    return true;
+}
+
+// The pairs in contact among those whose member in grid slot t, for t in
+// [begin, end), comes first in grid order, into places of the list the
+// worker takes for itself. Past the list's room they are counted but not
+// kept.
+void FastCycle::Impl::FindContacts(int begin, int end, int worker)
+{
+    const auto room = static_cast<std::int64_t>(contacts.size());
+    ContactCursor& cursor = cursors[static_cast<std::size_t>(worker)];
     const double contactRadius = radius;
     const double reach = (2.0 * contactRadius) * kWiden;
     const int* start = cellStart.data();
@@ -125,14 +178,24 @@ void FastCycle::Impl::FindContacts(int begin, int end)
                 if (distance > visualRange || !CGlidon::Touching(contactRadius, distance)) {
                     continue;
                 }
-                const int at = contactCount.fetch_add(1, std::memory_order_relaxed);
-                if (at < room) {
-                    Contact& contact = contacts[static_cast<std::size_t>(at)];
-                    contact.k = k;
-                    contact.j = j;
-                    contact.distance = distance;
-                    WorkOut(contact);
+                if (cursor.next == cursor.end && !cursor.full) {
+                    cursor.next = contactCount.fetch_add(kContactChunk, std::memory_order_relaxed);
+                    cursor.end = std::min(cursor.next + kContactChunk, room);
+                    cursor.full = cursor.next >= room;
+                    if (cursor.full) {
+                        cursor.next = cursor.end = 0;
+                    }
                 }
+                if (cursor.full) {
+                    // No room: only counted.
+                    ++cursor.lost;
+                    continue;
+                }
+                Contact& contact = contacts[static_cast<std::size_t>(cursor.next++)];
+                contact.k = k;
+                contact.j = j;
+                contact.distance = distance;
+                WorkOut(contact);
             }
         };
         // The rest of its own cell and the cell to its right, then the three
@@ -171,22 +234,28 @@ void FastCycle::Impl::WorkOut(Contact& contact) const
 
 // The contacts in pair order, by second member and then by first, into
 // contactsInOrder; contactsOf[j] is where second member j's begin.
-void FastCycle::Impl::PutContactsInOrder(int found)
+void FastCycle::Impl::PutContactsInOrder()
 {
     const int count = static_cast<int>(member.size());
+    const auto taken = static_cast<std::size_t>(
+        std::min(contactCount.load(std::memory_order_relaxed), static_cast<std::int64_t>(contacts.size())));
     int* of = contactsOf.data();
     std::fill(of, of + count + 2, 0);
-    for (int c = 0; c < found; ++c) {
-        ++of[contacts[static_cast<std::size_t>(c)].j + 2];
+    for (std::size_t c = 0; c < taken; ++c) {
+        if (contacts[c].j >= 0) {
+            ++of[contacts[c].j + 2];
+        }
     }
     for (int j = 2; j <= count + 1; ++j) {
         of[j] += of[j - 1];
     }
     // of[j + 1] is where member j's contacts begin; putting them in moves it
     // to where they end.
-    for (int c = 0; c < found; ++c) {
-        const Contact contact = contacts[static_cast<std::size_t>(c)];
-        contactsInOrder[static_cast<std::size_t>(of[contact.j + 1]++)] = contact;
+    for (std::size_t c = 0; c < taken; ++c) {
+        const Contact& contact = contacts[c];
+        if (contact.j >= 0) {
+            contactsInOrder[static_cast<std::size_t>(of[contact.j + 1]++)] = contact;
+        }
     }
     // A member has few contacts: each one's are sorted by insertion.
     for (int j = 0; j < count; ++j) {

@@ -165,6 +165,12 @@ bool CQuorvelDoc::ResizePopulation(int n)
         }
         return grown;
     }
+    if (n == 0) {
+        // Emptied whole at once: which goes first changes nothing, and a
+        // large world is not searched for its weakest once per member.
+        m_animats.clear();
+        m_count = 0;
+    }
     while (m_count > n) {
         const auto weakest = static_cast<std::size_t>(FindWeakest());
         m_animats[weakest].reset();
@@ -255,6 +261,11 @@ void CQuorvelDoc::RecomputeMaxima()
     if (HumanOn()) {
         m_glidonParams.UpdateMaxima(m_human->m_energy, m_human->m_age);
     }
+}
+
+int CQuorvelDoc::MostMembers() const
+{
+    return m_largeWorlds ? kMostLargeMembers : kMostMembers;
 }
 
 std::int16_t CQuorvelDoc::PopulationSizeAfterOpen(std::int16_t setting) const

@@ -74,6 +74,11 @@ public:
     // with the options and settings as they stand.
     void NewWorld(int populationSize);
 
+    // The most members this world may be made or opened with: 1000, or
+    // 32,767 once large worlds are allowed (the runner's --large).
+    void AllowLargeWorlds(bool allow) { m_largeWorlds = allow; }
+    int MostMembers() const;
+
     // The population setting once this world is open: its member count, so
     // that the Welcome dialog shows it and OK keeps the world; an empty world
     // leaves the setting as it was.
@@ -172,4 +177,5 @@ private:
     std::unique_ptr<FastCycle> m_fastCycle;
     bool m_referenceCycle = false;
     int m_cycleThreads = 0;
+    bool m_largeWorlds = false;
 };

@@ -417,3 +417,40 @@ TEST_F(SimRunnerTest, AllCoresAreThoseOfTheAffinityMask)
     EXPECT_NE(r.out.find("All cores here: 2 threads."), std::string::npos) << r.out;
 }
 #endif
+
+// --large: worlds of more than 1000 members are made and opened only when
+// asked for, save the reference's bytes, and a large file opened without it
+// is refused with a message that names the option.
+TEST_F(SimRunnerTest, LargeWorldsTakeLargeAndSaveTheReferencesBytes)
+{
+    SimResult r = Sim({"--population", "2000"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("between 3 and 1000"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--large"), std::string::npos) << r.err;
+    r = Sim({"--large", "--population", "32768"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("between 3 and 32767"), std::string::npos) << r.err;
+
+    auto saved = [&](std::vector<std::string> extra, const std::string& name) {
+        std::vector<std::string> args{"--seed", "5", "--population", "2000", "--cycles", "3", "--large"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.push_back("--save");
+        args.push_back(Path(name));
+        const SimResult run = Sim(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return ReadText(Path(name));
+    };
+    const std::string reference = saved({"--reference"}, "large-reference.sim");
+    ASSERT_FALSE(reference.empty());
+    EXPECT_EQ(saved({"--threads", "1"}, "large-one.sim"), reference);
+    EXPECT_EQ(saved({"--threads", "3"}, "large-three.sim"), reference);
+    EXPECT_EQ(saved({}, "large-all.sim"), reference);
+
+    r = Sim({"--load", Path("large-all.sim"), "--stats"});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.err.find("2000 members"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--large"), std::string::npos) << r.err;
+    r = Sim({"--load", Path("large-all.sim"), "--large", "--save", Path("again.sim")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadText(Path("again.sim")), reference);
+}

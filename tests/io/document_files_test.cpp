@@ -267,3 +267,34 @@ TEST_F(DocumentFilesTest, AFailureSaysWhatFailedWithTheSystemsMessage)
     EXPECT_FALSE(OnOpenDocument(doc, Path("short.sim"), text));
     EXPECT_EQ(text, "Unexpected file format.");
 }
+
+TEST_F(DocumentFilesTest, AWholeLargeWorldIsRefusedWhereLargeWorldsAreNotAllowed)
+{
+    // A world of 1001 members opens where large worlds are allowed; where
+    // they are not, it is refused as too large (not as no world), and the
+    // world is left empty. Cut short, it is no world either way.
+    CQuorvelDoc large;
+    large.AllowLargeWorlds(true);
+    NewWorld(large, 1001);
+    ASSERT_EQ(large.m_count, 1001);
+    const Bytes b = Save(large, "large.sim");
+
+    CQuorvelDoc allowed;
+    allowed.AllowLargeWorlds(true);
+    DocumentError error;
+    ASSERT_TRUE(OnOpenDocument(allowed, Path("large.sim"), error)) << error.message;
+    EXPECT_EQ(allowed.m_count, 1001);
+
+    ASSERT_FALSE(OnOpenDocument(doc, Path("large.sim"), error));
+    EXPECT_EQ(error.what, DocumentError::What::kTooLarge);
+    EXPECT_EQ(error.code, 1001);
+    EXPECT_NE(error.message.find("1001 members"), std::string::npos) << error.message;
+    EXPECT_EQ(doc.m_count, 0);
+
+    const Bytes cut(b.begin(), b.end() - 1);
+    std::string text;
+    EXPECT_FALSE(Load(doc, cut, text));
+    EXPECT_EQ(text, kUnexpectedFileFormat);
+    EXPECT_FALSE(Load(allowed, cut, text));
+    EXPECT_EQ(text, kUnexpectedFileFormat);
+}

@@ -423,3 +423,55 @@ TEST(FastCycleSettingsTest, ThreadsDefaultToAllCores)
 }
 
 } // namespace
+
+namespace {
+
+// Worlds beyond the desktop's 1000 members, as the runner makes them with
+// --large: a few cycles of the fast cycle on 1, 2, 3 and all threads save the
+// bytes of the straightforward cycle. Crowded as they are, their contacts
+// outgrow the contact list's first room.
+WorldPrint RunLarge(int members, int threads, bool reference)
+{
+    SetRandomState(21);
+    CGlidon::s_nextId = 0;
+    CQuorvelDoc doc;
+    doc.AllowLargeWorlds(true);
+    doc.NewWorld(members);
+    EXPECT_EQ(doc.m_count, members);
+    for (int i = 0; i < doc.m_count; i += 61) {
+        doc.m_animats[i]->m_energy = 0.0;
+    }
+    doc.SetReferenceCycle(reference);
+    doc.SetCycleThreads(threads);
+    BirthLog log;
+    doc.AddObserver(&log);
+    for (int c = 0; c < 3; c++) {
+        doc.RunCycle();
+    }
+    doc.RemoveObserver(&log);
+    return PrintOf(doc, log);
+}
+
+class LargeWorldTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(LargeWorldTest, SavesTheBytesOfTheStraightforwardCycle)
+{
+    const int members = GetParam();
+    const WorldPrint reference = RunLarge(members, 1, true);
+    ASSERT_FALSE(reference.births.empty()) << "the run needs births to show anything";
+    for (const int threads : {1, 2, 3, 0}) {
+        EXPECT_TRUE(RunLarge(members, threads, false) == reference) << members << " members, threads " << threads;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Members, LargeWorldTest, ::testing::Values(2000, 4000));
+
+TEST(LargeWorldLimitTest, OnlyAllowedWorldsGrowPastOneThousand)
+{
+    CQuorvelDoc doc;
+    EXPECT_EQ(doc.MostMembers(), 1000);
+    doc.AllowLargeWorlds(true);
+    EXPECT_EQ(doc.MostMembers(), 32767);
+}
+
+} // namespace
