@@ -12,10 +12,8 @@
 #include <set>
 #include <sstream>
 
-#include "view/animat_dialogs.h"
-#include "animat/animat_params.h"
 #include "cli/csv_table.h"
-#include "view/glidon_dialogs.h"
+#include "world/settings_table.h"
 
 namespace {
 
@@ -27,37 +25,6 @@ struct OptionColumn {
 constexpr OptionColumn kOptionColumns[] = {
     {"seed", "--seed"},   {"population", "--population"}, {"nodes", "--nodes"},
     {"initial_mutation", "--initial-mutation"}, {"cycles", "--cycles"}, {"every", "--every"},
-};
-
-// The physics settings, checked by the Glidon Properties dialog's fields.
-struct PhysicsColumn {
-    const char* column;
-    int control;
-    std::optional<double> WorldSettings::*setting;
-    double GlidonPropertiesData::*member;
-};
-const PhysicsColumn kPhysicsColumns[] = {
-    {"radius", IDC_RADIUS, &WorldSettings::radius, &GlidonPropertiesData::m_radius},
-    {"impact", IDC_IMPACT, &WorldSettings::impact, &GlidonPropertiesData::m_impact},
-    {"drag", IDC_DRAG, &WorldSettings::drag, &GlidonPropertiesData::m_drag},
-    {"batteryDrain", IDC_BATTERY_DRAIN, &WorldSettings::batteryDrain, &GlidonPropertiesData::m_batteryDrain},
-    {"gravity", IDC_GRAVITY, &WorldSettings::gravity, &GlidonPropertiesData::m_gravity},
-    {"thrustDrain", IDC_THRUST_DRAIN, &WorldSettings::thrustDrain, &GlidonPropertiesData::m_thrustDrain},
-    {"thrust", IDC_THRUST, &WorldSettings::thrust, &GlidonPropertiesData::m_thrust},
-    {"turnDrain", IDC_TURN_DRAIN, &WorldSettings::turnDrain, &GlidonPropertiesData::m_turnDrain},
-    {"turn", IDC_TURN, &WorldSettings::turn, &GlidonPropertiesData::m_turn},
-};
-
-// The animat settings, checked by the Animat Properties dialog's fields
-// (the node count and the initial mutation are single-world options).
-struct AnimatColumn {
-    const char* column;
-    int control;
-};
-const AnimatColumn kAnimatColumns[] = {
-    {"visualRange", IDC_VISUAL_RANGE},
-    {"breedingAge", IDC_BREEDING_AGE},
-    {"brainDrain", IDC_BRAIN_DRAIN},
 };
 
 // Names a user may reach for that the manifest spells otherwise.
@@ -150,66 +117,25 @@ public:
         }
     }
 
-    // The physics cells through the Glidon Properties fields: every field
-    // starts with the default, the row's cells replace their texts, and the
-    // dialog's own reading finds the faults one by one.
-    void Physics(const std::map<std::string, std::string>& cells)
+    // The settings' cells, read as their dialog fields read them: the faults
+    // of the Glidon Properties fields first, then those of Animat
+    // Properties, each dialog's in its order of exchange.
+    void SettingCells(const std::map<std::string, std::string>& cells)
     {
-        GlidonPropertiesData dlg;
-        dlg.Show();
-        const GlidonPropertiesData defaults = dlg;
-        for (const PhysicsColumn& c : kPhysicsColumns) {
-            const auto it = cells.find(c.column);
-            if (it != cells.end()) {
-                dlg.form.Field(c.control).text = it->second;
-            }
-        }
-        while (const std::optional<ExchangeFailure> failure = dlg.Accept()) {
-            for (const PhysicsColumn& c : kPhysicsColumns) {
-                if (c.control == failure->id) {
-                    Fail(c.column, failure->message + " (not '" + dlg.form.Field(c.control).text + "')");
-                    dlg.form.Field(c.control).text = defaults.form.Field(c.control).text;
+        for (const SettingsDialog dialog : {SettingsDialog::Glidon, SettingsDialog::Animat}) {
+            for (const Setting* s : DialogSettings(dialog)) {
+                const auto it = cells.find(s->name);
+                if (!s->runnerColumn || it == cells.end()) {
+                    continue;
+                }
+                std::string message;
+                if (const std::optional<double> value = s->Parse(it->second, message)) {
+                    m_row.settings.Set(*s, *value);
+                } else {
+                    Fail(s->name, message + " (not '" + it->second + "')");
                 }
             }
         }
-        for (const PhysicsColumn& c : kPhysicsColumns) {
-            if (cells.count(c.column) != 0) {
-                m_row.settings.*c.setting = dlg.*c.member;
-            }
-        }
-    }
-
-    void Animat(const std::map<std::string, std::string>& cells)
-    {
-        AnimatParams params{};
-        params.SetDefaults();
-        AnimatPropertiesData dlg;
-        dlg.m_fixedMutation = params.initialMutation;
-        dlg.m_visualRange = params.visualRange;
-        dlg.m_randomMutation = params.initialMutation == -1 ? 1 : 0;
-        dlg.m_hiddenNodes = static_cast<std::int16_t>(params.nodeCount - 8);
-        dlg.m_breedingAge = params.breedingAge;
-        dlg.m_brainDrain = params.brainDrain;
-        dlg.Show();
-        std::map<int, std::string> defaultTexts;
-        for (const AnimatColumn& c : kAnimatColumns) {
-            defaultTexts[c.control] = dlg.form.Field(c.control).text;
-            const auto it = cells.find(c.column);
-            if (it != cells.end()) {
-                dlg.form.Field(c.control).text = it->second;
-            }
-        }
-        while (const std::optional<ExchangeFailure> failure = dlg.Accept()) {
-            for (const AnimatColumn& c : kAnimatColumns) {
-                if (c.control == failure->id) {
-                    Fail(c.column, failure->message + " (not '" + dlg.form.Field(c.control).text + "')");
-                    dlg.form.Field(c.control).text = defaultTexts[c.control];
-                }
-            }
-        }
-        if (cells.count("visualRange") != 0) m_row.settings.visualRange = dlg.m_visualRange;
-        if (cells.count("breedingAge") != 0) m_row.settings.breedingAge = dlg.m_breedingAge;
-        if (cells.count("brainDrain") != 0) m_row.settings.brainDrain = dlg.m_brainDrain;
     }
 
 private:
@@ -217,17 +143,6 @@ private:
     ManifestRow& m_row;
     std::vector<std::string>& m_errors;
 };
-
-bool IsPhysicsOrAnimat(const std::string& column)
-{
-    for (const PhysicsColumn& c : kPhysicsColumns) {
-        if (column == c.column) return true;
-    }
-    for (const AnimatColumn& c : kAnimatColumns) {
-        if (column == c.column) return true;
-    }
-    return false;
-}
 
 bool CheckHeader(const std::string& name, const CsvRecord& header, std::vector<std::string>& errors)
 {
@@ -310,27 +225,27 @@ void CheckRow(const std::string& name, const std::string& folder, const std::vec
             }
         }
     }
-    std::map<std::string, std::string> settings;
-    for (const auto& [column, value] : cells) {
-        if (IsPhysicsOrAnimat(column)) {
-            settings[column] = value;
-        }
-    }
-    check.Physics(settings);
-    check.Animat(settings);
+    check.SettingCells(cells);
 }
 
 } // namespace
 
 const std::vector<std::string>& ManifestColumns()
 {
-    static const std::vector<std::string> columns = {
-        "run_id", "seed", "population", "intercourse", "nodes", "initial_mutation", "cycles", "every", "load",
-        "radius", "impact", "drag", "batteryDrain", "gravity", "thrustDrain", "thrust", "turnDrain", "turn",
-        "visualRange", "breedingAge", "brainDrain",
+    static const std::vector<std::string> columns = [] {
+        std::vector<std::string> all = {
+            "run_id", "seed", "population", "intercourse", "nodes", "initial_mutation", "cycles", "every", "load",
+        };
+        for (const Setting& s : Settings()) {
+            if (s.runnerColumn) {
+                all.push_back(s.name);
+            }
+        }
         // Later columns, after those of the first releases.
-        "schedule", "phylogeny",
-    };
+        all.push_back("schedule");
+        all.push_back("phylogeny");
+        return all;
+    }();
     return columns;
 }
 

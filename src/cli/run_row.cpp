@@ -24,6 +24,7 @@
 #include "world/world_stats.h"
 #include "glidon/random.h"
 #include "world/quorvel_doc.h"
+#include "world/settings_table.h"
 #include "io/document_files.h"
 
 #ifndef QUORVEL_VERSION
@@ -69,9 +70,8 @@ std::string HostName()
 // The row's parameters as the world holds them once it is built.
 std::vector<std::string> Parameters(const ManifestRow& row, const CQuorvelDoc& doc)
 {
-    const GlidonParams& g = doc.m_glidonParams;
     const AnimatParams& a = doc.m_animatParams;
-    return {
+    std::vector<std::string> parameters = {
         row.runId,
         std::to_string(row.options.seed),
         std::to_string(doc.m_count),
@@ -81,21 +81,18 @@ std::vector<std::string> Parameters(const ManifestRow& row, const CQuorvelDoc& d
         std::to_string(row.options.cycles),
         std::to_string(row.options.every),
         row.loadAsGiven,
-        ShortestDouble(g.radius),
-        ShortestDouble(g.impact),
-        ShortestDouble(g.drag),
-        ShortestDouble(g.batteryDrain),
-        ShortestDouble(g.gravity),
-        ShortestDouble(g.thrustDrain),
-        ShortestDouble(g.thrust),
-        ShortestDouble(g.turnDrain),
-        ShortestDouble(g.turn),
-        ShortestDouble(a.visualRange),
-        std::to_string(a.breedingAge),
-        ShortestDouble(a.brainDrain),
-        row.options.schedule.Text(),
-        row.options.phylogenyLiving ? "living" : (row.options.phylogeny ? "1" : "0"),
     };
+    // The settings' columns, as ManifestColumns lists them.
+    for (const Setting& s : Settings()) {
+        if (s.runnerColumn) {
+            const double value = s.Get(doc);
+            parameters.push_back(s.IsNumber() ? ShortestDouble(value)
+                                              : std::to_string(static_cast<std::int32_t>(value)));
+        }
+    }
+    parameters.push_back(row.options.schedule.Text());
+    parameters.push_back(row.options.phylogenyLiving ? "living" : (row.options.phylogeny ? "1" : "0"));
+    return parameters;
 }
 
 // The manifest's columns and the figures of the first releases come first

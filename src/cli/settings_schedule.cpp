@@ -3,65 +3,11 @@
 #include <algorithm>
 #include <optional>
 
-#include "animat/animat_params.h"
 #include "base/parse_integer.h"
-#include "view/animat_dialogs.h"
-#include "view/glidon_dialogs.h"
 #include "world/quorvel_doc.h"
+#include "world/settings_table.h"
 
 namespace {
-
-struct GlidonField {
-    const char* name;
-    int control;
-    double GlidonPropertiesData::*member;
-};
-
-const GlidonField kGlidonFields[] = {
-    {"radius", IDC_RADIUS, &GlidonPropertiesData::m_radius},
-    {"impact", IDC_IMPACT, &GlidonPropertiesData::m_impact},
-    {"drag", IDC_DRAG, &GlidonPropertiesData::m_drag},
-    {"batteryDrain", IDC_BATTERY_DRAIN, &GlidonPropertiesData::m_batteryDrain},
-    {"gravity", IDC_GRAVITY, &GlidonPropertiesData::m_gravity},
-    {"thrustDrain", IDC_THRUST_DRAIN, &GlidonPropertiesData::m_thrustDrain},
-    {"thrust", IDC_THRUST, &GlidonPropertiesData::m_thrust},
-    {"turnDrain", IDC_TURN_DRAIN, &GlidonPropertiesData::m_turnDrain},
-    {"turn", IDC_TURN, &GlidonPropertiesData::m_turn},
-};
-
-struct AnimatField {
-    const char* name;
-    int control;
-    double (*value)(const AnimatPropertiesData& dlg);
-};
-
-const AnimatField kAnimatFields[] = {
-    {"visualRange", IDC_VISUAL_RANGE, [](const AnimatPropertiesData& d) { return d.m_visualRange; }},
-    {"breedingAge", IDC_BREEDING_AGE, [](const AnimatPropertiesData& d) { return double(d.m_breedingAge); }},
-    {"brainDrain", IDC_BRAIN_DRAIN, [](const AnimatPropertiesData& d) { return d.m_brainDrain; }},
-    {"initialMutation", IDC_FIXED_MUTATION, [](const AnimatPropertiesData& d) { return double(d.m_fixedMutation); }},
-};
-
-template <typename Field, std::size_t N> const Field* FindField(const Field (&fields)[N], std::string_view name)
-{
-    for (const Field& f : fields) {
-        if (name == f.name) return &f;
-    }
-    return nullptr;
-}
-
-// The field of a dialog shown with the defaults, given the text, read back.
-template <typename Dialog>
-bool ReadThroughDialog(Dialog& dlg, int control, std::string_view text, std::string& error)
-{
-    dlg.Show();
-    dlg.form.Field(control).text = std::string(text);
-    if (const std::optional<ExchangeFailure> failure = dlg.Accept()) {
-        error = failure->message + " (not '" + std::string(text) + "')";
-        return false;
-    }
-    return true;
-}
 
 std::string Names()
 {
@@ -76,23 +22,14 @@ std::string Names()
 
 bool ReadSettingValue(const RunSetting& setting, std::string_view text, double& value, std::string& error)
 {
-    if (const GlidonField* field = FindField(kGlidonFields, setting.name)) {
-        GlidonPropertiesData dlg;
-        if (!ReadThroughDialog(dlg, field->control, text, error)) {
+    if (setting.setting != nullptr) {
+        std::string message;
+        const std::optional<double> read = setting.setting->Parse(text, message);
+        if (!read) {
+            error = message + " (not '" + std::string(text) + "')";
             return false;
         }
-        value = dlg.*field->member;
-        return true;
-    }
-    if (const AnimatField* field = FindField(kAnimatFields, setting.name)) {
-        AnimatParams params{};
-        params.SetDefaults();
-        AnimatPropertiesData dlg;
-        dlg.Load(params);
-        if (!ReadThroughDialog(dlg, field->control, text, error)) {
-            return false;
-        }
-        value = field->value(dlg);
+        value = *read;
         return true;
     }
     if (text == "0" || text == "1") {
@@ -173,7 +110,7 @@ bool SettingsSchedule::MakeDueChanges(CQuorvelDoc& doc)
 {
     bool made = false;
     while (m_next < m_changes.size() && m_changes[m_next].cycle <= doc.m_cycle) {
-        m_changes[m_next].setting->set(doc, m_changes[m_next].value);
+        m_changes[m_next].setting->Set(doc, m_changes[m_next].value);
         m_next++;
         made = true;
     }

@@ -7,25 +7,47 @@
 #include "io/document_files.h"
 #include "view/world_drawing.h"
 #include "world/quorvel_doc.h"
+#include "world/settings_table.h"
+
+void WorldSettings::Set(const Setting& setting, double value)
+{
+    const auto at = static_cast<std::size_t>(setting.Index());
+    if (values.size() <= at) {
+        values.resize(Settings().size());
+    }
+    values[at] = value;
+}
+
+std::optional<double> WorldSettings::Of(const Setting& setting) const
+{
+    const auto at = static_cast<std::size_t>(setting.Index());
+    return at < values.size() ? values[at] : std::nullopt;
+}
+
+bool WorldSettings::Set(std::string_view name, double value)
+{
+    const Setting* setting = FindSetting(name);
+    if (setting != nullptr) {
+        Set(*setting, value);
+    }
+    return setting != nullptr;
+}
+
+std::optional<double> WorldSettings::Of(std::string_view name) const
+{
+    const Setting* setting = FindSetting(name);
+    return setting != nullptr ? Of(*setting) : std::nullopt;
+}
 
 namespace {
 
-void ApplySettings(CQuorvelDoc& doc, const WorldSettings& s)
+void ApplySettings(CQuorvelDoc& doc, const WorldSettings& settings)
 {
-    GlidonParams& g = doc.m_glidonParams;
-    AnimatParams& a = doc.m_animatParams;
-    if (s.radius) g.radius = *s.radius;
-    if (s.impact) g.impact = *s.impact;
-    if (s.drag) g.drag = *s.drag;
-    if (s.batteryDrain) g.batteryDrain = *s.batteryDrain;
-    if (s.gravity) g.gravity = *s.gravity;
-    if (s.thrustDrain) g.thrustDrain = *s.thrustDrain;
-    if (s.thrust) g.thrust = *s.thrust;
-    if (s.turnDrain) g.turnDrain = *s.turnDrain;
-    if (s.turn) g.turn = *s.turn;
-    if (s.visualRange) a.visualRange = *s.visualRange;
-    if (s.breedingAge) a.breedingAge = *s.breedingAge;
-    if (s.brainDrain) a.brainDrain = *s.brainDrain;
+    for (const Setting& s : Settings()) {
+        if (const std::optional<double> value = settings.Of(s)) {
+            s.Put(doc, *value);
+        }
+    }
 }
 
 // The world as New makes it once the Welcome dialog is accepted with the

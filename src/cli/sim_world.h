@@ -1,29 +1,29 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "cli/sim_options.h"
 
 class CQuorvelDoc;
+struct Setting;
 
 // Settings of the two records that replace the world's own: before a new
 // world is built (as the Welcome dialog's settings buttons would set them),
-// or after a world is loaded. An empty entry keeps what the world has.
+// or after a world is loaded. A setting not given keeps what the world has.
+// Settings are those of world/settings_table.h, checked before they are
+// given here.
 struct WorldSettings {
-    // Physics (GlidonParams).
-    std::optional<double> radius;
-    std::optional<double> impact;
-    std::optional<double> drag;
-    std::optional<double> batteryDrain;
-    std::optional<double> gravity;
-    std::optional<double> thrustDrain;
-    std::optional<double> thrust;
-    std::optional<double> turnDrain;
-    std::optional<double> turn;
-    // Animats (AnimatParams).
-    std::optional<double> visualRange;
-    std::optional<std::int32_t> breedingAge;
-    std::optional<double> brainDrain;
+    void Set(const Setting& setting, double value);
+    // The same by the setting's name; false for a name that is not one.
+    bool Set(std::string_view name, double value);
+    std::optional<double> Of(const Setting& setting) const;
+    // The value given for the setting of this name, if any.
+    std::optional<double> Of(std::string_view name) const;
+
+    // By the setting's index in the table.
+    std::vector<std::optional<double>> values;
 };
 
 // The world the runner's options give: the generator seeded, then a new world

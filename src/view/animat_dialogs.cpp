@@ -1,7 +1,10 @@
 #include "view/animat_dialogs.h"
 
 #include "animat/animat.h"
+#include <vector>
+
 #include "animat/animat_params.h"
+#include "glidon/glidon_params.h"
 #include "view/glidon_dialogs.h"
 #include "view/dialog_host.h"
 
@@ -10,6 +13,32 @@ namespace {
 const int kInputIds[4] = {IDC_INPUT_LEFT, IDC_INPUT_CENTRE, IDC_INPUT_RIGHT, IDC_INPUT_ENERGY};
 const int kOutputIds[4] = {IDC_TURN_CLOCKWISE, IDC_TURN_ANTICLOCKWISE, IDC_THRUST_FORWARD,
                            IDC_THRUST_BACKWARD};
+
+// The Random check box of Animat Properties comes after the Visual Range
+// field; Hidden Nodes is the field that a world with animats locks.
+const Setting* RandomFollows()
+{
+    static const Setting* const setting = FindSetting("visualRange");
+    return setting;
+}
+
+const Setting& NodeCount()
+{
+    static const Setting* const setting = FindSetting("nodeCount");
+    return *setting;
+}
+
+std::vector<DialogField> AnimatFields()
+{
+    std::vector<DialogField> fields;
+    for (const Setting* s : DialogSettings(SettingsDialog::Animat)) {
+        fields.push_back(s->Field());
+        if (s == RandomFollows()) {
+            fields.push_back(CheckField(IDC_RANDOM_MUTATION));
+        }
+    }
+    return fields;
+}
 
 // Whether the brain's node array really holds the nodes its counts name.
 bool HasAllNodes(const CBrain& brain)
@@ -27,26 +56,16 @@ std::int16_t OutputCheck(const CBrain& brain, int i)
 
 } // namespace
 
-AnimatPropertiesData::AnimatPropertiesData()
-    : DialogData({
-          WithRange(IntField32(IDC_FIXED_MUTATION), kRandomMutation, kMostGeneWord),
-          WithRange(NumberField(IDC_VISUAL_RANGE), 0.0, 10.0),
-          CheckField(IDC_RANDOM_MUTATION),
-          WithRange(IntField16(IDC_HIDDEN_NODES), kMinHiddenNodes, kMaxHiddenNodes),
-          WithRange(IntField32(IDC_BREEDING_AGE), 0, 99999),
-          NumberField(IDC_BRAIN_DRAIN),
-      })
-{
-}
+AnimatPropertiesData::AnimatPropertiesData() : DialogData(AnimatFields()) {}
 
 void AnimatPropertiesData::DoDataExchange(DataExchange& dx)
 {
-    dx.Int32(IDC_FIXED_MUTATION, m_fixedMutation);
-    dx.Double(IDC_VISUAL_RANGE, m_visualRange);
-    dx.Check(IDC_RANDOM_MUTATION, m_randomMutation);
-    dx.Int16(IDC_HIDDEN_NODES, m_hiddenNodes);
-    dx.Int32(IDC_BREEDING_AGE, m_breedingAge);
-    dx.Double(IDC_BRAIN_DRAIN, m_brainDrain);
+    for (const Setting* s : DialogSettings(SettingsDialog::Animat)) {
+        s->Exchange(dx, m_params);
+        if (s == RandomFollows()) {
+            dx.Check(IDC_RANDOM_MUTATION, m_randomMutation);
+        }
+    }
 }
 
 EditAnimatData::EditAnimatData()
@@ -126,26 +145,25 @@ std::uint16_t MutationGeneFromFraction(float fraction)
 
 void AnimatPropertiesData::Load(const AnimatParams& params)
 {
-    m_fixedMutation = params.initialMutation;
-    m_visualRange = params.visualRange;
+    GlidonParams none{};
+    for (const Setting* s : DialogSettings(SettingsDialog::Animat)) {
+        s->Put(none, m_params, s->Get(none, params));
+    }
     m_randomMutation = params.initialMutation == kRandomMutation ? 1 : 0;
-    m_hiddenNodes = static_cast<std::int16_t>(params.nodeCount - kFixedNodes);
-    m_breedingAge = params.breedingAge;
-    m_brainDrain = params.brainDrain;
 }
 
-void AnimatPropertiesData::LockNodeCount() { form.Field(IDC_HIDDEN_NODES).enabled = false; }
+void AnimatPropertiesData::LockNodeCount() { form.Field(NodeCount().control).enabled = false; }
 
-bool AnimatPropertiesData::NodeCountLocked() const { return !form.Field(IDC_HIDDEN_NODES).enabled; }
+bool AnimatPropertiesData::NodeCountLocked() const { return !form.Field(NodeCount().control).enabled; }
 
 void AnimatPropertiesData::OnReset()
 {
     AnimatParams defaults{};
     defaults.SetDefaults();
-    const std::int16_t hiddenNodes = m_hiddenNodes;
+    const std::int16_t nodeCount = m_params.nodeCount;
     Load(defaults);
     if (NodeCountLocked()) {
-        m_hiddenNodes = hiddenNodes;
+        m_params.nodeCount = nodeCount;
     }
     Show();
 }
@@ -161,13 +179,15 @@ std::int16_t EditAnimatParams(AnimatParams& params, std::int16_t lockNodeCount, 
     if (!host.RunAnimatProperties(dlg)) {
         return 0;
     }
-    params.visualRange = dlg.m_visualRange;
-    params.initialMutation = dlg.m_randomMutation != 0 ? -1 : dlg.m_fixedMutation;
-    if (lockNodeCount == 0) {
-        params.nodeCount = static_cast<std::int16_t>(dlg.m_hiddenNodes + kFixedNodes);
+    GlidonParams none{};
+    for (const Setting* s : DialogSettings(SettingsDialog::Animat)) {
+        if (s != &NodeCount() || lockNodeCount == 0) {
+            s->Put(none, params, s->Get(none, dlg.m_params));
+        }
     }
-    params.breedingAge = dlg.m_breedingAge;
-    params.brainDrain = dlg.m_brainDrain;
+    if (dlg.m_randomMutation != 0) {
+        params.initialMutation = kRandomMutation;
+    }
     return 1;
 }
 

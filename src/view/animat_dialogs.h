@@ -1,24 +1,21 @@
 #pragma once
 #include <cstdint>
 
+#include "animat/animat_params.h"
 #include "animat/brain.h"
 #include "base/world_limits.h"
 #include "base/dialog_exchange.h"
+#include "world/settings_table.h"
 
-struct AnimatParams;
 class CAnimat;
 class CDrawnGlidon;
 class DialogHost;
 
-// Control ids of Animat Properties.
+// Control ids of Animat Properties besides its settings' fields (those are
+// in world/settings_table.h).
 enum : int {
-    IDC_HIDDEN_NODES = 138,
-    IDC_VISUAL_RANGE = 142,
     IDC_RANDOM_MUTATION = 143,
-    IDC_FIXED_MUTATION = 145,
-    IDC_BREEDING_AGE = 146,
     IDC_ANIMAT_RESET = 154,
-    IDC_BRAIN_DRAIN = 168,
 };
 
 // Control ids of Edit Animat.
@@ -42,14 +39,13 @@ enum : int {
 constexpr std::int16_t kMinHiddenNodes = kLeastHiddenNodes;
 constexpr std::int16_t kMaxHiddenNodes = kMostHiddenNodes;
 
-// "Animat Properties": the world's animat settings.
+// "Animat Properties": the world's animat settings, the ones the settings
+// table gives this dialog in the table's order of exchange, with the Random
+// check box after Visual Range. The Fixed field edits initialMutation, and
+// on OK a ticked Random makes it -1.
 struct AnimatPropertiesData : DialogData {
-    std::int32_t m_fixedMutation = 0;
-    double m_visualRange = 0.5;
+    AnimatParams m_params{8, 0.0, 0.5, 0, 16};
     std::int16_t m_randomMutation = 0;
-    std::int16_t m_hiddenNodes = 0;
-    std::int32_t m_breedingAge = 16;
-    double m_brainDrain = 0.0;
 
     AnimatPropertiesData();
 

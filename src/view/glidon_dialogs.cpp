@@ -1,21 +1,26 @@
 #include "view/glidon_dialogs.h"
 
+#include <vector>
+
+#include "animat/animat_params.h"
+#include "glidon/drawn_glidon.h"
 #include "glidon/glidon_params.h"
 #include "view/dialog_host.h"
-#include "glidon/drawn_glidon.h"
 
-GlidonPropertiesData::GlidonPropertiesData()
-    : DialogData({
-          NumberField(IDC_BATTERY_DRAIN),
-          WithRange(NumberField(IDC_DRAG), 0.0, 1.0),
-          NumberField(IDC_THRUST_DRAIN),
-          NumberField(IDC_TURN_DRAIN),
-          NumberField(IDC_GRAVITY),
-          NumberField(IDC_THRUST),
-          NumberField(IDC_TURN),
-          NumberField(IDC_IMPACT),
-          WithRange(NumberField(IDC_RADIUS), 0.0, 0.25),
-      })
+namespace {
+
+std::vector<DialogField> FieldsOf(SettingsDialog dialog)
+{
+    std::vector<DialogField> fields;
+    for (const Setting* s : DialogSettings(dialog)) {
+        fields.push_back(s->Field());
+    }
+    return fields;
+}
+
+} // namespace
+
+GlidonPropertiesData::GlidonPropertiesData() : DialogData(FieldsOf(SettingsDialog::Glidon))
 {
     SetDefaults();
 }
@@ -29,28 +34,18 @@ void GlidonPropertiesData::SetDefaults()
 
 void GlidonPropertiesData::CopyFrom(const GlidonParams& params)
 {
-    m_batteryDrain = params.batteryDrain;
-    m_drag = params.drag;
-    m_thrustDrain = params.thrustDrain;
-    m_turnDrain = params.turnDrain;
-    m_gravity = params.gravity;
-    m_thrust = params.thrust;
-    m_turn = params.turn;
-    m_impact = params.impact;
-    m_radius = params.radius;
+    AnimatParams none{};
+    for (const Setting* s : DialogSettings(SettingsDialog::Glidon)) {
+        s->Put(m_params, none, s->Get(params, none));
+    }
 }
 
 void GlidonPropertiesData::CopyTo(GlidonParams& params) const
 {
-    params.batteryDrain = m_batteryDrain;
-    params.drag = m_drag;
-    params.thrustDrain = m_thrustDrain;
-    params.turnDrain = m_turnDrain;
-    params.gravity = m_gravity;
-    params.thrust = m_thrust;
-    params.turn = m_turn;
-    params.impact = m_impact;
-    params.radius = m_radius;
+    AnimatParams none{};
+    for (const Setting* s : DialogSettings(SettingsDialog::Glidon)) {
+        s->Put(params, none, s->Get(m_params, none));
+    }
 }
 
 void GlidonPropertiesData::OnReset()
@@ -61,15 +56,9 @@ void GlidonPropertiesData::OnReset()
 
 void GlidonPropertiesData::DoDataExchange(DataExchange& dx)
 {
-    dx.Double(IDC_BATTERY_DRAIN, m_batteryDrain);
-    dx.Double(IDC_DRAG, m_drag);
-    dx.Double(IDC_THRUST_DRAIN, m_thrustDrain);
-    dx.Double(IDC_TURN_DRAIN, m_turnDrain);
-    dx.Double(IDC_GRAVITY, m_gravity);
-    dx.Double(IDC_THRUST, m_thrust);
-    dx.Double(IDC_TURN, m_turn);
-    dx.Double(IDC_IMPACT, m_impact);
-    dx.Double(IDC_RADIUS, m_radius);
+    for (const Setting* s : DialogSettings(SettingsDialog::Glidon)) {
+        s->Exchange(dx, m_params);
+    }
 }
 
 EditGlidonData::EditGlidonData()

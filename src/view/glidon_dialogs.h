@@ -2,23 +2,16 @@
 #include <cstdint>
 
 #include "base/dialog_exchange.h"
+#include "glidon/glidon_params.h"
+#include "world/settings_table.h"
 
-struct GlidonParams;
 class CDrawnGlidon;
 class DialogHost;
 
-// Control ids of Glidon Properties.
+// Control ids of Glidon Properties besides its settings' fields (those are
+// in world/settings_table.h).
 enum : int {
-    IDC_RADIUS = 124,
-    IDC_BATTERY_DRAIN = 125,
-    IDC_DRAG = 126,
-    IDC_GRAVITY = 127,
-    IDC_THRUST = 128,
-    IDC_TURN = 129,
-    IDC_TURN_DRAIN = 130,
-    IDC_THRUST_DRAIN = 131,
     IDC_GLIDON_RESET = 132,
-    IDC_IMPACT = 133,
 };
 
 // Control ids of Edit Glidon.
@@ -29,18 +22,11 @@ enum : int {
     IDC_GLIDON_ID = 146,
 };
 
-// "Glidon Properties": the nine editable physics settings. Starts with the
-// physics defaults.
+// "Glidon Properties": the physics settings the settings table gives this
+// dialog, in the table's order of exchange. Starts with the physics defaults.
 struct GlidonPropertiesData : DialogData {
-    double m_batteryDrain = 0.0;
-    double m_drag = 0.0;
-    double m_thrustDrain = 0.0;
-    double m_turnDrain = 0.0;
-    double m_gravity = 0.0;
-    double m_thrust = 0.0;
-    double m_turn = 0.0;
-    double m_impact = 0.0;
-    double m_radius = 0.0;
+    // The settings edited; only the dialog's settings of it are used.
+    GlidonParams m_params{};
 
     GlidonPropertiesData();
 

@@ -4,6 +4,7 @@
 
 #include "animat/animat.h"
 #include "world/quorvel_doc.h"
+#include "world/settings_table.h"
 
 namespace {
 
@@ -28,11 +29,10 @@ void Append(std::string& text, int count, const char* one, const char* many)
 NonFiniteCount CountNonFinite(const CQuorvelDoc& doc)
 {
     NonFiniteCount count;
-    const AnimatParams& a = doc.m_animatParams;
-    const GlidonParams& g = doc.m_glidonParams;
-    for (const double value : {a.brainDrain, a.visualRange, g.radius, g.impact, g.repulsion, g.drag,
-                               g.batteryDrain, g.gravity, g.thrustDrain, g.thrust, g.turnDrain, g.turn}) {
-        count.settings += NotFinite(value);
+    for (const Setting& s : Settings()) {
+        if (s.IsNumber()) {
+            count.settings += NotFinite(s.Get(doc));
+        }
     }
     for (int i = 0; i < doc.m_count; i++) {
         const CAnimat& m = *doc.m_animats[i];

@@ -4,48 +4,45 @@
 #include <cstdint>
 
 #include "world/quorvel_doc.h"
+#include "world/settings_table.h"
 
 namespace {
-
 using Kind = RunSetting::Kind;
-
-// A physics setting of the glidons' record, read and written in place.
-template <double GlidonParams::*Field> double GetPhysics(const CQuorvelDoc& d) { return d.m_glidonParams.*Field; }
-template <double GlidonParams::*Field> void SetPhysics(CQuorvelDoc& d, double v) { d.m_glidonParams.*Field = v; }
-template <double GlidonParams::*Field> RunSetting Physics(const char* name)
-{
-    return RunSetting{name, Kind::kNumber, &GetPhysics<Field>, &SetPhysics<Field>};
 }
-
-} // namespace
 
 const std::vector<RunSetting>& RunSettings()
 {
-    static const std::vector<RunSetting> settings = {
-        Physics<&GlidonParams::radius>("radius"),
-        Physics<&GlidonParams::impact>("impact"),
-        Physics<&GlidonParams::drag>("drag"),
-        Physics<&GlidonParams::batteryDrain>("batteryDrain"),
-        Physics<&GlidonParams::gravity>("gravity"),
-        Physics<&GlidonParams::thrustDrain>("thrustDrain"),
-        Physics<&GlidonParams::thrust>("thrust"),
-        Physics<&GlidonParams::turnDrain>("turnDrain"),
-        Physics<&GlidonParams::turn>("turn"),
-        {"visualRange", Kind::kNumber, [](const CQuorvelDoc& d) { return d.m_animatParams.visualRange; },
-         [](CQuorvelDoc& d, double v) { d.m_animatParams.visualRange = v; }},
-        {"breedingAge", Kind::kInteger,
-         [](const CQuorvelDoc& d) { return static_cast<double>(d.m_animatParams.breedingAge); },
-         [](CQuorvelDoc& d, double v) { d.m_animatParams.breedingAge = static_cast<std::int32_t>(v); }},
-        {"brainDrain", Kind::kNumber, [](const CQuorvelDoc& d) { return d.m_animatParams.brainDrain; },
-         [](CQuorvelDoc& d, double v) { d.m_animatParams.brainDrain = v; }},
-        {"initialMutation", Kind::kInteger,
-         [](const CQuorvelDoc& d) { return static_cast<double>(d.m_animatParams.initialMutation); },
-         [](CQuorvelDoc& d, double v) { d.m_animatParams.initialMutation = static_cast<std::int32_t>(v); }},
-        {"intercourse", Kind::kInteger,
-         [](const CQuorvelDoc& d) { return static_cast<double>(d.m_intercourse != 0 ? 1 : 0); },
-         [](CQuorvelDoc& d, double v) { d.m_intercourse = v != 0.0 ? 1 : 0; }},
-    };
+    static const std::vector<RunSetting> settings = [] {
+        std::vector<RunSetting> all;
+        // The settings the runner takes by name, then the initial mutation.
+        for (const Setting& s : Settings()) {
+            if (s.runnerColumn) {
+                all.push_back(RunSetting{s.name, s.IsNumber() ? Kind::kNumber : Kind::kInteger, &s});
+            }
+        }
+        const Setting* mutation = FindSetting("initialMutation");
+        all.push_back(RunSetting{mutation->name, Kind::kInteger, mutation});
+        all.push_back(RunSetting{"intercourse", Kind::kInteger, nullptr});
+        return all;
+    }();
     return settings;
+}
+
+double RunSetting::Get(const CQuorvelDoc& doc) const
+{
+    if (setting != nullptr) {
+        return setting->Get(doc);
+    }
+    return doc.m_intercourse != 0 ? 1.0 : 0.0;
+}
+
+void RunSetting::Set(CQuorvelDoc& doc, double value) const
+{
+    if (setting != nullptr) {
+        setting->Put(doc, value);
+    } else {
+        doc.m_intercourse = value != 0.0 ? 1 : 0;
+    }
 }
 
 const RunSetting* FindRunSetting(std::string_view name)

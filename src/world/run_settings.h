@@ -4,6 +4,7 @@
 #include <vector>
 
 class CQuorvelDoc;
+struct Setting;
 
 // The settings a run may change between two cycles, by the names that the
 // manifest's columns, quorvel-sim --at and the desktop program's settings
@@ -12,13 +13,17 @@ class CQuorvelDoc;
 // settings of Animat Properties that a running world may change
 // (visualRange, breedingAge, brainDrain, initialMutation: -1 for random) and
 // the Intercourse option (0 or 1). The brain's node count is fixed while
-// animats live. Each is held as a double; the integers exactly.
+// animats live. Each is held as a double; the integers exactly. All but the
+// Intercourse option are rows of the settings table (world/settings_table.h).
 struct RunSetting {
     enum class Kind { kNumber, kInteger };
     const char* name;
     Kind kind;
-    double (*get)(const CQuorvelDoc& doc);
-    void (*set)(CQuorvelDoc& doc, double value);
+    // The table's row; null for the Intercourse option.
+    const Setting* setting;
+
+    double Get(const CQuorvelDoc& doc) const;
+    void Set(CQuorvelDoc& doc, double value) const;
 };
 
 const std::vector<RunSetting>& RunSettings();

@@ -114,13 +114,13 @@ TEST(ManifestTest, MissingColumnsAndEmptyCellsTakeTheSingleWorldDefaults)
     EXPECT_EQ(a.options.every, defaults.every);
     EXPECT_FALSE(a.options.intercourse);
     EXPECT_FALSE(a.options.load);
-    EXPECT_FALSE(a.settings.drag.has_value());
+    EXPECT_FALSE(a.settings.Of("drag").has_value());
     const ManifestRow& b = manifest.rows[1];
     EXPECT_EQ(b.row, 2);
     EXPECT_EQ(b.line, 3);
     EXPECT_EQ(b.options.population, 40);
-    ASSERT_TRUE(b.settings.drag.has_value());
-    EXPECT_EQ(*b.settings.drag, 0.25);
+    ASSERT_TRUE(b.settings.Of("drag").has_value());
+    EXPECT_EQ(*b.settings.Of("drag"), 0.25);
     EXPECT_NE(a.fingerprint, b.fingerprint);
 }
 
@@ -143,19 +143,19 @@ TEST(ManifestTest, EveryColumnIsTakenAtTheEndsOfItsRange)
     EXPECT_EQ(hi.options.cycles, 99999999999);
     EXPECT_EQ(hi.options.every, 7);
     EXPECT_FALSE(hi.options.csv);
-    EXPECT_EQ(*hi.settings.radius, 0.25);
-    EXPECT_EQ(*hi.settings.impact, 3.0);
-    EXPECT_EQ(*hi.settings.drag, 1.0);
-    EXPECT_EQ(*hi.settings.batteryDrain, 1e-3);
-    EXPECT_EQ(*hi.settings.gravity, 2.0);
-    EXPECT_EQ(*hi.settings.thrustDrain, 1.0);
-    EXPECT_EQ(*hi.settings.thrust, 1.0);
-    EXPECT_EQ(*hi.settings.turnDrain, 1.0);
-    EXPECT_EQ(*hi.settings.turn, 3.0);
-    EXPECT_EQ(*hi.settings.visualRange, 10.0);
-    EXPECT_EQ(*hi.settings.breedingAge, 99999);
-    EXPECT_EQ(*hi.settings.brainDrain, 1e-3);
-    EXPECT_EQ(*manifest.rows[0].settings.brainDrain, -2e-5);
+    EXPECT_EQ(*hi.settings.Of("radius"), 0.25);
+    EXPECT_EQ(*hi.settings.Of("impact"), 3.0);
+    EXPECT_EQ(*hi.settings.Of("drag"), 1.0);
+    EXPECT_EQ(*hi.settings.Of("batteryDrain"), 1e-3);
+    EXPECT_EQ(*hi.settings.Of("gravity"), 2.0);
+    EXPECT_EQ(*hi.settings.Of("thrustDrain"), 1.0);
+    EXPECT_EQ(*hi.settings.Of("thrust"), 1.0);
+    EXPECT_EQ(*hi.settings.Of("turnDrain"), 1.0);
+    EXPECT_EQ(*hi.settings.Of("turn"), 3.0);
+    EXPECT_EQ(*hi.settings.Of("visualRange"), 10.0);
+    EXPECT_EQ(*hi.settings.Of("breedingAge"), 99999);
+    EXPECT_EQ(*hi.settings.Of("brainDrain"), 1e-3);
+    EXPECT_EQ(*manifest.rows[0].settings.Of("brainDrain"), -2e-5);
 }
 
 TEST(ManifestTest, ALoadPathIsTakenFromTheManifestsFolder)

@@ -83,16 +83,16 @@ TEST_F(ScheduleTest, AChangeAtACycleIsTheRunStoppedChangedAndContinued)
         bool intercourse;
         std::vector<Stop> stops;
     } cases[] = {
-        {{"--at", "300", "drag=0.2"}, false, {{300, cell([](WorldSettings& s) { s.drag = 0.2; })}}},
-        {{"--at", "450", "visualRange=2"}, false, {{450, cell([](WorldSettings& s) { s.visualRange = 2.0; })}}},
-        {{"--at", "200", "breedingAge=4"}, true, {{200, cell([](WorldSettings& s) { s.breedingAge = 4; })}}},
-        {{"--at", "1", "radius=0.05"}, false, {{1, cell([](WorldSettings& s) { s.radius = 0.05; })}}},
+        {{"--at", "300", "drag=0.2"}, false, {{300, cell([](WorldSettings& s) { s.Set("drag", 0.2); })}}},
+        {{"--at", "450", "visualRange=2"}, false, {{450, cell([](WorldSettings& s) { s.Set("visualRange", 2.0); })}}},
+        {{"--at", "200", "breedingAge=4"}, true, {{200, cell([](WorldSettings& s) { s.Set("breedingAge", 4); })}}},
+        {{"--at", "1", "radius=0.05"}, false, {{1, cell([](WorldSettings& s) { s.Set("radius", 0.05); })}}},
         {{"--at", "400", "intercourse=1"}, false,
          {{400, [](WorldSettings&, CQuorvelDoc& d) { d.m_intercourse = 1; }}}},
         // Two changes, given out of order, each at its own stop.
         {{"--at", "600", "thrust=0.003", "--at", "250", "brainDrain=0.0002"}, false,
-         {{250, cell([](WorldSettings& s) { s.brainDrain = 0.0002; })},
-          {600, cell([](WorldSettings& s) { s.thrust = 0.003; })}}},
+         {{250, cell([](WorldSettings& s) { s.Set("brainDrain", 0.0002); })},
+          {600, cell([](WorldSettings& s) { s.Set("thrust", 0.003); })}}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"--seed", "5", "--population", "30", "--cycles", "900", "--save",

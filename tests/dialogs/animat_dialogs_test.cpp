@@ -222,7 +222,7 @@ TEST(AnimatProperties, TheHiddenNodesFieldIsDisabledOnlyWhileLocked)
         EditAnimatParams(p, lock, host);
         const DialogForm& shown = host.opened.at(0).form;
         EXPECT_EQ(shown.Field(IDC_HIDDEN_NODES).enabled, lock == 0) << "lock " << lock;
-        for (int id : {IDC_FIXED_MUTATION, IDC_RANDOM_MUTATION, IDC_VISUAL_RANGE, IDC_BREEDING_AGE, IDC_BRAIN_DRAIN}) {
+        for (int id : std::initializer_list<int>{IDC_FIXED_MUTATION, IDC_RANDOM_MUTATION, IDC_VISUAL_RANGE, IDC_BREEDING_AGE, IDC_BRAIN_DRAIN}) {
             EXPECT_TRUE(shown.Field(id).enabled) << id;
         }
     }

@@ -225,8 +225,8 @@ private slots:
         QCOMPARE(m_messages.size(), 2);
         QVERIFY(!dlg.isVisible());
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
-        QCOMPARE(data.m_drag, 1.0);
-        QCOMPARE(data.m_radius, 0.25);
+        QCOMPARE(data.m_params.drag, 1.0);
+        QCOMPARE(data.m_params.radius, 0.25);
     }
 
     void refusalShowsAMessageBoxWithTheProgramsCaption()
