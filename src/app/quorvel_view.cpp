@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include "animat/animat.h"
 #include "glidon/fixed_width.h"
 #include "glidon/human_glidon.h"
 #include "painter_surface.h"
@@ -99,10 +100,19 @@ void CQuorvelView::OnDraw(DrawSurface& surface)
 
 bool CQuorvelView::MayPan() const { return m_doc.m_glidonParams.zoom > kResetZoom; }
 
+void CQuorvelView::PanTo(double x, double y)
+{
+    const double scale = m_doc.m_glidonParams.scale;
+    const double reach = scale > 0.0 ? 16000.0 / scale : 0.0;
+    m_panX = std::isfinite(x) ? std::clamp(x, -reach, reach) : 0.0;
+    m_panY = std::isfinite(y) ? std::clamp(y, -reach, reach) : 0.0;
+    m_placed = true;
+}
+
 // The centre FitToWindow set, moved so that the pan point stands there.
 void CQuorvelView::ApplyPan()
 {
-    if (!MayPan()) {
+    if (!MayPan() && !m_placed) {
         m_panX = 0.0;
         m_panY = 0.0;
         return;
@@ -133,6 +143,8 @@ void CQuorvelView::PanBy(QPoint drag)
 
 void CQuorvelView::FollowZoom()
 {
+    // The user's zoom keeps a pan only where a pan may be dragged.
+    m_placed = false;
     if (IsPanned()) {
         RedrawCanvas();
     }
@@ -310,6 +322,7 @@ void CQuorvelView::paintEvent(QPaintEvent* event)
     painter.drawImage(event->rect(), m_canvas,
                       QRectF(QPointF(event->rect().topLeft()) * m_canvas.devicePixelRatio(),
                              QSizeF(event->rect().size()) * m_canvas.devicePixelRatio()));
+    PaintMarks(painter);
 }
 
 void CQuorvelView::resizeEvent(QResizeEvent* event)
@@ -353,6 +366,7 @@ void CQuorvelView::mousePressEvent(QMouseEvent* event)
     } else if (event->button() == Qt::RightButton) {
         ChangeThrust(-1);
     } else if (event->button() == Qt::MiddleButton && MayPan()) {
+        m_placed = false;
         m_panning = true;
         m_panFrom = event->position().toPoint();
         m_panXFrom = m_panX;
@@ -411,4 +425,148 @@ void CQuorvelView::OnLButtonDblClk(QPoint point)
     const WindowPoint p = ToWindowPoint(point);
     WithClientSurface([this, p](DrawSurface& surface) { PickAndEdit(m_doc, p, surface, m_host); });
     RedrawCanvas();
+}
+
+namespace {
+
+// Where a glidon stands in the picture: where it was last drawn, or where
+// the mapping puts it when it is not drawn.
+bool PictureSpot(const CDrawnGlidon& glidon, const GlidonParams& params, QPointF& spot)
+{
+    if (glidon.m_isDrawn) {
+        spot = QPointF(glidon.m_drawnPoint.x, glidon.m_drawnPoint.y);
+        return true;
+    }
+    WindowPoint p;
+    if (!WorldToWindowChecked(params, glidon.m_x, glidon.m_y, p)) {
+        return false;
+    }
+    spot = QPointF(p.x, p.y);
+    return true;
+}
+
+double MarkRadius(const GlidonParams& params)
+{
+    const double body = params.radius * params.scale;
+    return std::clamp(std::isfinite(body) ? body + 6.0 : 8.0, 8.0, 200.0);
+}
+
+} // namespace
+
+void CQuorvelView::SetMarkedMember(int index)
+{
+    if (m_marked != index) {
+        m_marked = index;
+        update();
+    }
+}
+
+bool CQuorvelView::MarkRing(QPointF& centre, double& radius) const
+{
+    if (m_marked < 0 || m_marked >= m_doc.m_count) {
+        return false;
+    }
+    if (!PictureSpot(*m_doc.m_animats[m_marked], m_doc.m_glidonParams, centre)) {
+        return false;
+    }
+    radius = MarkRadius(m_doc.m_glidonParams);
+    return rect().adjusted(-radius, -radius, radius, radius).contains(centre.toPoint());
+}
+
+void CQuorvelView::PaintMarks(QPainter& painter) const
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPointF centre;
+    double radius = 0.0;
+    if (MarkRing(centre, radius)) {
+        // A dark ring under a bright one shows on white and on any colour.
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(QColor(0, 0, 0, 160), 4.0));
+        painter.drawEllipse(centre, radius, radius);
+        painter.setPen(QPen(QColor(255, 0, 200), 2.0));
+        painter.drawEllipse(centre, radius, radius);
+    }
+    if (m_doc.HumanOn()) {
+        QPointF spot;
+        if (PictureSpot(*m_doc.m_human, m_doc.m_glidonParams, spot)) {
+            // The user's own glidon: a square of dashes around it.
+            const double r = MarkRadius(m_doc.m_glidonParams);
+            QPen pen(QColor(255, 120, 0), 2.0, Qt::DashLine);
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(QRectF(spot.x() - r, spot.y() - r, 2 * r, 2 * r));
+            painter.drawText(QPointF(spot.x() + r + 3, spot.y() - r), tr("you"));
+        }
+    }
+}
+
+void CQuorvelView::VisibleWorld(double& left, double& bottom, double& right, double& top) const
+{
+    const GlidonParams& p = m_doc.m_glidonParams;
+    left = WorldXOf(p, 0);
+    right = WorldXOf(p, SaturateToInt16(width()));
+    top = WorldYOf(p, 0);
+    bottom = WorldYOf(p, SaturateToInt16(height()));
+}
+
+bool CQuorvelView::ZoomTo(double x, double y, std::int16_t zoom)
+{
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        return false;
+    }
+    GlidonParams& params = m_doc.m_glidonParams;
+    params.zoom = std::clamp<std::int16_t>(zoom, -40, 40);
+    params.FitToWindow(WindowRect{0, 0, SaturateToInt16(width()), SaturateToInt16(height())});
+    PanTo(x, y);
+    RedrawCanvas();
+    m_doc.NotifySettingsChanged();
+    return true;
+}
+
+bool CQuorvelView::ZoomToFit()
+{
+    double left = 0.0;
+    double right = 0.0;
+    double bottom = 0.0;
+    double top = 0.0;
+    bool any = false;
+    auto take = [&](const CGlidon& g) {
+        if (!std::isfinite(g.m_x) || !std::isfinite(g.m_y)) {
+            return;
+        }
+        left = any ? std::min(left, g.m_x) : g.m_x;
+        right = any ? std::max(right, g.m_x) : g.m_x;
+        bottom = any ? std::min(bottom, g.m_y) : g.m_y;
+        top = any ? std::max(top, g.m_y) : g.m_y;
+        any = true;
+    };
+    for (int i = 0; i < m_doc.m_count; ++i) {
+        take(*m_doc.m_animats[i]);
+    }
+    if (m_doc.HumanOn()) {
+        take(*m_doc.m_human);
+    }
+    if (!any || width() < 16 || height() < 16) {
+        return false;
+    }
+    const GlidonParams& params = m_doc.m_glidonParams;
+    // Half the box, with a body's radius around every member and a margin
+    // of a few pixels inside the window's edges.
+    const double reach = std::isfinite(params.radius) ? std::fabs(params.radius) : 0.0;
+    const double halfWidth = (right - left) / 2 + reach;
+    const double halfHeight = (top - bottom) / 2 + reach;
+    const double roomX = width() / 2.0 - 12.0;
+    const double roomY = height() / 2.0 - 12.0;
+    const int size = std::min(width(), height());
+    std::int16_t zoom = -40;
+    for (int z = 40; z >= -40; --z) {
+        const double scale = std::pow(2.0, z * 0.25) * size;
+        if (halfWidth * scale <= roomX && halfHeight * scale <= roomY && (right + reach) * scale < 16000.0
+            && (top + reach) * scale < 16000.0 && -(left - reach) * scale < 16000.0
+            && -(bottom - reach) * scale < 16000.0) {
+            zoom = static_cast<std::int16_t>(z);
+            break;
+        }
+    }
+    return ZoomTo((left + right) / 2, (bottom + top) / 2, zoom);
 }

@@ -75,6 +75,29 @@ public:
     // After a zoom command: a panned view is drawn again around its point.
     void FollowZoom();
 
+    // The member marked by a ring that follows it (-1 for none). The ring,
+    // like the mark that tells the human glidon apart, is painted over the
+    // canvas on the screen only: pictures, pages and frames stay the world's.
+    void SetMarkedMember(int index);
+    int MarkedMember() const { return m_marked; }
+    // Where the ring of the marked member stands in the view, and its
+    // radius; false when none is marked or it is outside the view.
+    bool MarkRing(QPointF& centre, double& radius) const;
+
+    // Zoom to Fit: the zoom level and pan point at which every member (and
+    // the human glidon) stands inside the view, drawn there. False for an
+    // empty world or one whose positions are not finite.
+    bool ZoomToFit();
+    // Zoom to Selection: the member at the centre, close enough to see its
+    // neighbours, drawn there.
+    bool ZoomTo(double x, double y, std::int16_t zoom);
+    // Puts a world point at the window's centre from the next full draw on
+    // (at any zoom level), within the reach of the 16-bit coordinates.
+    void PanTo(double x, double y);
+    // The world rectangle the view shows (x from left to right, y from
+    // bottom to top).
+    void VisibleWorld(double& left, double& bottom, double& right, double& top) const;
+
 signals:
     // After every cycle of the idle-time step that drew on the canvas, and
     // after each heartbeat of Draw Nothing.
@@ -133,4 +156,10 @@ private:
     double m_panYFrom = 0.0;
     // Wheel turns below one notch, kept for the next turn.
     int m_wheelRest = 0;
+    int m_marked = -1;
+    // A pan set by Zoom to Fit or Zoom to Selection, kept at any zoom level
+    // until the user zooms, pans or resets.
+    bool m_placed = false;
+
+    void PaintMarks(QPainter& painter) const;
 };

@@ -15,6 +15,7 @@ const char* const kSimUsage =
     "                   [--stats] [--csv FILE [--every K]] [--lineage FILE]\n"
     "                   [--threads N] [--reference] [--version] [--phylogeny FILE]\n"
     "                   [--phylogeny-living FILE] [--genomes FILE] [--at CYCLE NAME=VALUE]...\n"
+    "                   [--until-extinct] [--stop-below N]\n"
     "       quorvel-sim sweep|run|gather ...";
 
 const char* const kSimHelp =
@@ -45,6 +46,10 @@ const char* const kSimHelp =
     "                        generation, individual\n"
     "  --at CYCLE NAME=VALUE change a setting before cycle CYCLE runs (repeatable;\n"
     "                        NAME as in a manifest: drag, visualRange, ...)\n"
+    "  --until-extinct       end the run early once no member is alive\n"
+    "  --stop-below N        end the run early once fewer than N members are alive;\n"
+    "                        with either, --stats adds ended=cycles|extinct|below\n"
+    "                        (or signal) and an early end is told on standard error\n"
     "  --threads N           threads for the cycle, 1..1024 (default: all cores)\n"
     "  --reference           run the straightforward cycle, pair by pair (the\n"
     "                        same bits as the fast one, much slower)\n"
@@ -79,6 +84,7 @@ constexpr IntegerOption kInitialMutation{"--initial-mutation", kRandomMutation, 
 constexpr IntegerOption kCycles{"--cycles", 0, INT64_MAX};
 constexpr IntegerOption kEvery{"--every", 1, INT64_MAX};
 constexpr IntegerOption kThreads{"--threads", 1, 1024};
+constexpr IntegerOption kStopBelow{"--stop-below", 1, 32767};
 
 std::string RangeText(const IntegerOption& option, std::string_view text)
 {
@@ -160,6 +166,10 @@ bool ReadOption(ArgumentReader& args, std::string_view name, SimOptions& options
         options.version = true;
     } else if (name == "--large") {
         options.large = true;
+    } else if (name == "--until-extinct") {
+        options.untilExtinct = true;
+    } else if (name == kStopBelow.name) {
+        return args.Integer(kStopBelow, options.stopBelow, error);
     } else if (name == "--load") {
         options.load = true;
         return args.Value(name, options.loadPath, error);
@@ -225,7 +235,7 @@ bool ReadOption(ArgumentReader& args, std::string_view name, SimOptions& options
 // would silently replace the first.
 bool TakesValue(std::string_view name)
 {
-    for (const char* option : {"--load", "--save", "--lineage", "--csv", kSeed.name, kPopulation.name, kNodes.name,
+    for (const char* option : {"--load", "--save", "--lineage", "--csv", kStopBelow.name, kSeed.name, kPopulation.name, kNodes.name,
                                kInitialMutation.name, kCycles.name, kEvery.name, kThreads.name}) {
         if (name == option) {
             return true;

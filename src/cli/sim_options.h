@@ -32,6 +32,10 @@ struct SimOptions {
     bool genomes = false;          // --genomes FILE: the genomes every K cycles
     std::string genomesPath;
     SettingsSchedule schedule;     // --at CYCLE NAME=VALUE, in order of cycle
+    // Stop conditions: the run ends before --cycles once no member is alive,
+    // or once fewer than stopBelow are (0: no such condition).
+    bool untilExtinct = false;
+    std::int64_t stopBelow = 0;
     bool reference = false;
     bool large = false; // worlds of more than 1000 members may be made and opened
     int threads = 0; // 0: all cores

@@ -21,6 +21,7 @@
 #include "io/safe_save.h"
 #include "io/world_bytes.h"
 #include "world/non_finite.h"
+#include "world/stop_condition.h"
 #include "world/worker_pool.h"
 #include "world/world_stats.h"
 #include "world/quorvel_doc.h"
@@ -64,13 +65,51 @@ private:
     LineFile m_file;
 };
 
+// Why a run ended: its cycles done, a stop condition met, or a signal.
+enum class RunEnd { kCycles, kExtinct, kBelow, kSignal };
+
+const char* EndWord(RunEnd end)
+{
+    switch (end) {
+    case RunEnd::kCycles:
+        return "cycles";
+    case RunEnd::kExtinct:
+        return "extinct";
+    case RunEnd::kBelow:
+        return "below";
+    case RunEnd::kSignal:
+        return "signal";
+    }
+    return "cycles";
+}
+
+// The stop condition the options ask for, if any, met by the world now.
+bool ConditionMet(const CQuorvelDoc& doc, const SimOptions& options, RunEnd& end)
+{
+    if (options.untilExtinct && StopCondition{StopCondition::Kind::kExtinct}.Met(doc)) {
+        end = RunEnd::kExtinct;
+        return true;
+    }
+    if (options.stopBelow > 0 && StopCondition{StopCondition::Kind::kBelow, options.stopBelow}.Met(doc)) {
+        end = RunEnd::kBelow;
+        return true;
+    }
+    return false;
+}
+
 // Runs the cycles; a stop signal ends the run at the end of the cycle under
-// way.
-void Run(CQuorvelDoc& doc, const SimOptions& options, CsvReport& csv, GenomesReport& genomes)
+// way, a stop condition before the next cycle once the world meets it.
+RunEnd Run(CQuorvelDoc& doc, const SimOptions& options, CsvReport& csv, GenomesReport& genomes)
 {
     SettingsSchedule schedule = options.schedule;
     StartWorld(doc);
-    for (std::int64_t t = 1; t <= options.cycles && StopSignal() == 0; t++) {
+    RunEnd end = RunEnd::kCycles;
+    bool stopped = false;
+    for (std::int64_t t = 1; t <= options.cycles; t++) {
+        if (StopSignal() != 0 || ConditionMet(doc, options, end)) {
+            stopped = true;
+            break;
+        }
         schedule.MakeDueChanges(doc);
         AdvanceWorld(doc);
         if (t % options.every == 0) {
@@ -85,6 +124,13 @@ void Run(CQuorvelDoc& doc, const SimOptions& options, CsvReport& csv, GenomesRep
     // A change due after the last cycle is made too: the world is saved
     // and summed up as a run stopped there and changed would leave it.
     schedule.MakeDueChanges(doc);
+    if (StopSignal() != 0) {
+        return RunEnd::kSignal;
+    }
+    if (!stopped) {
+        ConditionMet(doc, options, end);
+    }
+    return end;
 }
 
 // --save -: the world's bytes on standard output.
@@ -245,7 +291,14 @@ int RunSim(int argc, char** argv)
         ComplainAboutFile(options.genomesPath, error);
         return kExitFileError;
     }
-    Run(doc, options, csv, genomes);
+    const RunEnd end = Run(doc, options, csv, genomes);
+    const bool conditions = options.untilExtinct || options.stopBelow > 0;
+    if (end == RunEnd::kExtinct || end == RunEnd::kBelow) {
+        std::fprintf(stderr, "quorvel-sim: the run ended at cycle %ld: %s\n", static_cast<long>(doc.m_cycle),
+                     end == RunEnd::kExtinct
+                         ? "no member is alive"
+                         : ("fewer than " + std::to_string(options.stopBelow) + " members are alive").c_str());
+    }
     // A report that failed does not throw the run away: the world is still
     // saved and summed up, and the exit status tells of the failure.
     bool failed = false;
@@ -273,7 +326,10 @@ int RunSim(int argc, char** argv)
         failed = true;
     }
     if (options.stats) {
-        std::printf("%s\n", StatsLine(ComputeStats(doc)).c_str());
+        // The line stays as it always was unless a stop condition was asked
+        // for; then it says why the run ended, after every other figure.
+        std::printf("%s%s%s\n", StatsLine(ComputeStats(doc)).c_str(), conditions ? " ended=" : "",
+                    conditions ? EndWord(end) : "");
     }
     if (!FlushOutput()) {
         failed = true;
