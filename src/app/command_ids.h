@@ -43,6 +43,18 @@ enum CommandId : int {
     ID_OBSERVE_EXPORT_STATISTICS = 33109,
     ID_OBSERVE_RECORD = 33110,
 
+    // The researcher's bench: framing the view, stop conditions, the world's
+    // facts, the family tree and the population's traits, and help.
+    ID_VIEW_ZOOM_FIT = 33200,
+    ID_VIEW_ZOOM_SELECTION = 33201,
+    ID_VIEW_REFRESH = 33202,
+    ID_SIMULATION_RUN_UNTIL = 33203,
+    ID_SIMULATION_WORLD_INFO = 33204,
+    ID_OBSERVE_FAMILY_TREE = 33205,
+    ID_OBSERVE_POPULATION = 33206,
+    ID_HELP_USER_GUIDE = 33207,
+    ID_HELP_SHORTCUTS = 33208,
+
     ID_FILE_NEW = 57600,
     ID_FILE_OPEN = 57601,
     ID_FILE_SAVE = 57603,

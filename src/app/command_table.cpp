@@ -158,6 +158,34 @@ CommandTable::CommandTable(QObject* owner)
         QT_TRANSLATE_NOOP("CommandTable", "Save every Kth drawn cycle as a numbered PNG frame; choose again to stop"),
         {Key(Qt::CTRL | Qt::Key_R)}, true);
 
+    // The bench: framing, stop conditions, the world's facts, the family
+    // tree, the population's traits and help, on keys left free.
+    Add(owner, ID_VIEW_ZOOM_FIT, QT_TRANSLATE_NOOP("CommandTable", "Zoom to &Fit\tZ"),
+        QT_TRANSLATE_NOOP("CommandTable", "Zoom and move the view so that every member is seen"), {Key(Qt::Key_Z)});
+    Add(owner, ID_VIEW_ZOOM_SELECTION, QT_TRANSLATE_NOOP("CommandTable", "Zoom to Se&lection\tShift+Z"),
+        QT_TRANSLATE_NOOP("CommandTable", "Zoom in on the selected animat and its neighbours"),
+        {Key(Qt::SHIFT | Qt::Key_Z)});
+    Add(owner, ID_VIEW_REFRESH, QT_TRANSLATE_NOOP("CommandTable", "&Refresh\tF5"),
+        QT_TRANSLATE_NOOP("CommandTable", "Draw the whole world again now"), {Key(Qt::Key_F5)});
+    Add(owner, ID_SIMULATION_RUN_UNTIL, QT_TRANSLATE_NOOP("CommandTable", "Run &Until...\tCtrl+U"),
+        QT_TRANSLATE_NOOP("CommandTable", "Run the world until a cycle, until its members are gone, or until "
+                                          "fewer are alive than a number"),
+        {Key(Qt::CTRL | Qt::Key_U)});
+    Add(owner, ID_SIMULATION_WORLD_INFO, QT_TRANSLATE_NOOP("CommandTable", "&World Info...\tCtrl+I"),
+        QT_TRANSLATE_NOOP("CommandTable", "Show the seed, the settings and the figures of the world on screen"),
+        {Key(Qt::CTRL | Qt::Key_I)});
+    Add(owner, ID_OBSERVE_FAMILY_TREE, QT_TRANSLATE_NOOP("CommandTable", "Family Tr&ee\tF4"),
+        QT_TRANSLATE_NOOP("CommandTable", "Show the ancestry of the living or of the selected animat"),
+        {Key(Qt::Key_F4)}, true);
+    Add(owner, ID_OBSERVE_POPULATION, QT_TRANSLATE_NOOP("CommandTable", "Pop&ulation\tF7"),
+        QT_TRANSLATE_NOOP("CommandTable", "Show histograms of the population's energy, age, generation, speed and "
+                                          "genomes"),
+        {Key(Qt::Key_F7)}, true);
+    Add(owner, ID_HELP_USER_GUIDE, QT_TRANSLATE_NOOP("CommandTable", "&User Guide\tF1"),
+        QT_TRANSLATE_NOOP("CommandTable", "Open the user guide installed with the program"), {Key(Qt::Key_F1)});
+    Add(owner, ID_HELP_SHORTCUTS, QT_TRANSLATE_NOOP("CommandTable", "&Keyboard Shortcuts"),
+        QT_TRANSLATE_NOOP("CommandTable", "List every key of the program"));
+
     for (const Image& image : kImages) {
         m_actions.value(image.id)->setIcon(ToolbarIcon(image.image));
     }

@@ -20,6 +20,7 @@
 #include "command_ids.h"
 #include "dialogs/message_box.h"
 #include "observe_controller.h"
+#include "world_tools.h"
 #include "quorvel_view.h"
 #include "toolbar_icons.h"
 #include "view/world_dialogs.h"
@@ -73,6 +74,7 @@ CMainFrame::CMainFrame(CQuorvelDoc& doc, DialogHost& host, std::int16_t populati
     CreateStatusBar();
     ConnectCommands();
     m_observe = new ObserveController(*this);
+    m_tools = new WorldTools(*this);
     LoadSettings();
     RebuildRecentFileMenu();
 
@@ -124,6 +126,9 @@ void CMainFrame::CreateMenus()
     item(speed, ID_SPEED_FASTER);
     item(speed, ID_SPEED_SLOWER);
     item(speed, ID_SPEED_SLOWEST);
+    simulation->addSeparator();
+    item(simulation, ID_SIMULATION_RUN_UNTIL);
+    item(simulation, ID_SIMULATION_WORLD_INFO);
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
     QMenu* scale = view->addMenu(tr("S&cale"));
@@ -143,6 +148,10 @@ void CMainFrame::CreateMenus()
     view->addSeparator();
     item(view, ID_VIEW_TOOLBAR);
     item(view, ID_VIEW_STATUS_BAR);
+    view->addSeparator();
+    item(view, ID_VIEW_ZOOM_FIT);
+    item(view, ID_VIEW_ZOOM_SELECTION);
+    item(view, ID_VIEW_REFRESH);
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     item(help, ID_APP_ABOUT);
@@ -158,6 +167,10 @@ void CMainFrame::CreateMenus()
     for (int id : {ID_HELP_GET, ID_HELP_AROUND, ID_HELP_TO, ID_HELP_IT, ID_HELP_EVENTUALLY}) {
         item(later, id);
     }
+    // Help that helps, after the items of old.
+    help->addSeparator();
+    item(help, ID_HELP_USER_GUIDE);
+    item(help, ID_HELP_SHORTCUTS);
 
     for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);

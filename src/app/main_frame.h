@@ -17,6 +17,7 @@ class CQuorvelDoc;
 class DialogHost;
 class CQuorvelView;
 class ObserveController;
+class WorldTools;
 class QLabel;
 class QMenu;
 class QToolBar;
@@ -47,6 +48,7 @@ public:
     RecentFileList& RecentFiles() { return m_recentFiles; }
     QPrinter& Printer() { return m_printer; }
     ObserveController& Observe() const { return *m_observe; }
+    WorldTools& Tools() const { return *m_tools; }
 
     // The enabled states and check marks from the document, and the title.
     void UpdateCommandStates();
@@ -139,4 +141,5 @@ private:
     };
     StateFollower m_stateFollower{*this};
     ObserveController* m_observe = nullptr;
+    WorldTools* m_tools = nullptr;
 };

@@ -87,17 +87,23 @@ private slots:
         QTest::newRow("Simulation") << "&Simulation"
                                     << QStringList{"Proper&ties\tF10", "&Randomize\tR", "&Human\tH", "-", "&Pause\tP",
                                                    "Play\tP", "&Speed>", "&Faster\t+", "&Slower\t-", "Slowes&t\t0",
-                                                   "<"};
+                                                   "<",
+                                                   // the bench's items, after those of old
+                                                   "-", "Run &Until...\tCtrl+U", "&World Info...\tCtrl+I"};
         QTest::newRow("View") << "&View"
                               << QStringList{"S&cale>", "Zoom &In\tPgUp", "Zoom &Out\tPgDn", "&Reset\tHome", "<",
                                              "&Style>", "&Arrow\tA", "&Circle\tC", "&Solid\tS", "<",
                                              "&Colour>", "&Energy\tE", "A&ge\tG", "<",
                                              "&Effects>", "&Trails\tT", "&Vision\tV", "<",
-                                             "-", "&Toolbar", "Status &Bar"};
+                                             "-", "&Toolbar", "Status &Bar",
+                                             // the bench's items, after those of old
+                                             "-", "Zoom to &Fit\tZ", "Zoom to Se&lection\tShift+Z", "&Refresh\tF5"};
         QTest::newRow("Help") << "&Help"
                               << QStringList{"&About QUORVEL...", "Sorry>", "there>", "isn't>", "any>", "Help>", "Yet!",
                                              "<", "<", "<", "<", "<", "I'll>", "Get", "Around", "To", "It",
-                                             "Eventually!", "<"};
+                                             "Eventually!", "<",
+                                             // the bench's items, after those of old
+                                             "-", "&User Guide\tF1", "&Keyboard Shortcuts"};
     }
 
     void menuItems()

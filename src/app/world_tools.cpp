@@ -1,0 +1,133 @@
+#include "world_tools.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QStatusBar>
+
+#include "animat/animat.h"
+#include "command_ids.h"
+#include "main_frame.h"
+#include "observe_controller.h"
+#include "quorvel_view.h"
+#include "run_until_dialog.h"
+#include "selection.h"
+#include "world/quorvel_doc.h"
+
+namespace {
+
+// Messages of the status bar that the user should have time to read.
+constexpr int kNoticeMs = 15000;
+
+} // namespace
+
+WorldTools::WorldTools(CMainFrame& frame) : QObject(&frame), m_frame(frame), m_doc(frame.Document())
+{
+    CQuorvelView* view = m_frame.View();
+    connect(m_frame.Action(ID_VIEW_ZOOM_FIT), &QAction::triggered, this, [this, view] {
+        view->ZoomToFit();
+        m_frame.UpdateCommandStates();
+    });
+    connect(m_frame.Action(ID_VIEW_ZOOM_SELECTION), &QAction::triggered, this, [this] {
+        ZoomToSelection();
+        m_frame.UpdateCommandStates();
+    });
+    connect(m_frame.Action(ID_VIEW_REFRESH), &QAction::triggered, view, &CQuorvelView::RedrawCanvas);
+    connect(m_frame.Action(ID_SIMULATION_RUN_UNTIL), &QAction::triggered, this, &WorldTools::OnRunUntil);
+
+    Selection& selection = m_frame.Observe().GetSelection();
+    connect(&selection, &Selection::Changed, this, [this, view, &selection] {
+        view->SetMarkedMember(selection.Animat() != nullptr ? selection.Index() : -1);
+        m_frame.Action(ID_VIEW_ZOOM_SELECTION)->setEnabled(selection.Animat() != nullptr);
+    });
+    m_frame.Action(ID_VIEW_ZOOM_SELECTION)->setEnabled(selection.Animat() != nullptr);
+    m_doc.AddObserver(&m_watch);
+}
+
+WorldTools::~WorldTools() { m_doc.RemoveObserver(&m_watch); }
+
+bool WorldTools::ZoomToSelection()
+{
+    const CAnimat* animat = m_frame.Observe().GetSelection().Animat();
+    if (animat == nullptr) {
+        return false;
+    }
+    const std::int16_t zoom = std::max(m_doc.m_glidonParams.zoom, kSelectionZoom);
+    return m_frame.View()->ZoomTo(animat->m_x, animat->m_y, zoom);
+}
+
+QString WorldTools::StopText(const StopCondition& condition) const
+{
+    switch (condition.kind) {
+    case StopCondition::Kind::kCycle:
+        return tr("cycle %1 is reached").arg(condition.value);
+    case StopCondition::Kind::kExtinct:
+        return tr("no member is alive");
+    case StopCondition::Kind::kBelow:
+        return tr("fewer than %1 members are alive").arg(condition.value);
+    case StopCondition::Kind::kNone:
+        break;
+    }
+    return QString();
+}
+
+void WorldTools::RunUntil(const StopCondition& condition)
+{
+    if (condition.Met(m_doc)) {
+        m_until = StopCondition{};
+        m_frame.statusBar()->showMessage(tr("Run Until: already so, %1.").arg(StopText(condition)), kNoticeMs);
+        return;
+    }
+    m_until = condition;
+    m_frame.statusBar()->showMessage(tr("Running until %1.").arg(StopText(condition)), kNoticeMs);
+    if (m_doc.m_paused) {
+        m_frame.Action(ID_SIMULATION_PAUSE)->trigger();
+    }
+}
+
+void WorldTools::OnRunUntil()
+{
+    RunUntilDialog dialog(m_doc.m_cycle, LivingCount(m_doc), &m_frame);
+    if (m_until.kind != StopCondition::Kind::kNone) {
+        dialog.SetCondition(m_until);
+    }
+    if (dialog.exec() == QDialog::Accepted) {
+        RunUntil(dialog.Condition());
+    }
+}
+
+void WorldTools::CycleDone()
+{
+    if (m_until.kind != StopCondition::Kind::kNone && m_until.Met(m_doc)) {
+        const StopCondition met = m_until;
+        m_until = StopCondition{};
+        if (!m_doc.m_paused) {
+            m_doc.OnSimulationPause(); // the step under way ends with this cycle
+        }
+        m_frame.statusBar()->showMessage(
+            tr("Stopped at cycle %1: %2.").arg(m_doc.m_cycle).arg(StopText(met)), kNoticeMs);
+    }
+    // Dead members of an Intercourse world are never replaced: once none is
+    // alive the world has died out, and the user is told once.
+    if (m_doc.m_intercourse && m_doc.m_count > 0) {
+        const bool gone = LivingCount(m_doc) == 0;
+        if (gone && !m_diedOutTold) {
+            m_diedOutTold = true;
+            m_frame.statusBar()->showMessage(
+                tr("This Intercourse world died out in cycle %1: no member is alive, and the dead are not "
+                   "replaced.")
+                    .arg(m_doc.m_cycle - 1),
+                0);
+        } else if (!gone) {
+            m_diedOutTold = false;
+        }
+    }
+}
+
+void WorldTools::MembersReplaced()
+{
+    if (m_doc.m_count == 0) {
+        m_until = StopCondition{}; // another world comes
+    }
+    m_diedOutTold = false;
+}

@@ -1,0 +1,51 @@
+#pragma once
+#include <QObject>
+
+#include "world/stop_condition.h"
+#include "world/world_observer.h"
+
+class CMainFrame;
+class CQuorvelDoc;
+
+// The bench's commands beside the Observe menu: Zoom to Fit, Zoom to
+// Selection and Refresh, the ring that marks the selected animat, Run Until
+// with its stop conditions, and the notice that an Intercourse world has
+// died out.
+class WorldTools : public QObject {
+    Q_OBJECT
+public:
+    explicit WorldTools(CMainFrame& frame);
+    ~WorldTools() override;
+
+    // Runs the world until the condition holds, then pauses it and says why
+    // in the status bar. A condition the world already meets only says so.
+    void RunUntil(const StopCondition& condition);
+    const StopCondition& Until() const { return m_until; }
+    // Zoom to Selection: false when nothing is selected.
+    bool ZoomToSelection();
+
+    // The zoom level Zoom to Selection comes in to, at least.
+    static constexpr std::int16_t kSelectionZoom = 8;
+
+private:
+    class Watch : public WorldObserver {
+    public:
+        explicit Watch(WorldTools& owner) : m_owner(owner) {}
+        void OnCycleDone(std::int32_t) override { m_owner.CycleDone(); }
+        void OnMembersReplaced() override { m_owner.MembersReplaced(); }
+
+    private:
+        WorldTools& m_owner;
+    };
+
+    void CycleDone();
+    void MembersReplaced();
+    void OnRunUntil();
+    QString StopText(const StopCondition& condition) const;
+
+    CMainFrame& m_frame;
+    CQuorvelDoc& m_doc;
+    Watch m_watch{*this};
+    StopCondition m_until;
+    bool m_diedOutTold = false;
+};
