@@ -1,7 +1,9 @@
 // The cycle's speed, the straightforward cycle and the fast one side by side
 // in one program: 1000 members unless said, default settings, after 200
-// warm-up cycles. Also the building of a new world, and the memory a world
-// of 1000 members at 32 nodes holds.
+// warm-up cycles; worlds growing from 1000 to 32,000 members. Also the
+// building of a new world, and the memory a world of 1000 members at 32
+// nodes holds. Thread counts are the pool's: run under taskset for figures
+// on pinned cores (all cores are then those of the mask).
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -57,15 +59,18 @@ void CycleCases(benchmark::internal::Benchmark* b)
 {
     b->ArgNames({"members", "nodes", "intercourse", "threads", "reference"});
     const int all = 0;
-    // 8 nodes, one thread and all cores.
-    b->Args({1000, 8, 0, 1, 1})->Args({1000, 8, 0, 1, 0})->Args({1000, 8, 0, all, 0});
-    // Intercourse on, one thread.
-    b->Args({1000, 8, 1, 1, 1})->Args({1000, 8, 1, 1, 0});
+    // 8 nodes: the reference, then one thread, 2, 4, 8 and all cores.
+    b->Args({1000, 8, 0, 1, 1});
+    for (int threads : {1, 2, 4, 8, all}) {
+        b->Args({1000, 8, 0, threads, 0});
+    }
+    // Intercourse on.
+    b->Args({1000, 8, 1, 1, 1})->Args({1000, 8, 1, 1, 0})->Args({1000, 8, 1, 8, 0})->Args({1000, 8, 1, all, 0});
     // 32 nodes.
-    b->Args({1000, 32, 0, 1, 1})->Args({1000, 32, 0, all, 0});
+    b->Args({1000, 32, 0, 1, 1})->Args({1000, 32, 0, 1, 0})->Args({1000, 32, 0, 8, 0})->Args({1000, 32, 0, all, 0});
     // Small worlds.
-    b->Args({25, 8, 0, 1, 1})->Args({25, 8, 0, all, 0});
-    b->Args({250, 8, 0, 1, 1})->Args({250, 8, 0, all, 0});
+    b->Args({25, 8, 0, 1, 1})->Args({25, 8, 0, 1, 0})->Args({25, 8, 0, all, 0});
+    b->Args({250, 8, 0, 1, 1})->Args({250, 8, 0, 1, 0})->Args({250, 8, 0, 8, 0})->Args({250, 8, 0, all, 0});
 }
 BENCHMARK(BM_Cycle)->Apply(CycleCases)->Unit(benchmark::kMicrosecond);
 
