@@ -103,6 +103,8 @@ void FastCycle::Impl::Size(int n)
         cellP.resize(size);
         cellOf.resize(size);
         contactsOf.resize(size + 2);
+        changedAt.assign(size, kNeverChanged);
+        changedList.reserve(size);
     }
 }
 
@@ -136,7 +138,9 @@ void FastCycle::Impl::ContactPass(CQuorvelDoc& doc)
         doc.ReferenceContactPass();
         return;
     }
-    if (doc.m_intercourse != 0 || static_cast<int>(member.size()) < sweepFrom || !SweepPass(doc)) {
+    if (static_cast<int>(member.size()) < sweepFrom) {
+        OrderedPass(doc);
+    } else if (doc.m_intercourse != 0 ? !MatingSweep(doc) : !SweepPass(doc)) {
         OrderedPass(doc);
     }
 }

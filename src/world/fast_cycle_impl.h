@@ -13,12 +13,15 @@
 //   fast_grid.cpp             the members sorted into the cells of a grid
 //   fast_sweep.cpp            contacts from neighbouring cells, applied in the
 //                             reference order
+//   fast_mating_sweep.cpp     the sweep with births on contact: contacts found
+//                             on all threads, walked in the reference order
 //   fast_sector_search.cpp    each member's unset sectors searched over the grid
 //
 // Nothing here is seen outside the fast cycle.
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -64,6 +67,8 @@ struct FastCycle::Impl {
         // earns by sight (bit f for flag f) and the impact.
         unsigned char firstSees;
         unsigned char secondSees;
+        // Whether each lies in the other's rear cone, as mating asks.
+        bool backToBack;
         double distance;
         CGlidon::ImpactEffect impact;
     };
@@ -146,6 +151,27 @@ struct FastCycle::Impl {
     std::vector<ContactCursor> cursors; // by worker
     std::atomic<std::int64_t> contactCount{0};
 
+    // The members born into during the mating sweep's walk, and for each
+    // member the place in the pair order of the pair at which it was first
+    // born into (kNeverChanged for none): the pairs after that one see it
+    // as it is now, not as the pass began.
+    static constexpr std::int64_t kNeverChanged = INT64_MAX;
+    std::vector<std::int64_t> changedAt;
+    std::vector<int> changedList; // in index order
+    bool anyChanged = false;
+    // The place of pair (k, j), k < j, in the pair order.
+    std::int64_t PairPlace(int k, int j) const
+    {
+        return static_cast<std::int64_t>(j) * static_cast<std::int64_t>(member.size()) + k;
+    }
+    // Whether the sight of p and q, as the pass began, is what their pair
+    // saw: neither was born into before the pair came.
+    bool SightCounts(int p, int q) const
+    {
+        const std::int64_t place = p < q ? PairPlace(p, q) : PairPlace(q, p);
+        return place <= changedAt[static_cast<std::size_t>(p)] && place <= changedAt[static_cast<std::size_t>(q)];
+    }
+
     double visualRange = 0.0;
     double radius = 0.0;
     double contact2 = -1.0;
@@ -183,6 +209,9 @@ struct FastCycle::Impl {
     void FindContacts(int begin, int end, int worker);
     void PutContactsInOrder();
     void WorkOut(Contact& contact) const;
+    // fast_mating_sweep.cpp
+    bool MatingSweep(CQuorvelDoc& doc);
+    void MatingWalk(CQuorvelDoc& doc);
     // fast_sector_search.cpp
     void SearchSectors(int p);
 };

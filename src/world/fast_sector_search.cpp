@@ -50,6 +50,9 @@ void FastCycle::Impl::SearchSectors(int p)
     const double vr = visualRange;
     // Asks candidate q, at (dX, dY), whether it lies in the open sectors.
     auto ask = [&](int q, double dX, double dY) {
+        if (anyChanged && !SightCounts(p, q)) {
+            return;
+        }
         const double d2 = dY * dY + dX * dX;
         const unsigned before = open;
         double distance = -1.0;

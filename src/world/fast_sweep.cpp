@@ -230,6 +230,8 @@ void FastCycle::Impl::WorkOut(Contact& contact) const
     contact.secondSees = sees(second, BearingOfFirst(theta, b.m_heading));
     contact.firstSees = sees(first, BearingOfSecond(theta, a.m_heading));
     contact.impact = b.ImpactOf(a, theta, distance);
+    contact.backToBack = std::fabs(NormalizeAngle((kHalfTurn - b.m_heading) + theta)) < second.m_rearHalfAngle
+                         && std::fabs(NormalizeAngle(theta - a.m_heading)) < first.m_rearHalfAngle;
 }
 
 // The contacts in pair order, by second member and then by first, into
