@@ -2,6 +2,7 @@
 // the line that joins them.
 #include <cmath>
 
+#include "base/correct_trig.h"
 #include "animat/genome.h"
 #include "glidon/angle.h"
 #include "glidon/glidon.h"
@@ -16,7 +17,7 @@ void PlaceOffspring(const CGlidon& parent1, const CGlidon& parent2, CGlidon& chi
     child.m_vx = 0.0;
     child.m_x = sx * 0.5;
     child.m_y = sy * 0.5;
-    child.m_heading = NormalizeAngle(std::atan2(dx, dy) + kQuarterTurn);
+    child.m_heading = NormalizeAngle(CorrectAtan2(dx, dy) + kQuarterTurn);
     child.m_energy = 1.0;
     child.m_age = 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cmath>
 
+#include "base/correct_trig.h"
 #include "glidon/angle.h"
 
 // How the two glidons of a pair see each other. A pair is (first, second),
@@ -15,7 +16,7 @@
 // glidons on one point (a computed distance of 0) take direction 0.
 inline double PairDirection(double dx, double dy, double distance)
 {
-    return distance == 0.0 ? 0.0 : std::atan2(dx, dy);
+    return distance == 0.0 ? 0.0 : CorrectAtan2(dx, dy);
 }
 
 // The bearing at which the second glidon, heading this way, sees the first.

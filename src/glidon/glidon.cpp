@@ -1,3 +1,4 @@
+#include "base/correct_trig.h"
 #include "glidon/glidon.h"
 
 #include <cmath>
@@ -40,8 +41,10 @@ void CGlidon::Step(std::int16_t turn, std::int16_t thrust)
     m_heading = NormalizeAngle(m_heading + p.turn * turn);
 
     const double t = p.thrust * thrust;
-    m_vx += t * std::sin(m_heading) - gx;
-    m_vy += t * std::cos(m_heading) - gy;
+    double sinHeading, cosHeading;
+    CorrectSinCos(m_heading, sinHeading, cosHeading);
+    m_vx += t * sinHeading - gx;
+    m_vy += t * cosHeading - gy;
 
     m_x += m_vx;
     m_y += m_vy;

@@ -1,3 +1,4 @@
+#include "base/correct_trig.h"
 #include "glidon/human_glidon.h"
 
 #include <cmath>
@@ -19,7 +20,7 @@ void CHumanGlidon::Step()
         CGlidon::Step(0, 0);
         return;
     }
-    const double error = NormalizeAngle(std::atan2(dx, dy) - m_heading);
+    const double error = NormalizeAngle(CorrectAtan2(dx, dy) - m_heading);
     const double halfTurn = 0.5 * m_pParams->turn;
     std::int16_t turn = 0;
     if (error > halfTurn) {

@@ -3,6 +3,7 @@
 // from it. Energy and velocity of the pair are conserved.
 #include <cmath>
 
+#include "base/correct_trig.h"
 #include "glidon/angle.h"
 #include "glidon/bearing.h"
 #include "glidon/glidon.h"
@@ -44,8 +45,10 @@ CGlidon::ImpactEffect CGlidon::ImpactOf(const CGlidon& other, double direction, 
     const double bearingFromOther = BearingOfSecond(direction, other.m_heading);
     const double bearingOfOther = BearingOfFirst(direction, m_heading);
     const double v = (std::fabs(bearingFromOther) - std::fabs(bearingOfOther)) * p.impact * kInversePi * k;
-    const double px = p.repulsion * (std::sin(direction) * (p.radius * k));
-    const double py = p.repulsion * (std::cos(direction) * (p.radius * k));
+    double sinDirection, cosDirection;
+    CorrectSinCos(direction, sinDirection, cosDirection);
+    const double px = p.repulsion * (sinDirection * (p.radius * k));
+    const double py = p.repulsion * (cosDirection * (p.radius * k));
     return ImpactEffect{v, px, py};
 }
 

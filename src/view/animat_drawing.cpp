@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "base/correct_trig.h"
 #include "animat/animat.h"
 #include "glidon/glidon_params.h"
 #include "base/draw_surface.h"
@@ -59,8 +60,8 @@ bool DrawSector(CAnimat& animat, DrawSurface& surface, double range, double star
     }
     WindowPoint startPoint;
     WindowPoint endPoint;
-    const bool startInRange = WorldToWindowChecked(params, x + range * std::sin(start), y + range * std::cos(start), startPoint);
-    const bool endInRange = WorldToWindowChecked(params, x + range * std::sin(end), y + range * std::cos(end), endPoint);
+    const bool startInRange = WorldToWindowChecked(params, x + range * CorrectSin(start), y + range * CorrectCos(start), startPoint);
+    const bool endInRange = WorldToWindowChecked(params, x + range * CorrectSin(end), y + range * CorrectCos(end), endPoint);
     if (!startInRange || !endInRange) {
         return false;
     }

@@ -1,3 +1,4 @@
+#include "base/correct_trig.h"
 #include "view/glidon_colour.h"
 
 #include <cmath>
@@ -24,7 +25,7 @@ std::uint32_t ByteOf(double v) { return ClampByte(TruncToInt32(v)); }
 Colour EnergyColour(double e)
 {
     const double theta = kQuarterTurn * e;
-    return MakeColour(ByteOf(255.9 * std::cos(theta)), ByteOf(255.9 * std::sin(theta)), 0);
+    return MakeColour(ByteOf(255.9 * CorrectCos(theta)), ByteOf(255.9 * CorrectSin(theta)), 0);
 }
 
 Colour AgeColour(double a)
@@ -38,8 +39,8 @@ Colour EnergyAndAgeColour(double a, double e)
 {
     const double brightness = 0.667 * a + 0.333;
     const double theta = kQuarterTurn * e;
-    return MakeColour(ByteOf(255.9 * brightness * std::cos(theta)),
-                      ByteOf(192.0 * brightness * std::sin(theta)), 0);
+    return MakeColour(ByteOf(255.9 * brightness * CorrectCos(theta)),
+                      ByteOf(192.0 * brightness * CorrectSin(theta)), 0);
 }
 
 } // namespace

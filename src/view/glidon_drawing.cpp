@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/correct_trig.h"
 #include "glidon/fixed_width.h"
 #include "glidon/glidon_params.h"
 #include "base/draw_surface.h"
@@ -83,7 +84,7 @@ const CDrawnGlidon::ShapeMemo& ShapeAt(CDrawnGlidon& glidon, double x, double y,
     for (int i = 0; i < 3; ++i) {
         const int k = 1 - i;
         const double bearing = heading + 2.5 * k;
-        m.arrow[i] = WorldToWindow(params, x + r * std::sin(bearing), y + r * std::cos(bearing));
+        m.arrow[i] = WorldToWindow(params, x + r * CorrectSin(bearing), y + r * CorrectCos(bearing));
     }
     m.known = true;
     return m;
@@ -147,7 +148,7 @@ void ArrowPoints(const CDrawnGlidon& glidon, WindowPoint points[3])
     for (int i = 0; i < 3; ++i) {
         const int k = 1 - i;
         const double bearing = glidon.m_drawnHeading + 2.5 * k;
-        points[i] = WorldToWindow(params, glidon.m_drawnX + r * std::sin(bearing), glidon.m_drawnY + r * std::cos(bearing));
+        points[i] = WorldToWindow(params, glidon.m_drawnX + r * CorrectSin(bearing), glidon.m_drawnY + r * CorrectCos(bearing));
     }
 }
 

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/correct_trig.h"
 #include "animat/animat.h"
 #include "world/fast_cycle_impl.h"
 #include "world/quorvel_doc.h"
@@ -75,8 +76,7 @@ void FastCycle::Impl::Refresh(int p)
     X[i] = animat.m_x;
     Y[i] = animat.m_y;
     H[i] = animat.m_heading;
-    SH[i] = std::sin(animat.m_heading);
-    CH[i] = std::cos(animat.m_heading);
+    CorrectSinCos(animat.m_heading, SH[i], CH[i]);
     Senses& s = senses[i];
     s.centreRange = animat.m_centreRange;
     s.peripheralRange = animat.m_peripheralRange;

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/correct_trig.h"
 #include "glidon/angle.h"
 
 // The geometry of seeing, in the observer's own frame: for a vector (dx, dy)
@@ -49,8 +50,7 @@ inline void EdgeAt(double bearing, double& s, double& c)
         c = -1.0;
         return;
     }
-    s = std::sin(bearing);
-    c = std::cos(bearing);
+    CorrectSinCos(bearing, s, c);
 }
 
 // The three sectors of an animat as edges: [0] left peripheral, [1] centre,

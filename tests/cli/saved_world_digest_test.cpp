@@ -31,7 +31,7 @@ const DigestCase kCases[] = {
      "64d35b3b64714b4fa28618a32b73a5e0b24936cc0a45dd15eecdb36979b5ee1f"},
     {"crowd_top_mutation",
      {"--seed", "5", "--population", "200", "--initial-mutation", "65535", "--cycles", "50"},
-     "bc52df475b49e67e99f2548dd72fb32180c816b9caf1e8ad7fa2bcfc25266363"},
+     "774ac4d87a72a61375287808b5a15d5db6a7bc2560155f455e68e0520e9e05c3"},
     {"nodes32_intercourse",
      {"--seed", "9", "--nodes", "32", "--intercourse", "--population", "30", "--cycles", "300"},
      "22a264c97bea687151826032be56be308c9bc97ab0077cc96863193501089c76"},
