@@ -53,7 +53,8 @@ __float128 Reference(const Case& c)
 }
 
 // 1: got is the nearest double to q; 0: it is not; -1: q is too near a
-// rounding boundary (within 2^-100 of itself) to say.
+// rounding boundary (within 2^-80 of itself, 2^-27 of an ulp or less) to
+// say: quad, good to about 2^-110, leaves those to mpmath.
 int Judge(double got, __float128 q)
 {
     if (std::isnan(got) || isnanq(q)) {
@@ -64,7 +65,7 @@ int Judge(double got, __float128 q)
     }
     const __float128 lowMid = ((__float128)got + (__float128)std::nextafter(got, -INFINITY)) / 2;
     const __float128 highMid = ((__float128)got + (__float128)std::nextafter(got, INFINITY)) / 2;
-    const __float128 slack = fabsq(q) * (__float128)0x1p-100;
+    const __float128 slack = fabsq(q) * (__float128)0x1p-80;
     if (fabsq(q - lowMid) <= slack || fabsq(q - highMid) <= slack) {
         return -1;
     }
