@@ -16,6 +16,8 @@ namespace {
 struct Settings {
     GlidonParams glidon{};
     AnimatParams animat{};
+    RandomGenerator random; // at its start state
+    std::int32_t nextId = 0;
 
     explicit Settings(int nodes)
     {
@@ -31,7 +33,7 @@ std::vector<std::unique_ptr<CAnimat>> Population(Settings& settings, int count)
     std::vector<std::unique_ptr<CAnimat>> members;
     members.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        members.push_back(std::make_unique<CAnimat>(&settings.animat, &settings.glidon));
+        members.push_back(std::make_unique<CAnimat>(&settings.animat, &settings.glidon, settings.random, settings.nextId));
     }
     return members;
 }
@@ -40,7 +42,6 @@ std::vector<std::unique_ptr<CAnimat>> Population(Settings& settings, int count)
 void BM_BuildPopulation(benchmark::State& state)
 {
     Settings settings(static_cast<int>(state.range(0)));
-    SetRandomState(1);
     for (auto _ : state) {
         auto members = Population(settings, 1000);
         benchmark::DoNotOptimize(members.data());
@@ -53,7 +54,6 @@ BENCHMARK(BM_BuildPopulation)->Arg(8)->Arg(16)->Arg(24)->Arg(32)->Unit(benchmark
 void BM_ThinkAndMove(benchmark::State& state)
 {
     Settings settings(static_cast<int>(state.range(0)));
-    SetRandomState(1);
     auto members = Population(settings, 1000);
     for (auto _ : state) {
         for (auto& member : members) {
@@ -71,7 +71,6 @@ BENCHMARK(BM_ThinkAndMove)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 void BM_SensePairAllPairs(benchmark::State& state)
 {
     Settings settings(8);
-    SetRandomState(1);
     const int count = static_cast<int>(state.range(0));
     auto members = Population(settings, count);
     long long pairs = 0;
@@ -92,7 +91,6 @@ BENCHMARK(BM_SensePairAllPairs)->Arg(100)->Arg(1000)->Unit(benchmark::kMilliseco
 void BM_SensePairWithinRange(benchmark::State& state)
 {
     Settings settings(8);
-    SetRandomState(1);
     auto members = Population(settings, 1000);
     std::vector<std::pair<CAnimat*, CAnimat*>> close;
     for (int j = 0; j < 1000 && close.size() < 100000; ++j) {
@@ -118,10 +116,9 @@ BENCHMARK(BM_SensePairWithinRange)->Unit(benchmark::kMillisecond);
 void BM_Breed(benchmark::State& state)
 {
     Settings settings(static_cast<int>(state.range(0)));
-    SetRandomState(1);
     auto members = Population(settings, 3);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(members[2]->Breed(*members[0], *members[1]));
+        benchmark::DoNotOptimize(members[2]->Breed(settings.random, *members[0], *members[1]));
     }
 }
 BENCHMARK(BM_Breed)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);

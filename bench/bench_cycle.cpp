@@ -30,7 +30,6 @@ constexpr int kWarmUp = 200;
 // A world as New makes it, from a fixed generator state.
 std::unique_ptr<CQuorvelDoc> NewWorld(int members, int nodes, bool intercourse, int threads, bool reference)
 {
-    SetRandomState(1);
     auto doc = std::make_unique<CQuorvelDoc>();
     doc->AllowLargeWorlds(true);
     doc->m_animatParams.nodeCount = static_cast<std::int16_t>(nodes);

@@ -28,7 +28,6 @@ struct ShownWorld {
 
     ShownWorld()
     {
-        SetRandomState(1);
         doc->SetCycleThreads(1);
         doc->NewWorld(1000);
         doc->m_glidonParams.FitToWindow(WindowRect{0, 0, kWidth, kHeight});

@@ -48,7 +48,6 @@ QApplication& Application()
 // threads: the fast cycle's workers, 0 for all cores.
 std::unique_ptr<CQuorvelDoc> RunningWorld(int threads = 0)
 {
-    SetRandomState(1);
     auto doc = std::make_unique<CQuorvelDoc>();
     doc->SetCycleThreads(threads);
     doc->NewWorld(1000);

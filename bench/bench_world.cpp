@@ -9,8 +9,8 @@ namespace {
 
 void BM_RunCycle(benchmark::State& state)
 {
-    SetRandomState(1);
     CQuorvelDoc doc;
+    doc.m_random.state = 1;
     doc.NewWorld(static_cast<int>(state.range(0)));
     for (int i = 0; i < 300; i++) {
         doc.RunCycle();

@@ -1,7 +1,9 @@
 #include "animat/animat.h"
 
-CAnimat::CAnimat(AnimatParams* animatParams, GlidonParams* glidonParams, Wiring wiring)
-    : CGlidon(glidonParams), CNeuralGlidon(animatParams, wiring), CDrawnGlidon(glidonParams)
+CAnimat::CAnimat(AnimatParams* animatParams, GlidonParams* glidonParams, RandomGenerator& random,
+                 std::int32_t& nextId, Wiring wiring)
+    : CGlidon(glidonParams, random, nextId), CNeuralGlidon(animatParams, random, wiring),
+      CDrawnGlidon(glidonParams)
 {
     m_visionDrawn = 0;
     m_showVision = 0;

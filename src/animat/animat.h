@@ -15,6 +15,9 @@ public:
     double m_sectorStart[3] = {0.0, 0.0, 0.0};
     double m_sectorEnd[3] = {0.0, 0.0, 0.0};
 
-    // With Wiring::Later, FinishBuilding completes the animat (see CNeuralGlidon).
-    CAnimat(AnimatParams* animatParams, GlidonParams* glidonParams, Wiring wiring = Wiring::Now);
+    // Placed and given a genome with the world's generator and identity
+    // counter. With Wiring::Later, FinishBuilding completes the animat (see
+    // CNeuralGlidon).
+    CAnimat(AnimatParams* animatParams, GlidonParams* glidonParams, RandomGenerator& random,
+            std::int32_t& nextId, Wiring wiring = Wiring::Now);
 };

@@ -2,7 +2,7 @@
 // mutated at the rate of its own crossed mutation gene.
 #include "animat/neural_glidon.h"
 
-bool CNeuralGlidon::Breed(CNeuralGlidon& parent1, CNeuralGlidon& parent2, Wiring wiring)
+bool CNeuralGlidon::Breed(RandomGenerator& random, CNeuralGlidon& parent1, CNeuralGlidon& parent2, Wiring wiring)
 {
     if (m_pAnimatParams != parent1.m_pAnimatParams || m_pAnimatParams != parent2.m_pAnimatParams) {
         return false;
@@ -12,10 +12,10 @@ bool CNeuralGlidon::Breed(CNeuralGlidon& parent1, CNeuralGlidon& parent2, Wiring
     if (length == 0 || parent1.m_genome.size() != length || parent2.m_genome.size() != length) {
         return false;
     }
-    m_genome[0] = CrossGeneWord(parent1.m_genome[0], parent2.m_genome[0], 0);
+    m_genome[0] = CrossGeneWord(random, parent1.m_genome[0], parent2.m_genome[0], 0);
     const GeneWord rate = m_genome[0];
     for (std::size_t i = 1; i < length; ++i) {
-        m_genome[i] = CrossGeneWord(parent1.m_genome[i], parent2.m_genome[i], rate);
+        m_genome[i] = CrossGeneWord(random, parent1.m_genome[i], parent2.m_genome[i], rate);
     }
     // The wiring depends on nothing but the genome, so it may wait for the
     // caller when it cannot fail.

@@ -1,5 +1,5 @@
 // Gene words and the bit-level genetic operators. Every random draw comes from
-// the program's one generator, in the order written here.
+// the world's generator, in the order written here.
 #include "animat/genome.h"
 
 #include "base/world_limits.h"
@@ -22,18 +22,18 @@ std::int16_t DecodeGeneValue(GeneWord word)
     return static_cast<std::int16_t>(-static_cast<int>(word & 0x7fffu));
 }
 
-GeneWord RandomGeneWord()
+GeneWord RandomGeneWord(RandomGenerator& random)
 {
-    const unsigned r1 = static_cast<unsigned>(RandomDraw());
-    const unsigned r2 = static_cast<unsigned>(RandomDraw());
+    const unsigned r1 = static_cast<unsigned>(random.Draw());
+    const unsigned r2 = static_cast<unsigned>(random.Draw());
     return static_cast<GeneWord>((r1 << 1) ^ r2);
 }
 
-GeneWord MutateGeneWord(GeneWord rate, GeneWord& word)
+GeneWord MutateGeneWord(RandomGenerator& random, GeneWord rate, GeneWord& word)
 {
     unsigned mask = 0;
     for (unsigned i = 0; i < 16; ++i) {
-        const auto r = static_cast<unsigned>(RandomDraw());
+        const auto r = static_cast<unsigned>(random.Draw());
         if (static_cast<GeneWord>(r * 4u) <= rate) {
             mask |= 1u << i;
         }
@@ -42,11 +42,11 @@ GeneWord MutateGeneWord(GeneWord rate, GeneWord& word)
     return word;
 }
 
-GeneWord CrossGeneWord(GeneWord parent1, GeneWord parent2, GeneWord rate)
+GeneWord CrossGeneWord(RandomGenerator& random, GeneWord parent1, GeneWord parent2, GeneWord rate)
 {
-    const unsigned r1 = static_cast<unsigned>(RandomDraw());
-    const unsigned r2 = static_cast<unsigned>(RandomDraw());
+    const unsigned r1 = static_cast<unsigned>(random.Draw());
+    const unsigned r2 = static_cast<unsigned>(random.Draw());
     const unsigned m = ((r1 << 1) ^ r2) & 0xffffu;
     GeneWord child = static_cast<GeneWord>((m & parent1) | (~m & parent2));
-    return MutateGeneWord(rate, child);
+    return MutateGeneWord(random, rate, child);
 }

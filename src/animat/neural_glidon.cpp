@@ -6,7 +6,7 @@
 
 #include "animat/animat_params.h"
 
-CNeuralGlidon::CNeuralGlidon(AnimatParams* params, Wiring wiring)
+CNeuralGlidon::CNeuralGlidon(AnimatParams* params, RandomGenerator& random, Wiring wiring)
 {
     m_brain.Build(0, 0, 0);
     m_generation = -1.0;
@@ -25,7 +25,7 @@ CNeuralGlidon::CNeuralGlidon(AnimatParams* params, Wiring wiring)
         return;
     }
     for (GeneWord& word : m_genome) {
-        word = RandomGeneWord();
+        word = RandomGeneWord(random);
     }
     if (params->initialMutation >= 0) {
         MutationGene() = static_cast<GeneWord>(static_cast<std::uint32_t>(params->initialMutation));

@@ -48,14 +48,17 @@ public:
     // its children on all cores that way). Later applies only where the
     // wiring cannot fail; elsewhere the brain is wired at once.
     enum class Wiring { Now, Later };
-    bool Breed(CNeuralGlidon& parent1, CNeuralGlidon& parent2, Wiring wiring = Wiring::Now);
+    // The crossover and mutation draw from the world's generator.
+    bool Breed(RandomGenerator& random, CNeuralGlidon& parent1, CNeuralGlidon& parent2,
+               Wiring wiring = Wiring::Now);
     void ThinkAndMove();
 
 protected:
     // With Wiring::Later the genome is drawn and the brain sized, and the
     // caller finishes with FinishBuilding (which draws nothing), so that many
     // animats may be wired on several threads in the order of their draws.
-    explicit CNeuralGlidon(AnimatParams* params, Wiring wiring = Wiring::Now);
+    // The genome is drawn from the world's generator.
+    CNeuralGlidon(AnimatParams* params, RandomGenerator& random, Wiring wiring = Wiring::Now);
 
 public:
     // The rest of construction: brain and senses read from the genome, no

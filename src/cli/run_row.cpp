@@ -449,7 +449,7 @@ bool Resume(const ManifestRow& row, const fs::path& folder, CQuorvelDoc& doc, St
     }
     // The load drew numbers of its own; the run goes on from the state the
     // generator had when the checkpoint was made.
-    SetRandomState(checkpoint.randomState);
+    doc.m_random.state = checkpoint.randomState;
     return true;
 }
 
@@ -459,7 +459,7 @@ bool SaveCheckpoint(const ManifestRow& row, const fs::path& folder, CQuorvelDoc&
     Checkpoint c;
     c.fingerprint = row.fingerprint;
     c.cycles = cycles;
-    c.randomState = RandomState();
+    c.randomState = doc.m_random.state;
     c.wallSeconds = wallSeconds;
     c.world = "checkpoint-" + std::to_string(cycles) + ".sim";
     if (!stats.Flush(c.statsBytes, error)) {

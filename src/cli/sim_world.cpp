@@ -3,7 +3,6 @@
 #include "cli/sim_world.h"
 
 #include "base/null_surface.h"
-#include "glidon/random.h"
 #include "io/document_files.h"
 #include "view/world_drawing.h"
 #include "world/quorvel_doc.h"
@@ -65,7 +64,7 @@ void BuildNewWorld(CQuorvelDoc& doc, const SimOptions& options)
 bool PrepareWorld(CQuorvelDoc& doc, const SimOptions& options, const WorldSettings& settings,
                   std::string& error)
 {
-    SetRandomState(options.seed);
+    doc.m_random.state = options.seed;
     if (options.load) {
         if (!OnOpenDocument(doc, options.loadPath, error)) {
             return false;

@@ -9,24 +9,22 @@
 #include "glidon/glidon_params.h"
 #include "glidon/random.h"
 
-std::int32_t CGlidon::s_nextId = 0;
-
-CGlidon::CGlidon(GlidonParams* params) : m_pParams(params)
+CGlidon::CGlidon(GlidonParams* params, RandomGenerator& random, std::int32_t& nextId) : m_pParams(params)
 {
-    PlaceAtRandom();
+    PlaceAtRandom(random, nextId);
 }
 
-void CGlidon::PlaceAtRandom()
+void CGlidon::PlaceAtRandom(RandomGenerator& random, std::int32_t& nextId)
 {
-    m_x = RandomFraction() - 0.5;
-    m_y = RandomFraction() - 0.5;
+    m_x = random.Fraction() - 0.5;
+    m_y = random.Fraction() - 0.5;
     m_vx = 0.0;
     m_vy = 0.0;
-    m_heading = NormalizeAngle((0.5 - RandomFraction()) * kFullTurn);
+    m_heading = NormalizeAngle((0.5 - random.Fraction()) * kFullTurn);
     m_energy = 1.0;
     m_age = 0;
-    m_id = s_nextId;
-    s_nextId = WrapAdd32(s_nextId, 1);
+    m_id = nextId;
+    nextId = WrapAdd32(nextId, 1);
 }
 
 void CGlidon::Step(std::int16_t turn, std::int16_t thrust)

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 struct GlidonParams;
+struct RandomGenerator;
 
 // The physical body of every glidon: kinematic state, energy and age, and a
 // pointer to the world's shared settings. It is the virtual base of the drawn
@@ -18,16 +19,15 @@ public:
     GlidonParams* m_pParams = nullptr;
     std::int32_t m_id = 0;
 
-    // Identity numbers handed out by PlaceAtRandom.
-    static std::int32_t s_nextId;
-
     CGlidon() = default;
-    // Binds the body to the settings and places it at random.
-    explicit CGlidon(GlidonParams* params);
+    // Binds the body to the settings and places it at random with the
+    // world's generator and identity counter.
+    CGlidon(GlidonParams* params, RandomGenerator& random, std::int32_t& nextId);
 
     // Random position in the unit square around the origin, random heading,
-    // zero velocity, energy 1, age 0, a new identity number. Six draws.
-    void PlaceAtRandom();
+    // zero velocity, energy 1, age 0, the next identity number of the
+    // world's counter. Six draws of the world's generator.
+    void PlaceAtRandom(RandomGenerator& random, std::int32_t& nextId);
     // One motion step with turn and thrust inputs of -1, 0 or +1.
     void Step(std::int16_t turn, std::int16_t thrust);
 

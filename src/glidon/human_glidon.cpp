@@ -6,7 +6,8 @@
 #include "glidon/angle.h"
 #include "glidon/glidon_params.h"
 
-CHumanGlidon::CHumanGlidon(GlidonParams* params) : CGlidon(params), CDrawnGlidon(params)
+CHumanGlidon::CHumanGlidon(GlidonParams* params, RandomGenerator& random, std::int32_t& nextId)
+    : CGlidon(params, random, nextId), CDrawnGlidon(params)
 {
     m_targetX = m_x;
     m_targetY = m_y;

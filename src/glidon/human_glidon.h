@@ -12,7 +12,7 @@ public:
     std::int16_t m_thrust = 0; // -1, 0 or +1
 
     // Places the body at random and aims at where it stands.
-    explicit CHumanGlidon(GlidonParams* params);
+    CHumanGlidon(GlidonParams* params, RandomGenerator& random, std::int32_t& nextId);
 
     void Step();
 };

@@ -30,7 +30,7 @@ StepResult CQuorvelDoc::Advance()
     }
     RunCycle();
     if (HumanOn() && m_human->IsDead()) {
-        m_human->PlaceAtRandom();
+        m_human->PlaceAtRandom(m_random, m_nextId);
     }
     const std::int32_t cycle = m_cycle;
     m_cycle = WrapAdd32(m_cycle, 1);

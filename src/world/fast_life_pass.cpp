@@ -62,7 +62,7 @@ void FastCycle::Impl::ReplaceDead(CQuorvelDoc& doc, int dead)
 {
     int p1 = 0;
     int p2 = 0;
-    if (!CQuorvelDoc::DrawParents(dead, doc.m_count, p1, p2)) {
+    if (!doc.DrawParents(dead, doc.m_count, p1, p2)) {
         return;
     }
     struct Moved {

@@ -15,12 +15,12 @@ void CQuorvelDoc::OnSimulationHuman()
     }
     std::unique_ptr<CHumanGlidon> human;
     try {
-        human = std::make_unique<CHumanGlidon>(&m_glidonParams);
+        human = std::make_unique<CHumanGlidon>(&m_glidonParams, m_random, m_nextId);
     } catch (const std::bad_alloc&) {
         return; // no memory: the world stays without a human glidon
     }
     // Placed a second time: the glidon keeps that place, heading and number.
-    human->PlaceAtRandom();
+    human->PlaceAtRandom(m_random, m_nextId);
     human->m_targetX = human->m_x;
     human->m_targetY = human->m_y;
     m_human = std::move(human);

@@ -11,7 +11,6 @@
 #include "animat/animat.h"
 #include "base/world_limits.h"
 #include "glidon/human_glidon.h"
-#include "glidon/random.h"
 #include "world/fast_cycle.h"
 #include "world/worker_pool.h"
 
@@ -61,11 +60,11 @@ namespace {
 
 // A new member, or null when memory ran out. A member whose genome or brain
 // could not be built counts as not made and never joins the population.
-std::unique_ptr<CAnimat> NewMember(AnimatParams* animatParams, GlidonParams* glidonParams)
+std::unique_ptr<CAnimat> NewMember(CQuorvelDoc& doc)
 {
     std::unique_ptr<CAnimat> animat;
     try {
-        animat = std::make_unique<CAnimat>(animatParams, glidonParams);
+        animat = std::make_unique<CAnimat>(&doc.m_animatParams, &doc.m_glidonParams, doc.m_random, doc.m_nextId);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -104,14 +103,15 @@ bool GrowInBulk(CQuorvelDoc& doc, int n, WorkerPool* pool)
     while (static_cast<int>(made.size()) < wanted) {
         std::unique_ptr<CAnimat> animat;
         try {
-            animat = std::make_unique<CAnimat>(&doc.m_animatParams, &doc.m_glidonParams, CNeuralGlidon::Wiring::Later);
+            animat = std::make_unique<CAnimat>(&doc.m_animatParams, &doc.m_glidonParams, doc.m_random, doc.m_nextId,
+                                               CNeuralGlidon::Wiring::Later);
         } catch (const std::bad_alloc&) {
             ranOut = true;
             break;
         }
         const bool built = animat->IsBuilt();
         doc.m_animats.push_back(std::move(animat));
-        made.push_back(Made{RandomState(), CGlidon::s_nextId, built});
+        made.push_back(Made{doc.m_random.state, doc.m_nextId, built});
         if (!built) {
             break;
         }
@@ -133,8 +133,8 @@ bool GrowInBulk(CQuorvelDoc& doc, int n, WorkerPool* pool)
         ++good;
     }
     if (good < count) {
-        SetRandomState(made[static_cast<std::size_t>(good)].random);
-        CGlidon::s_nextId = made[static_cast<std::size_t>(good)].nextId;
+        doc.m_random.state = made[static_cast<std::size_t>(good)].random;
+        doc.m_nextId = made[static_cast<std::size_t>(good)].nextId;
         doc.m_animats.resize(static_cast<std::size_t>(first + good));
     }
     doc.m_count = static_cast<std::int16_t>(first + good);
@@ -206,7 +206,7 @@ bool CQuorvelDoc::GrowPopulation(int n)
         return GrowInBulk(*this, n, pool);
     }
     while (m_count < n) {
-        std::unique_ptr<CAnimat> animat = NewMember(&m_animatParams, &m_glidonParams);
+        std::unique_ptr<CAnimat> animat = NewMember(*this);
         if (animat == nullptr) {
             return false;
         }

@@ -7,6 +7,7 @@
 #include "animat/animat_params.h"
 #include "animat/neural_glidon.h"
 #include "glidon/glidon_params.h"
+#include "glidon/random.h"
 #include "base/window_geometry.h"
 #include "world/document.h"
 #include "world/world_observer.h"
@@ -45,6 +46,12 @@ public:
     std::unique_ptr<CHumanGlidon> m_human;
     AnimatParams m_animatParams;
     GlidonParams m_glidonParams;
+    // The world's own random generator and identity counter: every draw of
+    // this world and every identity number it hands out come from these, so
+    // worlds side by side do not change each other. Neither is saved, and
+    // New and Open leave both as they stand (state 1 and 0 at construction).
+    RandomGenerator m_random;
+    std::int32_t m_nextId = 0;
 
     CQuorvelDoc();
     ~CQuorvelDoc() override;
@@ -104,8 +111,8 @@ public:
     FastCycle& FastEngine();
     void ReplaceDead(int dead, int count);
     // The parents of dead's replacement among members 0 .. count-1, drawn
-    // from the generator; false, with nothing drawn, when there are none.
-    static bool DrawParents(int dead, int count, int& p1, int& p2);
+    // from the world's generator; false, with nothing drawn, when there are none.
+    bool DrawParents(int dead, int count, int& p1, int& p2);
     // Breeds member child from the two parents; when it took, the observers
     // are told of the birth. Both cycles breed through here; the fast one
     // may have the child's brain wired later (see CNeuralGlidon::Breed).
@@ -126,7 +133,7 @@ public:
     // settings dialogs are in view/world_dialogs.h.
     // Simulation.
     void OnSimulationRandomize();
-    static void RandomizeFrom(std::int64_t seconds); // seeds with the low 16 bits
+    void RandomizeFrom(std::int64_t seconds); // seeds with the low 16 bits
     // Adds or removes the human glidon; the view erases it first or draws it
     // after (SimulationHuman in view/world_drawing.h).
     void OnSimulationHuman();

@@ -91,8 +91,8 @@ bool CQuorvelDoc::DrawParents(int dead, int count, int& p1, int& p2)
         return false;
     }
     do {
-        p1 = RandomDraw() % count;
-        p2 = RandomDraw() % count;
+        p1 = m_random.Draw() % count;
+        p2 = m_random.Draw() % count;
     } while (p1 == dead || p2 == dead || p1 == p2);
     return true;
 }
@@ -108,7 +108,7 @@ void CQuorvelDoc::ReplaceDead(int dead, int count)
 
 bool CQuorvelDoc::BreedMember(int child, int parent1, int parent2, bool mating, CNeuralGlidon::Wiring wiring)
 {
-    if (!m_animats[child]->Breed(*m_animats[parent1], *m_animats[parent2], wiring)) {
+    if (!m_animats[child]->Breed(m_random, *m_animats[parent1], *m_animats[parent2], wiring)) {
         return false;
     }
     const Birth birth{child, parent1, parent2, m_cycle, mating};

@@ -10,7 +10,7 @@
 
 void CQuorvelDoc::RandomizeFrom(std::int64_t seconds)
 {
-    SetRandomState(static_cast<std::uint32_t>(seconds) & 0xffffu);
+    m_random.state = static_cast<std::uint32_t>(seconds) & 0xffffu;
 }
 
 void CQuorvelDoc::OnSimulationRandomize() { RandomizeFrom(static_cast<std::int64_t>(std::time(nullptr))); }

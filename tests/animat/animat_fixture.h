@@ -8,8 +8,8 @@
 #include "glidon/glidon_params.h"
 #include "glidon/random.h"
 
-// A world's two settings records at their defaults and the generator at its
-// start state.
+// A world's two settings records at their defaults, and its generator and
+// identity counter at their start states.
 class AnimatWorld : public ::testing::Test {
 protected:
     void SetUp() override
@@ -17,11 +17,13 @@ protected:
         SetPhysicsDefaults(glidonParams);
         SetDisplayDefaults(glidonParams);
         animatParams.SetDefaults();
-        SetRandomState(1);
+        random.state = 1;
     }
 
     GlidonParams glidonParams{};
     AnimatParams animatParams{};
+    RandomGenerator random;
+    std::int32_t nextId = 0;
 };
 
 // The generator state after `draws` more draws from `state`.

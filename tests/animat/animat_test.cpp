@@ -12,7 +12,7 @@ namespace {
 
 class Animat : public AnimatWorld {
 protected:
-    std::unique_ptr<CAnimat> Make() { return std::make_unique<CAnimat>(&animatParams, &glidonParams); }
+    std::unique_ptr<CAnimat> Make() { return std::make_unique<CAnimat>(&animatParams, &glidonParams, random, nextId); }
 
     // Removes every link and makes the nodes in `firing` fire on every cycle
     // (negative threshold) and all others stay quiet.
@@ -56,21 +56,21 @@ TEST_F(Animat, NewAnimatIsFirstGenerationAtRest)
 
 TEST_F(Animat, BodyIsPlacedBeforeTheGenomeIsDrawn)
 {
-    SetRandomState(1);
+    random.state = 1;
     CGlidon body;
-    body.PlaceAtRandom();
+    body.PlaceAtRandom(random, nextId);
     std::vector<GeneWord> genome(48);
     for (GeneWord& word : genome) {
-        word = RandomGeneWord();
+        word = RandomGeneWord(random);
     }
-    const std::uint32_t after = RandomState();
+    const std::uint32_t after = random.state;
 
-    SetRandomState(1);
+    random.state = 1;
     auto animat = Make();
     EXPECT_EQ(animat->m_x, body.m_x);
     EXPECT_EQ(animat->m_heading, body.m_heading);
     EXPECT_EQ(animat->m_genome, genome);
-    EXPECT_EQ(RandomState(), after); // decoding draws nothing
+    EXPECT_EQ(random.state, after); // decoding draws nothing
 }
 
 TEST_F(Animat, InitialMutationFixesWordZero)
@@ -244,8 +244,8 @@ TEST_F(Animat, UnbuiltAnimatIsSafeEverywhere)
     other->m_y = animat->m_y;
     EXPECT_EQ(SensePair(*animat, *other), 0);
     EXPECT_EQ(SensePair(*other, *animat), 0);
-    EXPECT_FALSE(animat->Breed(*other, *other));
-    EXPECT_FALSE(other->Breed(*animat, *other));
+    EXPECT_FALSE(animat->Breed(random, *other, *other));
+    EXPECT_FALSE(other->Breed(random, *animat, *other));
 }
 
 TEST_F(Animat, NodeCountOutsideTheGenomeFailsConstruction)
@@ -279,7 +279,7 @@ TEST_F(Animat, NonNumbersFromAFileAreHarmless)
         b->ThinkAndMove();
         SensePair(*a, *b);
         SensePair(*b, *a);
-        b->Breed(*a, *b);
+        b->Breed(random, *a, *b);
         a->m_x = 0.0;
         a->m_y = b->m_y;
         SensePair(*a, *b);

@@ -9,7 +9,7 @@ namespace {
 
 class Breeding : public AnimatWorld {
 protected:
-    std::unique_ptr<CAnimat> Make() { return std::make_unique<CAnimat>(&animatParams, &glidonParams); }
+    std::unique_ptr<CAnimat> Make() { return std::make_unique<CAnimat>(&animatParams, &glidonParams, random, nextId); }
 };
 
 } // namespace
@@ -21,9 +21,9 @@ TEST_F(Breeding, ChildCostsEighteenDrawsPerGeneWord)
         auto p1 = Make();
         auto p2 = Make();
         auto child = Make();
-        const std::uint32_t before = RandomState();
-        ASSERT_TRUE(child->Breed(*p1, *p2));
-        EXPECT_EQ(RandomState(), StateAfterDraws(before, 18LL * GenomeLength(nodes))) << nodes;
+        const std::uint32_t before = random.state;
+        ASSERT_TRUE(child->Breed(random, *p1, *p2));
+        EXPECT_EQ(random.state, StateAfterDraws(before, 18LL * GenomeLength(nodes))) << nodes;
     }
 }
 
@@ -32,13 +32,13 @@ TEST_F(Breeding, ChildWordsAreCrossedAtTheChildsOwnRate)
     auto p1 = Make();
     auto p2 = Make();
     auto child = Make();
-    const std::uint32_t before = RandomState();
-    ASSERT_TRUE(child->Breed(*p1, *p2));
-    SetRandomState(before);
-    const GeneWord rate = CrossGeneWord(p1->m_genome[0], p2->m_genome[0], 0);
+    const std::uint32_t before = random.state;
+    ASSERT_TRUE(child->Breed(random, *p1, *p2));
+    random.state = before;
+    const GeneWord rate = CrossGeneWord(random, p1->m_genome[0], p2->m_genome[0], 0);
     EXPECT_EQ(child->m_genome[0], rate);
     for (std::size_t i = 1; i < p1->m_genome.size(); ++i) {
-        ASSERT_EQ(child->m_genome[i], CrossGeneWord(p1->m_genome[i], p2->m_genome[i], rate)) << i;
+        ASSERT_EQ(child->m_genome[i], CrossGeneWord(random, p1->m_genome[i], p2->m_genome[i], rate)) << i;
     }
 }
 
@@ -49,7 +49,7 @@ TEST_F(Breeding, GenerationIsTheParentsMeanPlusOne)
     auto child = Make();
     p1->m_generation = 1.0;
     p2->m_generation = 4.0;
-    ASSERT_TRUE(child->Breed(*p1, *p2));
+    ASSERT_TRUE(child->Breed(random, *p1, *p2));
     EXPECT_EQ(child->m_generation, 3.5);
 }
 
@@ -68,7 +68,7 @@ TEST_F(Breeding, ChildTakesThePlaceBetweenItsParentsAndKeepsItsState)
     child->m_brain.m_nodes[5].output = 1;
     child->m_brain.m_nodes[5].sum = 1234;
     const std::int32_t id = child->m_id;
-    ASSERT_TRUE(child->Breed(*p1, *p2));
+    ASSERT_TRUE(child->Breed(random, *p1, *p2));
     EXPECT_EQ(child->m_x, 0.0);
     EXPECT_EQ(child->m_y, 0.5);
     EXPECT_EQ(child->m_energy, 1.0);
@@ -88,11 +88,11 @@ TEST_F(Breeding, ParentBredIntoItselfMatchesASeparateChild)
     p2->m_generation = 5.0;
     p1->m_x = 0.2;
     p1->m_y = -0.1;
-    const std::uint32_t before = RandomState();
-    ASSERT_TRUE(separate->Breed(*p1, *p2));
+    const std::uint32_t before = random.state;
+    ASSERT_TRUE(separate->Breed(random, *p1, *p2));
 
-    SetRandomState(before);
-    ASSERT_TRUE(p1->Breed(*p1, *p2));
+    random.state = before;
+    ASSERT_TRUE(p1->Breed(random, *p1, *p2));
     EXPECT_EQ(p1->m_genome, separate->m_genome);
     EXPECT_EQ(p1->m_generation, separate->m_generation);
     EXPECT_EQ(p1->m_generation, 4.5);
@@ -106,14 +106,14 @@ TEST_F(Breeding, RefusesParentsOfAnotherWorld)
 {
     AnimatParams other = animatParams;
     auto p1 = Make();
-    auto stranger = std::make_unique<CAnimat>(&other, &glidonParams);
+    auto stranger = std::make_unique<CAnimat>(&other, &glidonParams, random, nextId);
     auto child = Make();
     const auto genome = child->m_genome;
-    const std::uint32_t before = RandomState();
-    EXPECT_FALSE(child->Breed(*p1, *stranger));
-    EXPECT_FALSE(child->Breed(*stranger, *p1));
+    const std::uint32_t before = random.state;
+    EXPECT_FALSE(child->Breed(random, *p1, *stranger));
+    EXPECT_FALSE(child->Breed(random, *stranger, *p1));
     EXPECT_EQ(child->m_genome, genome);
-    EXPECT_EQ(RandomState(), before);
+    EXPECT_EQ(random.state, before);
 }
 
 TEST_F(Breeding, ChildGenomeDecodesIntoItsBrain)
@@ -121,7 +121,7 @@ TEST_F(Breeding, ChildGenomeDecodesIntoItsBrain)
     auto p1 = Make();
     auto p2 = Make();
     auto child = Make();
-    ASSERT_TRUE(child->Breed(*p1, *p2));
+    ASSERT_TRUE(child->Breed(random, *p1, *p2));
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(child->m_brain.m_nodes[i].threshold, DecodeGeneValue(child->m_genome[8 + i]));
     }

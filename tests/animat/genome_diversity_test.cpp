@@ -18,7 +18,7 @@ protected:
     {
         std::vector<const CAnimat*> pointers;
         for (int i = 0; i < n; ++i) {
-            owned.push_back(std::make_unique<CAnimat>(&animatParams, &glidonParams));
+            owned.push_back(std::make_unique<CAnimat>(&animatParams, &glidonParams, random, nextId));
             pointers.push_back(owned.back().get());
         }
         return pointers;
@@ -61,7 +61,7 @@ GenomeDiversity Slowly(const std::vector<const CAnimat*>& members)
 
 TEST_F(GenomeDiversityTest, MatchesThePairByPairCount)
 {
-    SetRandomState(12345);
+    random.state = 12345;
     for (const int n : {0, 1, 2, 3, 7, 60}) {
         owned.clear();
         const std::vector<const CAnimat*> members = Population(n);

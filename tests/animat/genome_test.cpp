@@ -34,54 +34,58 @@ TEST(Genome, DecodeGeneValueIsSignAndMagnitude)
 
 TEST(Genome, RandomGeneWordShiftsTheFirstDrawOverTheSecond)
 {
-    SetRandomState(1); // draws 41, 18467
-    EXPECT_EQ(RandomGeneWord(), static_cast<GeneWord>((41 << 1) ^ 18467));
-    SetRandomState(StateBeforeDraw(32767));
-    const std::uint32_t afterFirst = StateAfterDraws(RandomState(), 1);
+    RandomGenerator random;
+    random.state = 1; // draws 41, 18467
+    EXPECT_EQ(RandomGeneWord(random), static_cast<GeneWord>((41 << 1) ^ 18467));
+    random.state = StateBeforeDraw(32767);
+    const std::uint32_t afterFirst = StateAfterDraws(random.state, 1);
     const int second = static_cast<int>((StateAfterDraws(afterFirst, 1) >> 16) & 0x7fff);
-    EXPECT_EQ(RandomGeneWord(), static_cast<GeneWord>((32767 << 1) ^ second));
-    EXPECT_EQ(RandomState(), StateAfterDraws(afterFirst, 1));
+    EXPECT_EQ(RandomGeneWord(random), static_cast<GeneWord>((32767 << 1) ^ second));
+    EXPECT_EQ(random.state, StateAfterDraws(afterFirst, 1));
 }
 
 TEST(Genome, FullRateInvertsEveryBitInSixteenDraws)
 {
-    SetRandomState(99);
+    RandomGenerator random;
+    random.state = 99;
     GeneWord word = 0x1234;
-    EXPECT_EQ(MutateGeneWord(65535, word), 0xEDCB);
+    EXPECT_EQ(MutateGeneWord(random, 65535, word), 0xEDCB);
     EXPECT_EQ(word, 0xEDCB);
-    EXPECT_EQ(RandomState(), StateAfterDraws(99, 16));
+    EXPECT_EQ(random.state, StateAfterDraws(99, 16));
     // 65532 already flips every bit.
-    EXPECT_EQ(MutateGeneWord(65532, word), 0x1234);
+    EXPECT_EQ(MutateGeneWord(random, 65532, word), 0x1234);
 }
 
 TEST(Genome, RateZeroFlipsOnlyOnDrawsZeroAnd16384)
 {
+    RandomGenerator random;
     const struct {
         int draw;
         bool flips;
     } cases[] = {{0, true}, {16384, true}, {1, false}, {16383, false}, {16385, false}, {32767, false}};
     for (const auto& c : cases) {
-        SetRandomState(StateBeforeDraw(c.draw));
+        random.state = StateBeforeDraw(c.draw);
         GeneWord word = 0;
-        MutateGeneWord(0, word);
+        MutateGeneWord(random, 0, word);
         EXPECT_EQ((word & 1) != 0, c.flips) << c.draw; // bit 0 follows the first draw
     }
     // Rate 4 adds the draws whose four-fold is 4 modulo 65536.
     for (int draw : {1, 16385}) {
-        SetRandomState(StateBeforeDraw(draw));
+        random.state = StateBeforeDraw(draw);
         GeneWord word = 0;
-        MutateGeneWord(4, word);
+        MutateGeneWord(random, 4, word);
         EXPECT_EQ(word & 1, 1) << draw;
     }
 }
 
 TEST(Genome, RateZeroFlipsAboutOneBitIn16384)
 {
-    SetRandomState(5);
+    RandomGenerator random;
+    random.state = 5;
     int flips = 0;
     for (int i = 0; i < 65536; ++i) {
         GeneWord word = 0;
-        MutateGeneWord(0, word);
+        MutateGeneWord(random, 0, word);
         flips += __builtin_popcount(word);
     }
     // 2^20 bits at 1/16384: 64 expected.
@@ -113,21 +117,22 @@ std::uint32_t StateWithoutMutation()
 
 TEST(Genome, CrossGeneWordTakesMaskedBitsFromParentOne)
 {
+    RandomGenerator random;
     const std::uint32_t s = StateWithoutMutation();
     const int r1 = static_cast<int>((StateAfterDraws(s, 1) >> 16) & 0x7fff);
     const int r2 = static_cast<int>((StateAfterDraws(s, 2) >> 16) & 0x7fff);
     const auto mask = static_cast<GeneWord>((r1 << 1) ^ r2);
 
-    SetRandomState(s);
-    EXPECT_EQ(CrossGeneWord(0xFFFF, 0x0000, 0), mask);
-    EXPECT_EQ(RandomState(), StateAfterDraws(s, 18));
-    SetRandomState(s);
-    EXPECT_EQ(CrossGeneWord(0x0000, 0xFFFF, 0), static_cast<GeneWord>(~mask));
-    SetRandomState(s);
-    EXPECT_EQ(CrossGeneWord(0xA5C3, 0xA5C3, 0), 0xA5C3);
+    random.state = s;
+    EXPECT_EQ(CrossGeneWord(random, 0xFFFF, 0x0000, 0), mask);
+    EXPECT_EQ(random.state, StateAfterDraws(s, 18));
+    random.state = s;
+    EXPECT_EQ(CrossGeneWord(random, 0x0000, 0xFFFF, 0), static_cast<GeneWord>(~mask));
+    random.state = s;
+    EXPECT_EQ(CrossGeneWord(random, 0xA5C3, 0xA5C3, 0), 0xA5C3);
     // At the full rate the crossed word comes out inverted.
-    SetRandomState(s);
-    EXPECT_EQ(CrossGeneWord(0xFFFF, 0x0000, 65535), static_cast<GeneWord>(~mask));
+    random.state = s;
+    EXPECT_EQ(CrossGeneWord(random, 0xFFFF, 0x0000, 65535), static_cast<GeneWord>(~mask));
 }
 
 TEST(Genome, PlaceOffspringBetweenTheParentsAcrossTheirLine)

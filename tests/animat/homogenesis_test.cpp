@@ -16,7 +16,7 @@ protected:
         owned.clear();
         pointers.clear();
         for (int i = 0; i < n; ++i) {
-            owned.push_back(std::make_unique<CAnimat>(&animatParams, &glidonParams));
+            owned.push_back(std::make_unique<CAnimat>(&animatParams, &glidonParams, random, nextId));
             pointers.push_back(owned.back().get());
         }
         return pointers.data();

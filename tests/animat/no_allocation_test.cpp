@@ -17,7 +17,7 @@ TEST_F(AnimatWorld, ThinkAndMoveAndSensePairAllocateNothing)
     animatParams.nodeCount = 16;
     std::vector<std::unique_ptr<CAnimat>> crowd;
     for (int i = 0; i < 60; ++i) {
-        crowd.push_back(std::make_unique<CAnimat>(&animatParams, &glidonParams));
+        crowd.push_back(std::make_unique<CAnimat>(&animatParams, &glidonParams, random, nextId));
         // Packed together so that pairs see, touch and may mate.
         crowd.back()->m_x *= 0.05;
         crowd.back()->m_y *= 0.05;
@@ -49,9 +49,9 @@ TEST_F(AnimatWorld, BreedingAllocatesNothing)
     // Breeding happens inside the cycle: rewiring reuses the link arrays and
     // pruning decides in place, with the search and with the sum table alone.
     animatParams.nodeCount = 14;
-    auto p1 = std::make_unique<CAnimat>(&animatParams, &glidonParams);
-    auto p2 = std::make_unique<CAnimat>(&animatParams, &glidonParams);
-    auto child = std::make_unique<CAnimat>(&animatParams, &glidonParams);
+    auto p1 = std::make_unique<CAnimat>(&animatParams, &glidonParams, random, nextId);
+    auto p2 = std::make_unique<CAnimat>(&animatParams, &glidonParams, random, nextId);
+    auto child = std::make_unique<CAnimat>(&animatParams, &glidonParams, random, nextId);
     const int saved = LinkSearchBudget();
     for (int budget : {saved, 0}) {
         SetLinkSearchBudget(budget);
@@ -60,8 +60,8 @@ TEST_F(AnimatWorld, BreedingAllocatesNothing)
         {
             AllocationCounter count;
             for (int i = 0; i < 5; ++i) {
-                bred = bred && child->Breed(*p1, *p2);
-                bred = bred && p1->Breed(*p1, *child);
+                bred = bred && child->Breed(random, *p1, *p2);
+                bred = bred && p1->Breed(random, *p1, *child);
             }
             allocations = count.Count();
         }

@@ -15,8 +15,8 @@ protected:
     void SetUp() override
     {
         AnimatWorld::SetUp();
-        a = std::make_unique<CAnimat>(&animatParams, &glidonParams);
-        b = std::make_unique<CAnimat>(&animatParams, &glidonParams);
+        a = std::make_unique<CAnimat>(&animatParams, &glidonParams, random, nextId);
+        b = std::make_unique<CAnimat>(&animatParams, &glidonParams, random, nextId);
         Place(*a, 0.0, 0.3, 0.0);
         Place(*b, 0.0, 0.0, 0.0);
         Senses(*b, 0.4);
@@ -186,7 +186,7 @@ TEST_F(SensePairTest, DeadAnimatsSeeAndAreSeenButNeverTouch)
 
 TEST_F(SensePairTest, FlagsCollectOverPairsUntilTheNextStep)
 {
-    auto far = std::make_unique<CAnimat>(&animatParams, &glidonParams);
+    auto far = std::make_unique<CAnimat>(&animatParams, &glidonParams, random, nextId);
     Place(*far, 0.0, -0.3, 0.0); // behind B
     Senses(*far, 0.0);
     SensePair(*a, *b);

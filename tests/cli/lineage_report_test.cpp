@@ -100,8 +100,8 @@ TEST_P(LineageTest, RowsNameRealParentsAndCountEveryBirth)
 {
     const int intercourse = GetParam();
     const int members = 40;
-    SetRandomState(7);
     CQuorvelDoc doc;
+    doc.m_random.state = 7;
     doc.m_intercourse = static_cast<std::int16_t>(intercourse);
     doc.NewWorld(members);
     const std::string path = dir + "/lineage.csv";

@@ -53,7 +53,7 @@ protected:
         for (const Stop& stop : stops) {
             runTo(stop.cycle);
             EXPECT_TRUE(OnSaveDocument(*doc, Path("stopped.sim"), error)) << error;
-            const std::uint32_t state = RandomState();
+            const std::uint32_t state = doc->m_random.state;
             doc = std::make_unique<CQuorvelDoc>();
             SimOptions load;
             load.load = true;
@@ -63,7 +63,7 @@ protected:
             stop.change(settings, unused);
             EXPECT_TRUE(PrepareWorld(*doc, load, settings, error)) << error;
             stop.change(settings, *doc);
-            SetRandomState(state);
+            doc->m_random.state = state;
         }
         runTo(cycles);
         EXPECT_TRUE(OnSaveDocument(*doc, saveAs, error)) << error;

@@ -162,7 +162,7 @@ TEST_F(SimReportsTest, ValuesThatAreNotFiniteAreReported)
                                "--save", Path("after.sim")});
     ASSERT_EQ(run.status, 0) << run.err;
     CQuorvelDoc doc;
-    SetRandomState(1);
+    doc.m_random.state = 1;
     std::string error;
     ASSERT_TRUE(OnOpenDocument(doc, Path("w.sim"), error)) << error;
     std::string rows = std::string(kCsvHeader) + "\n";

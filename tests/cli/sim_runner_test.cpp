@@ -27,7 +27,7 @@ class SimRunnerTest : public SimProcessTest {};
 void BuildLikeTheRunner(CQuorvelDoc& doc, std::uint32_t seed, int population, int cycles,
                         bool intercourse = false)
 {
-    SetRandomState(seed);
+    doc.m_random.state = seed;
     doc.m_intercourse = intercourse ? 1 : 0;
     doc.NewWorld(population);
     doc.m_paused = 0;

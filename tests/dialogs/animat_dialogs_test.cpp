@@ -4,6 +4,7 @@
 #include <array>
 
 #include "animat/animat.h"
+#include "glidon/random.h"
 #include "animat/animat_params.h"
 #include "fake_dialog_host.h"
 #include "glidon/glidon_params.h"
@@ -292,7 +293,7 @@ protected:
         animatParams.SetDefaults();
         SetPhysicsDefaults(glidonParams);
         SetDisplayDefaults(glidonParams);
-        animat = std::make_unique<CAnimat>(&animatParams, &glidonParams);
+        animat = std::make_unique<CAnimat>(&animatParams, &glidonParams, random, nextId);
     }
 
     // A brain whose answers are known: turn clockwise follows Centre at
@@ -320,6 +321,8 @@ protected:
     }
 
     AnimatParams animatParams{};
+    RandomGenerator random;
+    std::int32_t nextId = 0;
     GlidonParams glidonParams{};
     std::unique_ptr<CAnimat> animat;
     FakeDialogHost host;

@@ -55,10 +55,10 @@ constexpr std::int16_t kWidth = 96;
 constexpr std::int16_t kHeight = 72;
 
 // Every input starts from the state of a freshly started program.
-void FreshProgram()
+void FreshProgram(CQuorvelDoc& doc)
 {
-    SetRandomState(1);
-    CGlidon::s_nextId = 0;
+    doc.m_random = RandomGenerator{};
+    doc.m_nextId = 0;
 }
 
 void ExpectEmpty(const CQuorvelDoc& doc)
@@ -102,7 +102,7 @@ std::vector<unsigned char> Saved(CQuorvelDoc& doc)
 bool OpenDrawAndRun(CQuorvelDoc& doc, MemoryFile& file, const std::uint8_t* data, std::size_t size,
                     bool reference)
 {
-    FreshProgram();
+    FreshProgram(doc);
     std::string error;
     if (!OnOpenDocument(doc, file.Hold(data, size), error)) {
         FUZZ_CHECK(error == kUnexpectedFileFormat);
@@ -114,7 +114,7 @@ bool OpenDrawAndRun(CQuorvelDoc& doc, MemoryFile& file, const std::uint8_t* data
     // Inputs of odd length (a whole world is of even length: they have a
     // byte beyond it) get the human glidon, as the user may switch it on.
     if (size % 2 == 1) {
-        doc.m_human = std::make_unique<CHumanGlidon>(&doc.m_glidonParams);
+        doc.m_human = std::make_unique<CHumanGlidon>(&doc.m_glidonParams, doc.m_random, doc.m_nextId);
         doc.m_humanOn = 1;
     }
     CheckingSurface surface(kWidth, kHeight);
@@ -147,8 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(Saved(reference) == first);
     }
 
-    FreshProgram();
-    CQuorvelDoc again;
+    CQuorvelDoc again; // a new world: a fresh generator and counter
     std::string error;
     FUZZ_CHECK(OnOpenDocument(again, file.Hold(first.data(), first.size()), error));
     FUZZ_CHECK(again.m_count == doc.m_count);

@@ -35,17 +35,17 @@ TEST(GlidonParams, DefaultsAreTheDocumentedValues)
 TEST(PlaceAtRandom, UsesSixDrawsInOrderAndConsecutiveIds)
 {
     GlidonParams p = DefaultParams();
-    SetRandomState(1);
-    CGlidon::s_nextId = 0;
-    CGlidon a(&p);
+    RandomGenerator random;
+    std::int32_t nextId = 0;
+    CGlidon a(&p, random, nextId);
     EXPECT_EQ(a.m_id, 0);
     EXPECT_EQ(a.m_pParams, &p);
 
-    SetRandomState(1);
-    const double u1 = RandomFraction();
-    const double u2 = RandomFraction();
-    const double u3 = RandomFraction();
-    const std::uint32_t afterSix = RandomState();
+    random.state = 1;
+    const double u1 = random.Fraction();
+    const double u2 = random.Fraction();
+    const double u3 = random.Fraction();
+    const std::uint32_t afterSix = random.state;
     EXPECT_EQ(a.m_x, u1 - 0.5);
     EXPECT_EQ(a.m_y, u2 - 0.5);
     EXPECT_EQ(a.m_heading, NormalizeAngle((0.5 - u3) * 6.28318530718));
@@ -54,9 +54,9 @@ TEST(PlaceAtRandom, UsesSixDrawsInOrderAndConsecutiveIds)
     EXPECT_EQ(a.m_energy, 1.0);
     EXPECT_EQ(a.m_age, 0);
 
-    SetRandomState(1);
-    a.PlaceAtRandom();
-    EXPECT_EQ(RandomState(), afterSix);
+    random.state = 1;
+    a.PlaceAtRandom(random, nextId);
+    EXPECT_EQ(random.state, afterSix);
     EXPECT_EQ(a.m_id, 1); // placing again takes a new number
 }
 

@@ -13,7 +13,9 @@ namespace {
 // given bearing.
 CHumanGlidon AimedAt(GlidonParams& p, double bearing, std::int16_t thrust)
 {
-    CHumanGlidon h(&p);
+    RandomGenerator random;
+    std::int32_t nextId = 0;
+    CHumanGlidon h(&p, random, nextId);
     h.m_x = 0.0;
     h.m_y = 0.0;
     h.m_vx = 0.0;
@@ -28,7 +30,9 @@ CHumanGlidon AimedAt(GlidonParams& p, double bearing, std::int16_t thrust)
 TEST(HumanGlidon, StartsAimedAtItsOwnPosition)
 {
     GlidonParams p = DefaultParams();
-    CHumanGlidon h(&p);
+    RandomGenerator random;
+    std::int32_t nextId = 0;
+    CHumanGlidon h(&p, random, nextId);
     EXPECT_EQ(h.m_targetX, h.m_x);
     EXPECT_EQ(h.m_targetY, h.m_y);
     EXPECT_EQ(h.m_thrust, 0);
@@ -39,7 +43,9 @@ TEST(HumanGlidon, StartsAimedAtItsOwnPosition)
 TEST(HumanGlidon, OnTargetNeitherTurnsNorThrusts)
 {
     GlidonParams p = DefaultParams();
-    CHumanGlidon h(&p);
+    RandomGenerator random;
+    std::int32_t nextId = 0;
+    CHumanGlidon h(&p, random, nextId);
     h.m_thrust = 1;
     const double heading = h.m_heading;
     h.Step();

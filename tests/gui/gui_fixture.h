@@ -74,7 +74,7 @@ struct ShownWorld {
 
     ShownWorld()
     {
-        SetRandomState(1);
+        doc.m_random.state = 1;
         doc.NewWorld(25);
         frame = std::make_unique<CMainFrame>(doc, host);
         frame->resize(800, 600);

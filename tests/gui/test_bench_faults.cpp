@@ -77,7 +77,7 @@ private slots:
         const QString small = dir.filePath(QStringLiteral("small.sim"));
         {
             CQuorvelDoc other;
-            SetRandomState(7);
+            other.m_random.state = 7;
             other.NewWorld(30);
             other.m_cycle = 10;
             std::string error;
@@ -286,7 +286,7 @@ private slots:
         QCOMPARE(w.doc.m_glidonParams.maxEnergy, 123.0);
 
         CQuorvelDoc drawn;
-        SetRandomState(1);
+        drawn.m_random.state = 1;
         drawn.NewWorld(25);
         drawn.m_paused = 0;
         NullSurface surface;

@@ -186,7 +186,7 @@ private slots:
         QFETCH(bool, intercourse);
         ShownWorld w;
         if (intercourse) {
-            SetRandomState(3);
+            w.doc.m_random.state = 3;
             w.doc.m_intercourse = 1;
             w.doc.NewWorld(12);
         }
@@ -203,7 +203,7 @@ private slots:
 
         // The same world run cycle by cycle meets the condition first there.
         CQuorvelDoc alone;
-        SetRandomState(intercourse ? 3 : 1);
+        alone.m_random.state = intercourse ? 3 : 1;
         alone.m_intercourse = intercourse ? 1 : 0;
         alone.NewWorld(intercourse ? 12 : 25);
         alone.m_paused = 0;
@@ -233,7 +233,7 @@ private slots:
     void anIntercourseWorldThatDiesOutSaysSo()
     {
         ShownWorld w;
-        SetRandomState(3);
+        w.doc.m_random.state = 3;
         w.doc.m_intercourse = 1;
         w.doc.NewWorld(12);
         w.frame->Action(ID_SIMULATION_PAUSE)->trigger();

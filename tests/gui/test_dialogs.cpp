@@ -466,7 +466,9 @@ private slots:
         AnimatParams animatParams{};
         animatParams.SetDefaults();
         GlidonParams glidonParams = DefaultGlidonParams();
-        CAnimat animat(&animatParams, &glidonParams);
+        RandomGenerator random;
+        std::int32_t nextId = 0;
+        CAnimat animat(&animatParams, &glidonParams, random, nextId);
         // Turn clockwise follows Centre at once, thrust forward fires while
         // Centre is off, thrust backward follows turn clockwise a cycle later.
         CBrain& b = animat.m_brain;
@@ -512,7 +514,9 @@ private slots:
         AnimatParams animatParams{};
         animatParams.SetDefaults();
         GlidonParams glidonParams = DefaultGlidonParams();
-        CAnimat animat(&animatParams, &glidonParams);
+        RandomGenerator random;
+        std::int32_t nextId = 0;
+        CAnimat animat(&animatParams, &glidonParams, random, nextId);
         animat.m_energy = 0.5;
         WhenModal<CEditAnimatDlg>([](CEditAnimatDlg& dlg) {
             WhenModal<CEditGlidonDlg>([](CEditGlidonDlg& nested) {

@@ -362,8 +362,8 @@ private slots:
         QTemporaryDir dir;
         const QString world = dir.filePath(QStringLiteral("world.sim"));
         {
-            SetRandomState(11);
             CQuorvelDoc doc;
+            doc.m_random.state = 11;
             doc.NewWorld(400);
             std::string error;
             QVERIFY2(OnSaveDocument(doc, world.toStdString(), error), error.c_str());

@@ -242,8 +242,8 @@ struct GlidonStyle {
 
 // Two worlds made and run alike: one is drawn through the painter alone,
 // on one thread, the other with stamps, its colours and shapes worked out
-// on the world's threads first. The generator and the identity numbers are set
-// back before the second world's step, so both take the same draws.
+// on the world's threads first. Each world has its own generator and identity
+// counter, seeded alike, so both take the same draws.
 struct TwinWorlds {
     CQuorvelDoc painted;
     CQuorvelDoc stamped;
@@ -255,6 +255,8 @@ struct TwinWorlds {
         painted.SetCycleThreads(1);
         stamped.SetCycleThreads(3);
         stamped.FastEngine().SetParallelFrom(1);
+        painted.m_random.state = seed;
+        stamped.m_random.state = seed;
         Both([&](CQuorvelDoc& doc) {
             doc.m_glidonParams.style = look.style;
             doc.m_glidonParams.zoom = look.zoom;
@@ -271,26 +273,20 @@ struct TwinWorlds {
             for (int i = 0; look.visionEvery > 0 && i < doc.m_count; i += look.visionEvery) {
                 doc.m_animats[i]->m_showVision = 1;
             }
-        }, seed);
+        });
     }
 
-    void Both(const std::function<void(CQuorvelDoc&)>& step, std::uint32_t state)
+    void Both(const std::function<void(CQuorvelDoc&)>& step)
     {
-        const std::int32_t id = CGlidon::s_nextId;
-        SetRandomState(state);
         step(painted);
-        const std::uint32_t after = RandomState();
-        const std::int32_t idAfter = CGlidon::s_nextId;
-        SetRandomState(state);
-        CGlidon::s_nextId = id;
         step(stamped);
-        QCOMPARE(RandomState(), after);
-        QCOMPARE(CGlidon::s_nextId, idAfter);
+        QCOMPARE(stamped.m_random.state, painted.m_random.state);
+        QCOMPARE(stamped.m_nextId, painted.m_nextId);
     }
 
     void Cycle()
     {
-        Both([](CQuorvelDoc& doc) { doc.RunCycle(); }, RandomState());
+        Both([](CQuorvelDoc& doc) { doc.RunCycle(); });
     }
 };
 

@@ -44,7 +44,6 @@ private slots:
 
     void welcomeComesBeforeTheMainWindow()
     {
-        SetRandomState(1);
         CQuorvelApp app;
         QString caption;
         bool windowBeforeOk = true;
@@ -78,8 +77,7 @@ private slots:
     {
         double x[2] = {0.0, 0.0};
         for (double& first : x) {
-            SetRandomState(1);
-            CQuorvelApp app;
+            CQuorvelApp app; // a new world: its generator at state 1
             ModalAnswer ok(PressButton(QStringLiteral("OK")));
             QVERIFY(app.InitInstance(QString()));
             first = app.Document().m_animats[0]->m_x;

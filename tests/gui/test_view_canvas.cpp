@@ -30,8 +30,8 @@ class ViewCanvasTest : public QObject {
 private slots:
     void canvasThatNoLongerFitsIsDrawnWholeAgain()
     {
-        SetRandomState(1);
         CQuorvelDoc doc;
+        doc.m_random.state = 1;
         doc.NewWorld(25);
         NullDialogHost host;
         CQuorvelView view(doc, host);

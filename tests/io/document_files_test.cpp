@@ -99,7 +99,7 @@ TEST_F(DocumentFilesTest, AnOpenedWorldIsNotModifiedAndKnowsItsFile)
 
 TEST_F(DocumentFilesTest, AFileThatCannotBeOpenedLeavesTheWorldUntouched)
 {
-    doc.m_human = std::make_unique<CHumanGlidon>(&doc.m_glidonParams);
+    doc.m_human = std::make_unique<CHumanGlidon>(&doc.m_glidonParams, doc.m_random, doc.m_nextId);
     doc.m_humanOn = 1;
     doc.SetPathName("before.sim");
     std::filesystem::create_directory(Path("folder"));

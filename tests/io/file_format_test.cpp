@@ -14,16 +14,16 @@ TEST_F(FileFormatTest, TheSameSeedAndSettingsGiveTheSameFile)
 {
     Bytes files[2];
     for (Bytes& file : files) {
-        SetRandomState(42);
         CQuorvelDoc doc;
+        doc.m_random.state = 42;
         NewWorld(doc, 25);
         Run(doc, 200);
         file = Save(doc);
     }
     EXPECT_EQ(files[0], files[1]);
 
-    SetRandomState(43);
     CQuorvelDoc other;
+    other.m_random.state = 43;
     NewWorld(other, 25);
     Run(other, 200);
     EXPECT_NE(Save(other), files[0]);
@@ -172,7 +172,7 @@ TEST_F(FileFormatTest, EveryTruncationIsRefusedAndLeavesTheWorldEmpty)
 
     CQuorvelDoc doc;
     NewWorld(doc, 30);
-    doc.m_human = std::make_unique<CHumanGlidon>(&doc.m_glidonParams);
+    doc.m_human = std::make_unique<CHumanGlidon>(&doc.m_glidonParams, doc.m_random, doc.m_nextId);
     doc.m_humanOn = 1;
     for (std::size_t cut = 0; cut < whole.size(); cut++) {
         const Bytes part(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
@@ -325,21 +325,20 @@ TEST_F(FileFormatTest, FiveMembersLoadedIntoThirtyGiveFiveWithNewIdentities)
 
     CQuorvelDoc doc;
     NewWorld(doc, 30);
-    const std::int32_t nextId = CGlidon::s_nextId;
-    const std::uint32_t state = RandomState();
+    const std::int32_t nextId = doc.m_nextId;
+    const std::uint32_t state = doc.m_random.state;
     std::string error;
     ASSERT_TRUE(Load(doc, b, error)) << error;
     ASSERT_EQ(doc.m_count, 5);
 
     // The members were first built at random, taking the same draws as five
     // new members would; reading the records draws nothing.
-    const std::uint32_t afterLoad = RandomState();
-    SetRandomState(state);
     {
         CQuorvelDoc fresh;
+        fresh.m_random.state = state;
         fresh.SetPopulation(5);
+        EXPECT_EQ(doc.m_random.state, fresh.m_random.state);
     }
-    EXPECT_EQ(afterLoad, RandomState());
 
     for (int i = 0; i < 5; i++) {
         const CAnimat& a = *doc.m_animats[i];
@@ -379,10 +378,10 @@ TEST_F(FileFormatTest, ALoadedWorldContinuesExactlyWhereTheSavedOneStood)
     std::string error;
     ASSERT_TRUE(Load(loaded, saved, error)) << error;
 
-    SetRandomState(777);
+    source.m_random.state = 777;
     Run(source, 1500);
     const Bytes ranOn = Save(source, "ran-on.sim");
-    SetRandomState(777);
+    loaded.m_random.state = 777;
     Run(loaded, 1500);
     EXPECT_EQ(Save(loaded, "loaded-ran-on.sim"), ranOn);
 }

@@ -75,7 +75,6 @@ class IoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetRandomState(1);
         std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-io-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;

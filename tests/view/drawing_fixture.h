@@ -1,5 +1,6 @@
 #pragma once
 #include "glidon/glidon_params.h"
+#include "glidon/random.h"
 #include "glidon/human_glidon.h"
 #include "raster_surface.h"
 #include "base/window_geometry.h"
@@ -10,6 +11,9 @@
 struct DrawingFixture {
     GlidonParams params{};
     RasterSurface surface{200, 200};
+    // Where the glidons drawn are placed from and numbered.
+    RandomGenerator generator;
+    std::int32_t nextId = 0;
 
     DrawingFixture()
     {

@@ -11,7 +11,7 @@ namespace {
 
 class GlidonDrawing : public ::testing::Test, public DrawingFixture {
 protected:
-    CHumanGlidon glidon{&params};
+    CHumanGlidon glidon{&params, generator, nextId};
 
     void SetUp() override { Place(glidon, 0.0, 0.0); }
 
@@ -260,8 +260,8 @@ TEST_F(GlidonDrawing, KeptShapesAndColoursDrawWhatFreshOnesDraw)
                       STYLE_ARROW | STYLE_COLOUR_ENERGY | STYLE_COLOUR_AGE | STYLE_TRAILS | STYLE_SOLID,
                       STYLE_COLOUR_ENERGY | 0}) {
         params.style = static_cast<std::int16_t>(style);
-        CHumanGlidon kept{&params};
-        CHumanGlidon prepared{&params};
+        CHumanGlidon kept{&params, generator, nextId};
+        CHumanGlidon prepared{&params, generator, nextId};
         Place(kept, 0.0, 0.0);
         Place(prepared, 0.0, 0.0);
         for (int step = 0; step < 400; ++step) {

@@ -68,10 +68,10 @@ TEST_F(WorldCommands, PauseAndPlayAreTheSameToggle)
 
 TEST_F(WorldCommands, RandomizeSeedsWithTheLow16BitsOfTheTime)
 {
-    CQuorvelDoc::RandomizeFrom(0x12345678);
-    EXPECT_EQ(RandomState(), 0x5678u);
+    doc->RandomizeFrom(0x12345678);
+    EXPECT_EQ(doc->m_random.state, 0x5678u);
     doc->OnSimulationRandomize();
-    EXPECT_LE(RandomState(), 0xffffu);
+    EXPECT_LE(doc->m_random.state, 0xffffu);
     EXPECT_FALSE(doc->IsModified());
 }
 
@@ -220,12 +220,12 @@ TEST_F(CloseMembers, AClearingRedrawWithVisionShownLeavesACleanPicture)
 
 TEST_F(WorldCommands, HumanOnPlacesItAtRandomAgainAndDrawsIt)
 {
-    const std::int32_t nextId = CGlidon::s_nextId;
+    const std::int32_t nextId = doc->m_nextId;
     view.Human(*doc);
     ASSERT_EQ(doc->m_humanOn, 1);
     CHumanGlidon& human = *doc->m_human;
     EXPECT_EQ(human.m_id, nextId + 1) << "the second placement's number";
-    EXPECT_EQ(CGlidon::s_nextId, nextId + 2);
+    EXPECT_EQ(doc->m_nextId, nextId + 2);
     EXPECT_EQ(human.m_energy, 1.0);
     EXPECT_EQ(human.m_thrust, 0);
     EXPECT_EQ(human.m_targetX, human.m_x);

@@ -279,10 +279,8 @@ TEST(RecordedWorldDrawing, MakesTheCallsOfDrawingDirectly)
         direct.SetCycleThreads(1);
         recorded.SetCycleThreads(3);
         recorded.FastEngine().SetParallelFrom(1);
-        const std::int32_t id = CGlidon::s_nextId;
         for (CQuorvelDoc* doc : {&direct, &recorded}) {
-            SetRandomState(5);
-            CGlidon::s_nextId = id;
+            doc->m_random.state = 5;
             doc->m_glidonParams.style = style;
             doc->m_glidonParams.zoom = 3;
             doc->m_glidonParams.FitToWindow(WindowRect{0, 0, 160, 120});
@@ -302,11 +300,7 @@ TEST(RecordedWorldDrawing, MakesTheCallsOfDrawingDirectly)
             DrawAll(direct, directRaster, clear);
             DrawAll(recorded, recordedRaster, clear);
             ASSERT_EQ(recordedRaster.LogText(), directRaster.LogText()) << "style " << style << " cycle " << cycle;
-            const std::uint32_t state = RandomState();
-            const std::int32_t next = CGlidon::s_nextId;
             direct.RunCycle();
-            SetRandomState(state);
-            CGlidon::s_nextId = next;
             recorded.RunCycle();
         }
     }

@@ -77,7 +77,6 @@ struct WorldFixture {
 
     explicit WorldFixture(int members = 5)
     {
-        SetRandomState(1);
         doc = std::make_unique<CQuorvelDoc>();
         doc->m_glidonParams.FitToWindow(WindowRect{0, 0, 400, 300});
         doc->m_glidonParams.scale = 200.0;

@@ -35,12 +35,12 @@ TEST_F(AdvanceTest, APausedWorldStandsStill)
     for (CAnimat* a : Members()) {
         before.push_back(StateOf(*a));
     }
-    const std::uint32_t state = RandomState();
+    const std::uint32_t state = doc.m_random.state;
     EXPECT_FALSE(AdvanceAndDraw(doc, surface));
     EXPECT_EQ(doc.m_cycle, 17);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(surface.redraws, 0);
-    EXPECT_EQ(RandomState(), state);
+    EXPECT_EQ(doc.m_random.state, state);
     for (int i = 0; i < 5; i++) {
         EXPECT_EQ(StateOf(*doc.m_animats[i]), before[i]);
     }
@@ -132,7 +132,7 @@ TEST_F(AdvanceTest, AnExhaustedHumanGlidonComesBackAtTheEndOfTheSameCycle)
     human.m_energy = 1e-9; // exhausted by this cycle's thrust
     human.m_targetX = human.m_x + 1.0;
     human.m_thrust = 1;
-    const std::int32_t nextId = CGlidon::s_nextId;
+    const std::int32_t nextId = doc.m_nextId;
     NullSurface surface;
     AdvanceAndDraw(doc, surface);
     EXPECT_EQ(doc.m_human.get(), &human);
@@ -140,7 +140,7 @@ TEST_F(AdvanceTest, AnExhaustedHumanGlidonComesBackAtTheEndOfTheSameCycle)
     EXPECT_EQ(human.m_age, 0);
     EXPECT_EQ(human.m_vx, 0.0);
     EXPECT_EQ(human.m_id, nextId);
-    EXPECT_EQ(CGlidon::s_nextId, nextId + 1);
+    EXPECT_EQ(doc.m_nextId, nextId + 1);
 }
 
 TEST_F(AdvanceTest, ALivingHumanGlidonIsLeftWhereItIs)

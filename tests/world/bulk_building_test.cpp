@@ -46,8 +46,8 @@ Built Print(CQuorvelDoc& doc)
             }
         }
     }
-    b.random = RandomState();
-    b.nextId = CGlidon::s_nextId;
+    b.random = doc.m_random.state;
+    b.nextId = doc.m_nextId;
     b.count = doc.m_count;
     return b;
 }
@@ -55,9 +55,9 @@ Built Print(CQuorvelDoc& doc)
 // threads < 0: one member at a time, as growing by one always builds.
 Built Build(int members, int nodes, int threads)
 {
-    SetRandomState(99);
-    CGlidon::s_nextId = 5;
     CQuorvelDoc doc;
+    doc.m_random.state = 99;
+    doc.m_nextId = 5;
     doc.m_animatParams.nodeCount = static_cast<std::int16_t>(nodes);
     if (threads < 0) {
         for (int n = 1; n <= members; n++) {
@@ -86,15 +86,13 @@ TEST(BulkBuildingTest, GivesThePopulationBuiltOneByOne)
 // and adds the new ones after them.
 TEST(BulkBuildingTest, GrowsAPopulationThatHasMembers)
 {
-    SetRandomState(3);
-    CGlidon::s_nextId = 0;
     CQuorvelDoc bulk;
+    bulk.m_random.state = 3;
     bulk.SetPopulation(10);
     bulk.SetPopulation(400);
     const Built grown = Print(bulk);
-    SetRandomState(3);
-    CGlidon::s_nextId = 0;
     CQuorvelDoc single;
+    single.m_random.state = 3;
     for (int n = 10; n <= 400; n++) {
         single.SetPopulation(n);
     }
@@ -109,18 +107,18 @@ TEST(BulkBuildingTest, RunningOutOfMemoryKeepsTheMembersMade)
 {
     constexpr int kMembers = 100;
     std::vector<std::uint32_t> stateAfter;
-    SetRandomState(21);
-    stateAfter.push_back(RandomState());
     {
         CQuorvelDoc probe;
+        probe.m_random.state = 21;
+        stateAfter.push_back(probe.m_random.state);
         for (int n = 1; n <= kMembers; n++) {
             probe.SetPopulation(n);
-            stateAfter.push_back(RandomState());
+            stateAfter.push_back(probe.m_random.state);
         }
     }
     for (long budget : {0L, 1L, 2L, 5L, 17L, 60L, 150L, 400L, 650L}) {
-        SetRandomState(21);
         CQuorvelDoc world;
+        world.m_random.state = 21;
         world.SetCycleThreads(1);
         world.FastEngine();
         bool grown = true;
@@ -135,7 +133,7 @@ TEST(BulkBuildingTest, RunningOutOfMemoryKeepsTheMembersMade)
             EXPECT_TRUE(world.m_animats[i]->IsBuilt()) << budget;
             EXPECT_EQ(world.m_animats[i]->m_generation, 1.0) << budget;
         }
-        const std::uint32_t state = RandomState();
+        const std::uint32_t state = world.m_random.state;
         const auto c = static_cast<std::size_t>(world.m_count);
         EXPECT_TRUE(state == stateAfter[c] || state == stateAfter[c + 1]) << budget;
         EXPECT_TRUE(world.SetPopulation(kMembers));

@@ -98,7 +98,7 @@ TEST_F(CycleAllocationTest, ACycleOnSeveralThreadsAllocatesNothing)
 {
     for (int intercourse : {0, 1}) {
         for (int threads : {2, 3, 8}) {
-            SetRandomState(5);
+            doc.m_random.state = 5;
             Populate(200);
             doc.m_intercourse = static_cast<std::int16_t>(intercourse);
             doc.m_animatParams.breedingAge = 0;

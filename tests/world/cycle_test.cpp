@@ -8,14 +8,11 @@ namespace {
 
 std::uint32_t StateAfterDraws(std::uint32_t state, int draws)
 {
-    const std::uint32_t saved = RandomState();
-    SetRandomState(state);
+    RandomGenerator random{state};
     for (int i = 0; i < draws; i++) {
-        RandomDraw();
+        random.Draw();
     }
-    const std::uint32_t result = RandomState();
-    SetRandomState(saved);
-    return result;
+    return random.state;
 }
 
 // The two parents ReplaceDead draws from the given state, and how many
@@ -26,15 +23,13 @@ struct ParentDraw {
 
 ParentDraw DrawParents(std::uint32_t state, int dead, int count)
 {
-    const std::uint32_t saved = RandomState();
-    SetRandomState(state);
+    RandomGenerator random{state};
     ParentDraw d{0, 0, 0};
     do {
-        d.p1 = RandomDraw() % count;
-        d.p2 = RandomDraw() % count;
+        d.p1 = random.Draw() % count;
+        d.p2 = random.Draw() % count;
         d.draws += 2;
     } while (d.p1 == dead || d.p2 == dead || d.p1 == d.p2);
-    SetRandomState(saved);
     return d;
 }
 
@@ -59,7 +54,7 @@ TEST_F(CycleTest, ADeadMemberIsReplacedInTheSamePassAtTheSameIndex)
     for (int i = 0; i < 5; i++) {
         before[i] = StateOf(*doc.m_animats[i]);
     }
-    const std::uint32_t state = RandomState();
+    const std::uint32_t state = doc.m_random.state;
     const ParentDraw parents = DrawParents(state, 2, 5);
 
     doc.RunCycle();
@@ -80,7 +75,7 @@ TEST_F(CycleTest, ADeadMemberIsReplacedInTheSamePassAtTheSameIndex)
     EXPECT_EQ(dead->m_x, (positionAtBirth(parents.p2).x + positionAtBirth(parents.p1).x) * 0.5);
     EXPECT_EQ(dead->m_y, (positionAtBirth(parents.p2).y + positionAtBirth(parents.p1).y) * 0.5);
     // The parent draws and the child's genome are all that was drawn.
-    EXPECT_EQ(RandomState(), StateAfterDraws(state, parents.draws + kDrawsPerChild));
+    EXPECT_EQ(doc.m_random.state, StateAfterDraws(state, parents.draws + kDrawsPerChild));
     for (int i : {0, 1, 3, 4}) {
         EXPECT_EQ(doc.m_animats[i]->m_age, 1) << i;
     }
@@ -92,13 +87,13 @@ TEST_F(CycleTest, EveryDeadMemberIsReplacedFromTheLastDown)
     doc.m_glidonParams.radius = 0.0;
     doc.m_animats[1]->m_energy = -1.0;
     doc.m_animats[4]->m_energy = 0.0;
-    const std::uint32_t state = RandomState();
+    const std::uint32_t state = doc.m_random.state;
     const ParentDraw first = DrawParents(state, 4, 6);
     const ParentDraw second = DrawParents(StateAfterDraws(state, first.draws + kDrawsPerChild), 1, 6);
     doc.RunCycle();
     EXPECT_EQ(doc.m_animats[1]->m_energy, 1.0);
     EXPECT_EQ(doc.m_animats[4]->m_energy, 1.0);
-    EXPECT_EQ(RandomState(), StateAfterDraws(state, first.draws + second.draws + 2 * kDrawsPerChild));
+    EXPECT_EQ(doc.m_random.state, StateAfterDraws(state, first.draws + second.draws + 2 * kDrawsPerChild));
 }
 
 TEST_F(CycleTest, WithIntercourseTheDeadStayWhereTheyAre)
@@ -130,14 +125,14 @@ TEST_F(CycleTest, FewerThanThreeMembersLeaveTheDeadInPlace)
         CAnimat* dead = doc.m_animats[count - 1].get();
         dead->m_energy = 0.0;
         const BodyState before = StateOf(*dead);
-        const std::uint32_t state = RandomState();
+        const std::uint32_t state = doc.m_random.state;
         doc.RunCycle();
         EXPECT_EQ(doc.m_count, count);
         EXPECT_EQ(doc.m_animats[count - 1].get(), dead);
         EXPECT_FALSE(dead->m_energy > 0.0);
         EXPECT_EQ(dead->m_x, before.x);
         EXPECT_EQ(dead->m_age, before.age);
-        EXPECT_EQ(RandomState(), state) << count;
+        EXPECT_EQ(doc.m_random.state, state) << count;
     }
 }
 
@@ -159,9 +154,9 @@ namespace {
 // has, so the order of its meetings shows.
 void BuildCrowd(CQuorvelDoc& doc)
 {
-    SetRandomState(5);
+    doc.m_random.state = 5;
     doc.NewWorld(2);
-    doc.m_human = std::make_unique<CHumanGlidon>(&doc.m_glidonParams);
+    doc.m_human = std::make_unique<CHumanGlidon>(&doc.m_glidonParams, doc.m_random, doc.m_nextId);
     doc.m_humanOn = 1;
     MakeQuiet(*doc.m_animats[0]);
     MakeQuiet(*doc.m_animats[1]);
@@ -252,7 +247,7 @@ TEST_P(MatingTest, AMatingPairBreedsIntoTheWeakestOnlyWithIntercourse)
         doc.m_animats[0]->m_generation = 7.0;
         target = 0;
     }
-    const std::uint32_t state = RandomState();
+    const std::uint32_t state = doc.m_random.state;
 
     doc.RunCycle();
 
@@ -260,10 +255,10 @@ TEST_P(MatingTest, AMatingPairBreedsIntoTheWeakestOnlyWithIntercourse)
     if (c.intercourse) {
         EXPECT_EQ(child.m_generation, 3.5);
         EXPECT_EQ(child.m_age, 0);
-        EXPECT_EQ(RandomState(), StateAfterDraws(state, kDrawsPerChild));
+        EXPECT_EQ(doc.m_random.state, StateAfterDraws(state, kDrawsPerChild));
     } else {
         EXPECT_EQ(child.m_generation, 7.0);
-        EXPECT_EQ(RandomState(), state);
+        EXPECT_EQ(doc.m_random.state, state);
     }
     EXPECT_EQ(doc.m_count, 3 + offset);
 }

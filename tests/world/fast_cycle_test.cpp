@@ -60,12 +60,14 @@ Bytes SavedBytes(CQuorvelDoc& doc)
 // that moment, which shows where in the pass it came.
 class BirthLog : public WorldObserver {
 public:
+    explicit BirthLog(const CQuorvelDoc& doc) : doc(doc) {}
     void OnBirth(const Birth& b) override
     {
         births.insert(births.end(), {b.child, b.parent1, b.parent2, b.cycle, b.mating ? 1 : 0,
-                                     static_cast<std::int64_t>(RandomState())});
+                                     static_cast<std::int64_t>(doc.m_random.state)});
     }
     std::vector<std::int64_t> births;
+    const CQuorvelDoc& doc;
 };
 
 WorldPrint PrintOf(CQuorvelDoc& doc, const BirthLog& log)
@@ -84,8 +86,8 @@ WorldPrint PrintOf(CQuorvelDoc& doc, const BirthLog& log)
             }
         }
     }
-    print.random = RandomState();
-    print.nextId = CGlidon::s_nextId;
+    print.random = doc.m_random.state;
+    print.nextId = doc.m_nextId;
     return print;
 }
 
@@ -280,14 +282,13 @@ const Fixture kFixtures[] = {
 
 WorldPrint RunFixture(const Fixture& fixture, const Engine* engine, int cycles)
 {
-    SetRandomState(7);
-    CGlidon::s_nextId = 0;
     CQuorvelDoc doc;
+    doc.m_random.state = 7;
     doc.NewWorld(fixture.count);
     doc.m_intercourse = fixture.intercourse ? 1 : 0;
     doc.m_animatParams.breedingAge = 0;
     if (fixture.human) {
-        doc.m_human = std::make_unique<CHumanGlidon>(&doc.m_glidonParams);
+        doc.m_human = std::make_unique<CHumanGlidon>(&doc.m_glidonParams, doc.m_random, doc.m_nextId);
         doc.m_humanOn = 1;
     }
     Still(doc);
@@ -297,7 +298,7 @@ WorldPrint RunFixture(const Fixture& fixture, const Engine* engine, int cycles)
     } else {
         Configure(doc, *engine);
     }
-    BirthLog log;
+    BirthLog log(doc);
     doc.AddObserver(&log);
     for (int i = 0; i < cycles; i++) {
         doc.RunCycle();
@@ -343,9 +344,8 @@ struct Seeded {
 
 WorldPrint RunSeeded(const Seeded& world, const Engine* engine, int* births = nullptr)
 {
-    SetRandomState(world.seed);
-    CGlidon::s_nextId = 0;
     CQuorvelDoc doc;
+    doc.m_random.state = world.seed;
     doc.m_intercourse = world.intercourse ? 1 : 0;
     doc.m_animatParams.nodeCount = static_cast<std::int16_t>(world.nodes);
     doc.NewWorld(1000);
@@ -361,7 +361,7 @@ WorldPrint RunSeeded(const Seeded& world, const Engine* engine, int* births = nu
     } else {
         Configure(doc, *engine);
     }
-    BirthLog log;
+    BirthLog log(doc);
     doc.AddObserver(&log);
     int born = 0;
     for (int c = 0; c < world.cycles; c++) {
@@ -432,9 +432,8 @@ namespace {
 // outgrow the contact list's first room.
 WorldPrint RunLarge(int members, int threads, bool reference)
 {
-    SetRandomState(21);
-    CGlidon::s_nextId = 0;
     CQuorvelDoc doc;
+    doc.m_random.state = 21;
     doc.AllowLargeWorlds(true);
     doc.NewWorld(members);
     EXPECT_EQ(doc.m_count, members);
@@ -443,7 +442,7 @@ WorldPrint RunLarge(int members, int threads, bool reference)
     }
     doc.SetReferenceCycle(reference);
     doc.SetCycleThreads(threads);
-    BirthLog log;
+    BirthLog log(doc);
     doc.AddObserver(&log);
     for (int c = 0; c < 3; c++) {
         doc.RunCycle();

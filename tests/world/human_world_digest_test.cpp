@@ -49,8 +49,8 @@ TEST(HumanWorldDigest, AWorldWithTheHumanGlidonKeepsItsBytes)
         {8, 20, true, 300, "a386356fc95a1ff3a2a29f8d90067933a527c145aeb5a2548a9ffd0a8ec05440"},
     };
     for (const HumanCase& c : cases) {
-        SetRandomState(c.seed);
         CQuorvelDoc doc;
+        doc.m_random.state = c.seed;
         doc.m_intercourse = c.intercourse ? 1 : 0;
         doc.NewWorld(c.population);
         doc.OnSimulationHuman();

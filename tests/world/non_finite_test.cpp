@@ -46,7 +46,7 @@ TEST_F(NonFiniteTest, EachKindIsCountedOnItsOwn)
     };
     for (const Spoiler& s : spoilers) {
         for (const double bad : {kNan, kInf, -kInf}) {
-            SetRandomState(1);
+            doc.m_random.state = 1;
             Populate(5);
             ASSERT_EQ(CountNonFinite(doc).Total(), 0) << s.name;
             EXPECT_EQ(DescribeNonFinite(CountNonFinite(doc)), "");

@@ -57,8 +57,8 @@ struct RunResult {
 
 RunResult RunWorld(bool intercourse, bool watched, std::vector<Birth>* births = nullptr)
 {
-    SetRandomState(3);
     CQuorvelDoc doc;
+    doc.m_random.state = 3;
     Recorder recorder(doc);
     if (watched) {
         doc.AddObserver(&recorder);
@@ -75,7 +75,7 @@ RunResult RunWorld(bool intercourse, bool watched, std::vector<Birth>* births = 
         result.bodies.push_back(StateOf(*doc.m_animats[i]));
         result.generations.push_back(doc.m_animats[i]->m_generation);
     }
-    result.randomState = RandomState();
+    result.randomState = doc.m_random.state;
     result.cycle = doc.m_cycle;
     if (births != nullptr) {
         *births = recorder.births;

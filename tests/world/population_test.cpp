@@ -21,7 +21,7 @@ TEST_F(PopulationTest, ConstructionGivesAnEmptyPausedWorldWithDefaults)
     EXPECT_EQ(fresh.m_glidonParams.zoom, 1);
     EXPECT_FALSE(fresh.IsModified());
     // Nothing was drawn from the generator.
-    EXPECT_EQ(RandomState(), 1u);
+    EXPECT_EQ(doc.m_random.state, 1u);
 }
 
 TEST_F(PopulationTest, SetPopulationWithTheCurrentCountChangesNothing)
@@ -29,11 +29,11 @@ TEST_F(PopulationTest, SetPopulationWithTheCurrentCountChangesNothing)
     Populate(5);
     const auto* array = doc.m_animats.data();
     const std::vector<CAnimat*> before = Members();
-    const std::uint32_t state = RandomState();
+    const std::uint32_t state = doc.m_random.state;
     EXPECT_TRUE(doc.SetPopulation(5));
     EXPECT_EQ(doc.m_animats.data(), array);
     EXPECT_EQ(Members(), before);
-    EXPECT_EQ(RandomState(), state);
+    EXPECT_EQ(doc.m_random.state, state);
 }
 
 TEST_F(PopulationTest, SetPopulationZeroReleasesEverything)
@@ -49,7 +49,7 @@ TEST_F(PopulationTest, GrowingKeepsTheMembersInOrderAndAddsNewOnes)
 {
     Populate(3);
     const std::vector<CAnimat*> before = Members();
-    const std::int32_t nextId = CGlidon::s_nextId;
+    const std::int32_t nextId = doc.m_nextId;
     EXPECT_TRUE(doc.SetPopulation(6));
     ASSERT_EQ(doc.m_count, 6);
     for (int i = 0; i < 3; i++) {
@@ -69,14 +69,14 @@ TEST_F(PopulationTest, GrowingKeepsTheMembersInOrderAndAddsNewOnes)
 // draws a word); nothing else draws while a member is built.
 TEST_F(PopulationTest, ANewMemberDrawsItsPlaceThenItsGenome)
 {
-    SetRandomState(99);
+    doc.m_random.state = 99;
     Populate(1);
-    EXPECT_EQ(RandomState(), [] {
-        SetRandomState(99);
+    EXPECT_EQ(doc.m_random.state, [] {
+        RandomGenerator random{99};
         for (int i = 0; i < 6 + 2 * 48; i++) {
-            RandomDraw();
+            random.Draw();
         }
-        return RandomState();
+        return random.state;
     }());
 }
 

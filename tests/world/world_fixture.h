@@ -17,7 +17,7 @@ class WorldTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetRandomState(1);
+        doc.m_random.state = 1;
     }
 
     // Builds the world at count members, the size the next New starts from.
@@ -39,7 +39,7 @@ protected:
 
     CHumanGlidon& AddHuman()
     {
-        doc.m_human = std::make_unique<CHumanGlidon>(&doc.m_glidonParams);
+        doc.m_human = std::make_unique<CHumanGlidon>(&doc.m_glidonParams, doc.m_random, doc.m_nextId);
         doc.m_humanOn = 1;
         return *doc.m_human;
     }
