@@ -21,14 +21,15 @@
 const char* const kGatherUsage = "usage: quorvel-sim gather DIR [--manifest FILE] > results.csv";
 
 const char* const kGatherHelp =
-    "Joins the summary.csv of every finished run in DIR into one table on standard\n"
-    "output, one row per run, ordered by run id.\n"
+    "Joins the summary.csv of every finished run in DIR's subfolders into one table\n"
+    "on standard output, one row per run, ordered by run id. The header is written\n"
+    "even when no run has finished.\n"
     "\n"
     "  --manifest FILE  order the rows as the manifest does, and name the runs that\n"
     "                   have not finished (exit status 4)\n"
     "\n"
     "Exit status: 0 done, 2 bad arguments, 3 a folder or summary that cannot be\n"
-    "read, 4 some runs of the manifest have not finished.";
+    "read, 4 no run has finished, or (with --manifest) some have not.";
 
 namespace {
 
@@ -156,7 +157,15 @@ int GatherCommand(int argc, char** argv)
         }
         summaries.push_back(std::move(summary));
     }
-    if (!summaries.empty()) {
+    // Without a finished run the table is its header alone, so that a
+    // reader still finds the columns.
+    if (columns.empty()) {
+        std::vector<CsvRecord> header;
+        std::string ignored;
+        ParseCsv(SummaryHeader(), header, ignored);
+        columns = header.front().fields;
+    }
+    {
         std::string table = CsvLine(columns) + "\n";
         for (const Summary& summary : summaries) {
             std::vector<std::string> values;
@@ -172,7 +181,8 @@ int GatherCommand(int argc, char** argv)
             Complain(std::string("standard output: ") + std::strerror(errno != 0 ? errno : EIO));
             return kExitFileError;
         }
-    } else {
+    }
+    if (summaries.empty()) {
         Complain("no finished runs in " + dir);
     }
     if (!missing.empty()) {
@@ -187,5 +197,5 @@ int GatherCommand(int argc, char** argv)
                  " runs have not finished: " + list);
         return kExitUnfinished;
     }
-    return 0;
+    return summaries.empty() ? kExitUnfinished : 0;
 }

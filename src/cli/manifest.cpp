@@ -311,6 +311,11 @@ bool ParseManifest(std::string_view text, const std::string& name, const std::st
 ManifestStatus ReadManifest(const std::string& path, Manifest& manifest, std::vector<std::string>& errors)
 {
     errors.clear();
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        errors.push_back(path + ": " + std::strerror(EISDIR));
+        return ManifestStatus::Unreadable;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         errors.push_back(path + ": " + std::strerror(errno));

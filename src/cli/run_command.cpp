@@ -4,6 +4,7 @@
 // array task would run it.
 #include "cli/run_command.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -27,6 +28,7 @@
 #include "base/usable_cores.h"
 #include "cli/manifest.h"
 #include "cli/run_row.h"
+#include "cli/stop_signals.h"
 
 const char* const kRunUsage =
     "usage: quorvel-sim run --manifest FILE --out DIR [--row I [--rows K]] [--jobs N]\n"
@@ -92,6 +94,7 @@ bool PositiveInteger(std::string_view name, std::string_view text, std::int64_t&
 
 bool ParseRunOptions(int argc, char** argv, RunOptions& options, std::string& error)
 {
+    std::vector<std::string_view> given;
     for (int i = 1; i < argc; ++i) {
         const std::string_view name = argv[i];
         const auto value = [&](std::string& text) {
@@ -99,6 +102,12 @@ bool ParseRunOptions(int argc, char** argv, RunOptions& options, std::string& er
                 error = std::string(name) + " needs a value";
                 return false;
             }
+            // A second value would silently replace the first.
+            if (std::find(given.begin(), given.end(), name) != given.end()) {
+                error = std::string(name) + " is given twice";
+                return false;
+            }
+            given.push_back(name);
             text = argv[++i];
             return true;
         };
@@ -255,11 +264,56 @@ std::string OwnProgram()
 
 // Runs one row in a child process of this program; the outcome as a message,
 // empty when the row ran well.
-std::string RunInChild(const std::string& program, const RunOptions& options, int threads, const ManifestRow& row)
+// The child processes running rows, so that a stop signal reaches each.
+class Children {
+public:
+    void Add(pid_t pid)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pids.push_back(pid);
+        if (m_signal != 0) {
+            kill(pid, m_signal);
+        }
+    }
+
+    void Remove(pid_t pid)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pids.erase(std::remove(m_pids.begin(), m_pids.end(), pid), m_pids.end());
+    }
+
+    // Passes the signal on to every child, now and to those still starting.
+    void Signal(int signal)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_signal = signal;
+        for (const pid_t pid : m_pids) {
+            kill(pid, signal);
+        }
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<pid_t> m_pids;
+    int m_signal = 0;
+};
+
+// The outcome of a row run in a child: its message, empty when it ran well,
+// and whether a stop signal ended it.
+struct ChildOutcome {
+    std::string message;
+    int stoppedBy = 0; // the signal
+};
+
+ChildOutcome RunInChild(const std::string& program, const RunOptions& options, int threads, const ManifestRow& row,
+                        Children& children)
 {
     std::vector<std::string> args = {program, "run", "--manifest", options.manifest, "--out", options.out,
                                      "--row", std::to_string(row.row), "--jobs", "1",
                                      "--threads", std::to_string(threads)};
+    if (options.skipDone) {
+        args.push_back("--skip-done");
+    }
     if (options.checkpointEvery > 0) {
         args.push_back("--checkpoint-every");
         args.push_back(std::to_string(options.checkpointEvery));
@@ -272,7 +326,7 @@ std::string RunInChild(const std::string& program, const RunOptions& options, in
     const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid < 0) {
-        return "cannot start a process for row " + std::to_string(row.row) + ": " + std::strerror(errno);
+        return {"cannot start a process for row " + std::to_string(row.row) + ": " + std::strerror(errno)};
     }
     if (pid == 0) {
         // A child does not outlive the sweep that started it.
@@ -283,22 +337,59 @@ std::string RunInChild(const std::string& program, const RunOptions& options, in
         execv(argv[0], argv.data());
         _exit(127);
     }
+    children.Add(pid);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) {
-            return "row " + std::to_string(row.row) + ": " + std::strerror(errno);
+            children.Remove(pid);
+            return {"row " + std::to_string(row.row) + ": " + std::strerror(errno)};
         }
     }
+    children.Remove(pid);
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-        return "";
+        return {};
     }
     if (WIFSIGNALED(status)) {
-        return "row " + std::to_string(row.row) + " (run " + row.runId + ") ended by signal " +
-               std::to_string(WTERMSIG(status));
+        return {"row " + std::to_string(row.row) + " (run " + row.runId + ") ended by signal " +
+                std::to_string(WTERMSIG(status))};
+    }
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        if (WEXITSTATUS(status) == StoppedStatus(signal)) {
+            // The child said where it stopped.
+            return {"", signal};
+        }
     }
     // The child said what went wrong itself.
-    return "row " + std::to_string(row.row) + " (run " + row.runId + ") failed";
+    return {"row " + std::to_string(row.row) + " (run " + row.runId + ") failed"};
 }
+
+// Watches for a stop signal while rows run in children, and passes it on:
+// a signal sent to this process alone (a batch system's warning before the
+// time limit, a kill from the shell) reaches the rows too.
+class SignalRelay {
+public:
+    explicit SignalRelay(Children& children)
+        : m_thread([this, &children] {
+              while (!m_done.load()) {
+                  if (const int signal = StopSignal(); signal != 0) {
+                      children.Signal(signal);
+                      return;
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              }
+          })
+    {
+    }
+    ~SignalRelay()
+    {
+        m_done = true;
+        m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
+};
 
 } // namespace
 
@@ -338,14 +429,16 @@ int RunCommand(int argc, char** argv)
             return kExitBadArguments;
         }
         first = options.row;
-        // The last task of an array may ask for more rows than are left.
-        last = std::min(count, options.row + options.rows - 1);
+        // The last task of an array may ask for more rows than are left
+        // (counted so that a huge --rows cannot overflow).
+        last = options.rows - 1 >= count - options.row ? count : options.row + options.rows - 1;
     }
     std::vector<const ManifestRow*> selected;
     for (std::int64_t r = first; r <= last; ++r) {
         selected.push_back(&manifest.rows[static_cast<std::size_t>(r - 1)]);
     }
 
+    CatchStopSignals();
     std::error_code ec;
     std::filesystem::create_directories(options.out, ec);
     if (ec) {
@@ -361,22 +454,49 @@ int RunCommand(int argc, char** argv)
                             : std::max(1, cores / static_cast<int>(std::max<std::size_t>(jobs, 1)));
     Progress progress(selected.size(), selected.size() > 1 && isatty(STDERR_FILENO) != 0);
     std::atomic<bool> failed{false};
+    std::atomic<int> stoppedBy{0};
     std::atomic<std::size_t> next{0};
     RowRunSettings settings;
     settings.outDir = options.out;
     settings.checkpointEvery = options.checkpointEvery;
     settings.cycleThreads = threads;
+    settings.skipDone = options.skipDone;
+    const auto name = [](const ManifestRow& row) {
+        return "row " + std::to_string(row.row) + " (run " + row.runId + ")";
+    };
 
     if (jobs <= 1) {
         for (const ManifestRow* row : selected) {
+            if (StopSignal() != 0) {
+                break;
+            }
             if (options.skipDone && RunIsDone(options.out, *row)) {
                 progress.RunEnded(true);
                 continue;
             }
             std::string message;
-            if (!RunManifestRow(*row, settings, message)) {
-                progress.Message("row " + std::to_string(row->row) + " (run " + row->runId + "): " + message);
-                failed = true;
+            const RowOutcome outcome = RunRow(*row, settings, message);
+            switch (outcome) {
+            case RowOutcome::kFinished:
+                break;
+            case RowOutcome::kDone:
+                progress.RunEnded(true);
+                continue;
+            case RowOutcome::kBusy:
+                // With --skip-done another process's run is as good as done.
+                progress.Message(name(*row) + ": " + message + (options.skipDone ? "; skipped" : "; left alone"));
+                if (!options.skipDone) {
+                    failed = true;
+                }
+                progress.RunEnded(true);
+                continue;
+            case RowOutcome::kStopped:
+            case RowOutcome::kFailed:
+                progress.Message(name(*row) + ": " + message);
+                if (outcome == RowOutcome::kFailed) {
+                    failed = true;
+                }
+                break;
             }
             progress.RunEnded(false);
         }
@@ -386,19 +506,24 @@ int RunCommand(int argc, char** argv)
             Complain("cannot find this program's own file to start its workers");
             return kExitFileError;
         }
+        Children children;
+        SignalRelay relay(children);
         std::vector<std::thread> workers;
         for (std::size_t w = 0; w < jobs; ++w) {
             workers.emplace_back([&] {
-                for (std::size_t i = next++; i < selected.size(); i = next++) {
+                for (std::size_t i = next++; i < selected.size() && StopSignal() == 0; i = next++) {
                     const ManifestRow& row = *selected[i];
                     if (options.skipDone && RunIsDone(options.out, row)) {
                         progress.RunEnded(true);
                         continue;
                     }
-                    const std::string message = RunInChild(program, options, threads, row);
-                    if (!message.empty()) {
-                        progress.Message(message);
+                    const ChildOutcome outcome = RunInChild(program, options, threads, row, children);
+                    if (!outcome.message.empty()) {
+                        progress.Message(outcome.message);
                         failed = true;
+                    }
+                    if (outcome.stoppedBy != 0) {
+                        stoppedBy = outcome.stoppedBy;
                     }
                     progress.RunEnded(false);
                 }
@@ -409,5 +534,10 @@ int RunCommand(int argc, char** argv)
         }
     }
     progress.Finish();
-    return failed ? kExitFileError : 0;
+    if (failed) {
+        return kExitFileError;
+    }
+    const int signal = StopSignal() != 0 ? StopSignal() : stoppedBy.load();
+    return signal != 0 ? StoppedStatus(signal) : 0;
 }
+

@@ -21,6 +21,8 @@
 #include "cli/csv_table.h"
 #include "cli/phylogeny_report.h"
 #include "cli/sim_world.h"
+#include "cli/stop_signals.h"
+#include "io/safe_save.h"
 #include "world/world_stats.h"
 #include "glidon/random.h"
 #include "world/quorvel_doc.h"
@@ -36,6 +38,7 @@ const char* const kStatsFile = "stats.csv";
 const char* const kSummaryFile = "summary.csv";
 const char* const kCheckpointFile = "checkpoint.txt";
 const char* const kPhylogenyFile = "phylogeny.csv";
+const char* const kLockFile = ".quorvel-run.lock";
 
 namespace {
 
@@ -130,20 +133,29 @@ std::string RowDigest(const ManifestRow& row)
 
 const char* const kDigestColumn = "row_digest";
 
-std::string SummaryText(const ManifestRow& row, const CQuorvelDoc& doc, double wallSeconds)
+} // namespace
+
+std::string SummaryHeader()
 {
     const std::vector<std::string>& columns = ManifestColumns();
-    const std::vector<std::string> parameters = Parameters(row, doc);
     const auto firstColumns = std::vector<std::string>(columns.begin(), columns.begin() + kFirstManifestColumns);
     const auto laterColumns = std::vector<std::string>(columns.begin() + kFirstManifestColumns, columns.end());
+    const auto [figureNames, laterFigureNames] = SplitFields(kCsvHeader, kFirstFigures);
+    return CsvLine(firstColumns) + "," + figureNames + "," + kDigestColumn +
+           ",wall_seconds,version,host,slurm_job_id,slurm_array_job_id,slurm_array_task_id," +
+           CsvLine(laterColumns) + "," + laterFigureNames;
+}
+
+namespace {
+
+std::string SummaryText(const ManifestRow& row, const CQuorvelDoc& doc, double wallSeconds)
+{
+    const std::vector<std::string> parameters = Parameters(row, doc);
     const auto firstValues = std::vector<std::string>(parameters.begin(), parameters.begin() + kFirstManifestColumns);
     const auto laterValues = std::vector<std::string>(parameters.begin() + kFirstManifestColumns, parameters.end());
-    const auto [figureNames, laterFigureNames] = SplitFields(kCsvHeader, kFirstFigures);
     const auto [figures, laterFigures] = SplitFields(CsvRow(ComputeStats(doc)), kFirstFigures);
 
-    std::string header = CsvLine(firstColumns) + "," + figureNames + "," + kDigestColumn +
-                         ",wall_seconds,version,host,slurm_job_id,slurm_array_job_id,slurm_array_task_id," +
-                         CsvLine(laterColumns) + "," + laterFigureNames;
+    std::string header = SummaryHeader();
     char wall[64];
     std::snprintf(wall, sizeof wall, "%.3f", wallSeconds);
     std::string line = CsvLine(firstValues) + "," + figures + "," +
@@ -531,22 +543,41 @@ bool RunIsDone(const std::string& outDir, const ManifestRow& row)
     return at != names.end() && records[1].fields[static_cast<std::size_t>(at - names.begin())] == RowDigest(row);
 }
 
-bool RunManifestRow(const ManifestRow& row, const RowRunSettings& settings, std::string& error,
-                    const CycleHook& afterCycle)
+namespace {
+
+// The lock of a run's folder, held while this process works in it.
+class FolderLock {
+public:
+    ~FolderLock() { RemoveLockFile(m_fd, m_path); }
+
+    // 0, or the error; EWOULDBLOCK when another process holds it.
+    int Take(const fs::path& folder)
+    {
+        m_path = (folder / kLockFile).string();
+        const int fd = LockFileExclusively(m_path);
+        if (fd < 0) {
+            return -fd;
+        }
+        m_fd = fd;
+        return 0;
+    }
+
+private:
+    std::string m_path;
+    int m_fd = -1;
+};
+
+// The run itself, in a folder this process holds.
+RowOutcome RunInFolder(const ManifestRow& row, const RowRunSettings& settings, const fs::path& folder,
+                       std::string& error, const CycleHook& afterCycle)
 {
     const auto started = std::chrono::steady_clock::now();
-    const fs::path folder = RunFolder(settings.outDir, row);
     std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) {
-        error = folder.string() + ": " + ec.message();
-        return false;
-    }
     // A summary beside files about to be replaced would call them finished.
     fs::remove(folder / kSummaryFile, ec);
     if (ec) {
         error = (folder / kSummaryFile).string() + ": " + ec.message();
-        return false;
+        return RowOutcome::kFailed;
     }
 
     CQuorvelDoc doc;
@@ -561,18 +592,18 @@ bool RunManifestRow(const ManifestRow& row, const RowRunSettings& settings, std:
         wallBefore = resumed.wallSeconds;
     } else {
         if (!error.empty()) {
-            return false;
+            return RowOutcome::kFailed;
         }
         RemoveCheckpoints(folder);
         if (!PrepareWorld(doc, row.options, row.settings, error)) {
             error = row.options.loadPath + ": " + error;
-            return false;
+            return RowOutcome::kFailed;
         }
         if (!stats.Create(folder / kStatsPartial, error)) {
-            return false;
+            return RowOutcome::kFailed;
         }
         if (WantsPhylogeny(row) && !phylogeny.Create((folder / kPhylogenyPartial).string(), error)) {
-            return false;
+            return RowOutcome::kFailed;
         }
     }
     const auto seconds = [&] {
@@ -589,12 +620,25 @@ bool RunManifestRow(const ManifestRow& row, const RowRunSettings& settings, std:
         if (t % row.options.every == 0) {
             stats.Row(doc);
         }
-        if (settings.checkpointEvery > 0 && t % settings.checkpointEvery == 0 && t < row.options.cycles &&
+        const bool checkpointDue = settings.checkpointEvery > 0 && t % settings.checkpointEvery == 0;
+        if (checkpointDue && t < row.options.cycles &&
             !SaveCheckpoint(row, folder, doc, stats, phylogeny, t, seconds(), error)) {
-            return false;
+            return RowOutcome::kFailed;
         }
         if (afterCycle) {
             afterCycle(t);
+        }
+        if (StopSignal() != 0 && t < row.options.cycles) {
+            // Stopped between two cycles: the work so far is kept for the
+            // next run of the row, which carries on from here.
+            if (settings.checkpointEvery > 0 && !checkpointDue &&
+                !SaveCheckpoint(row, folder, doc, stats, phylogeny, t, seconds(), error)) {
+                return RowOutcome::kFailed;
+            }
+            error = settings.checkpointEvery > 0 ? "stopped at cycle " + std::to_string(t) + ", checkpoint kept"
+                                                 : "stopped at cycle " + std::to_string(t) +
+                                                       " (no checkpoint: --checkpoint-every is not given)";
+            return RowOutcome::kStopped;
         }
     }
 
@@ -607,23 +651,60 @@ bool RunManifestRow(const ManifestRow& row, const RowRunSettings& settings, std:
         if (error.empty()) {
             error = (folder / kPhylogenyFile).string() + ": " + message;
         }
-        return false;
+        return RowOutcome::kFailed;
     }
     if (!stats.Close(error) ||
         !RenameDurably((folder / kStatsPartial).string(), (folder / kStatsFile).string(), message)) {
         if (error.empty()) {
             error = (folder / kStatsFile).string() + ": " + message;
         }
-        return false;
+        return RowOutcome::kFailed;
     }
     if (!OnSaveDocument(doc, (folder / kWorldFile).string(), message)) {
         error = (folder / kWorldFile).string() + ": " + message;
-        return false;
+        return RowOutcome::kFailed;
     }
     if (!WriteFileAtomically((folder / kSummaryFile).string(), SummaryText(row, doc, seconds()), message)) {
         error = (folder / kSummaryFile).string() + ": " + message;
-        return false;
+        return RowOutcome::kFailed;
     }
     RemoveCheckpoints(folder);
-    return true;
+    return RowOutcome::kFinished;
+}
+
+} // namespace
+
+RowOutcome RunRow(const ManifestRow& row, const RowRunSettings& settings, std::string& error,
+                  const CycleHook& afterCycle)
+{
+    error.clear();
+    const fs::path folder = RunFolder(settings.outDir, row);
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        error = folder.string() + ": " + ec.message();
+        return RowOutcome::kFailed;
+    }
+    FolderLock lock;
+    const int locked = lock.Take(folder);
+    if (locked == EWOULDBLOCK) {
+        error = "another process is writing it (" + (folder / kLockFile).string() + " is locked)";
+        return RowOutcome::kBusy;
+    }
+    if (locked != 0) {
+        error = (folder / kLockFile).string() + ": " + std::strerror(locked);
+        return RowOutcome::kFailed;
+    }
+    // Decided only now, under the lock: another process may have finished
+    // the run since this one looked.
+    if (settings.skipDone && RunIsDone(settings.outDir, row)) {
+        return RowOutcome::kDone;
+    }
+    return RunInFolder(row, settings, folder, error, afterCycle);
+}
+
+bool RunManifestRow(const ManifestRow& row, const RowRunSettings& settings, std::string& error,
+                    const CycleHook& afterCycle)
+{
+    return RunRow(row, settings, error, afterCycle) == RowOutcome::kFinished;
 }

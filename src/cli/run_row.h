@@ -19,18 +19,38 @@
 // checkpoint made for the same row carries on from it and ends with the same
 // bytes as a run that was never stopped.
 
-struct RowRunSettings {
-    std::string outDir;
-    std::int64_t checkpointEvery = 0; // 0: no checkpoints
-    int cycleThreads = 0;             // threads of the cycle; 0: all cores
-};
+//
+// One process writes a run at a time: it holds the lock of the run's folder
+// (an flock on the lock file there, removed when the run ends) for as long
+// as it works in it. Another process that finds the folder locked leaves it
+// alone. A stop signal (see stop_signals.h) ends the run at the end of the
+// current cycle, with a checkpoint there when checkpoints are on.
 
 // Called after every cycle with the number of cycles run; lets a test stop a
 // run where it wants by throwing.
 using CycleHook = std::function<void(std::int64_t cycles)>;
 
-// Runs the row. False with a message (naming the file) when a file cannot be
-// read or written.
+struct RowRunSettings {
+    std::string outDir;
+    std::int64_t checkpointEvery = 0; // 0: no checkpoints
+    int cycleThreads = 0;             // threads of the cycle; 0: all cores
+    bool skipDone = false;            // leave a finished run as it is
+};
+
+enum class RowOutcome {
+    kFinished, // the run ran to its end
+    kDone,     // with skipDone: it had finished before
+    kBusy,     // another process holds the run's folder; nothing touched
+    kStopped,  // a stop signal ended it (its checkpoint kept, if any)
+    kFailed,   // a file could not be read or written; the message says which
+};
+
+// Runs the row; the message tells what went wrong, or why it was left.
+RowOutcome RunRow(const ManifestRow& row, const RowRunSettings& settings, std::string& message,
+                  const CycleHook& afterCycle = nullptr);
+
+// Runs the row; true when it ran to its end. False with a message (naming
+// the file) when a file cannot be read or written, or it was left.
 bool RunManifestRow(const ManifestRow& row, const RowRunSettings& settings, std::string& error,
                     const CycleHook& afterCycle = nullptr);
 
@@ -39,9 +59,13 @@ bool RunManifestRow(const ManifestRow& row, const RowRunSettings& settings, std:
 std::string RunFolder(const std::string& outDir, const ManifestRow& row);
 bool RunIsDone(const std::string& outDir, const ManifestRow& row);
 
+// The header line of every summary.csv.
+std::string SummaryHeader();
+
 // The names of the files in a run's folder.
 extern const char* const kWorldFile;
 extern const char* const kStatsFile;
 extern const char* const kSummaryFile;
 extern const char* const kCheckpointFile;
 extern const char* const kPhylogenyFile; // with the row's phylogeny switch
+extern const char* const kLockFile;

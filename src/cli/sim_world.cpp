@@ -3,7 +3,9 @@
 #include "cli/sim_world.h"
 
 #include "base/null_surface.h"
+#include "io/archive_error.h"
 #include "io/document_files.h"
+#include "io/world_file_length.h"
 #include "view/world_drawing.h"
 #include "world/quorvel_doc.h"
 #include "world/settings_table.h"
@@ -66,6 +68,12 @@ bool PrepareWorld(CQuorvelDoc& doc, const SimOptions& options, const WorldSettin
 {
     doc.m_random.state = options.seed;
     if (options.load) {
+        // A file too short for its members is refused before they are built
+        // (the load would refuse it only after building them all).
+        if (!WorldFileHoldsItsMembers(options.loadPath)) {
+            error = kUnexpectedFileFormat;
+            return false;
+        }
         if (!OnOpenDocument(doc, options.loadPath, error)) {
             return false;
         }

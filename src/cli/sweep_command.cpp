@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/parse_integer.h"
 #include "cli/atomic_file.h"
 #include "cli/csv_table.h"
 #include "cli/manifest.h"
@@ -153,6 +154,7 @@ int SweepCommand(int argc, char** argv)
         std::fprintf(stderr, "%s\n", kSweepUsage);
         return kExitBadArguments;
     };
+    std::vector<std::string> given;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool takesValue = arg == "--replicates" || arg == "--seed" || arg == "--prefix" || arg == "--output";
@@ -164,24 +166,35 @@ int SweepCommand(int argc, char** argv)
             return std::fflush(stdout) == 0 ? 0 : kExitFileError;
         } else if (arg == "--replicates") {
             const std::string text = argv[++i];
-            const auto r = std::from_chars(text.data(), text.data() + text.size(), replicates);
-            if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() || replicates < 1 ||
-                replicates > static_cast<std::int64_t>(kMostRows)) {
+            const ParsedInteger parsed = ParseInteger(text, 1, static_cast<std::int64_t>(kMostRows));
+            if (parsed.status != ParsedInteger::kOk) {
                 return fail("--replicates needs a whole number between 1 and " + std::to_string(kMostRows) +
                             ", not '" + text + "'");
             }
+            if (replicatesGiven) {
+                return fail("--replicates is given twice");
+            }
+            replicates = parsed.value;
             replicatesGiven = true;
         } else if (arg == "--seed") {
+            // Read as the single-world --seed reads it.
             const std::string text = argv[++i];
-            const auto r = std::from_chars(text.data(), text.data() + text.size(), base);
-            if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size()) {
+            const ParsedInteger parsed = ParseInteger(text, 0, 4294967295LL);
+            if (parsed.status != ParsedInteger::kOk) {
                 return fail("--seed must be between 0 and 4294967295, not '" + text + "'");
             }
+            if (seedGiven) {
+                return fail("--seed is given twice");
+            }
+            base = static_cast<std::uint32_t>(parsed.value);
             seedGiven = true;
-        } else if (arg == "--prefix") {
-            prefix = argv[++i];
-        } else if (arg == "--output") {
-            output = argv[++i];
+        } else if (arg == "--prefix" || arg == "--output") {
+            std::string& value = arg == "--prefix" ? prefix : output;
+            if (std::find(given.begin(), given.end(), arg) != given.end()) {
+                return fail(arg + " is given twice");
+            }
+            given.push_back(arg);
+            value = argv[++i];
         } else if (arg.starts_with("-")) {
             return fail("unknown option '" + arg + "'");
         } else {

@@ -646,24 +646,36 @@ void SyncFolder(const std::string& folder)
 
 int LockFileExclusively(const std::string& path)
 {
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return -errno;
-    }
-    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EINTR) {
-            continue;
+    for (;;) {
+        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            return -errno;
         }
-        const int error = errno;
+        int locked = flock(fd, LOCK_EX | LOCK_NB);
+        while (locked != 0 && errno == EINTR) {
+            locked = flock(fd, LOCK_EX | LOCK_NB);
+        }
+        if (locked != 0) {
+            const int error = errno;
+            close(fd);
+            return -error;
+        }
+        // The lock counts only while the file still bears the name: its last
+        // holder may have removed it between the open and the lock.
+        struct stat held {};
+        struct stat named {};
+        if (fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino) {
+            return fd;
+        }
         close(fd);
-        return -error;
     }
-    return fd;
 }
 
-void UnlockFile(int fd)
+void RemoveLockFile(int fd, const std::string& path)
 {
     if (fd >= 0) {
+        unlink(path.c_str());
         close(fd);
     }
 }

@@ -80,8 +80,10 @@ std::string TemporaryName(const std::string& fileName, long nameMax, const std::
 // Flushes a folder's entries (the renames inside it) to the disk.
 void SyncFolder(const std::string& folder);
 
-// Takes the exclusive lock of a lock file (made when missing, never
-// removed): the open file, whose closing releases the lock, or the negated
-// error; -EWOULDBLOCK when another process holds it.
+// Takes the exclusive lock of a lock file, made when missing: the open file
+// or the negated error; -EWOULDBLOCK when another process holds it. The
+// holder gives it up with RemoveLockFile, which removes the file while it
+// still holds the lock (one that finds the file gone or replaced after
+// taking the lock takes that of the new file instead).
 int LockFileExclusively(const std::string& path);
-void UnlockFile(int fd);
+void RemoveLockFile(int fd, const std::string& path);

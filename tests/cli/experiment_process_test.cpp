@@ -143,6 +143,15 @@ TEST_F(ExperimentTest, RowSelectionAndItsErrors)
     r = Sim({"run", "--manifest", Path("runs.csv"), "--out", Path("out"), "--row", "2", "--rows", "5"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(RunsIn(Path("out")), (std::vector<std::string>{"b", "c"}));
+    // However far past it: the count of rows does not overflow.
+    r = Sim({"run", "--manifest", Path("runs.csv"), "--out", Path("far"), "--row", "2", "--rows",
+             "9223372036854775807"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(RunsIn(Path("far")), (std::vector<std::string>{"b", "c"}));
+    // A folder is not a manifest, and says so as any unreadable file does.
+    r = Sim({"run", "--manifest", dir, "--count-rows"});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.err.find(dir + ": Is a directory"), std::string::npos) << r.err;
     struct {
         std::vector<std::string> args;
         const char* mentions;
@@ -155,6 +164,8 @@ TEST_F(ExperimentTest, RowSelectionAndItsErrors)
         {{"--threads", "0"}, "--threads needs a whole number"},
         {{"--threads", "1025"}, "--threads must be between 1 and 1024"},
         {{"--frobnicate"}, "unknown option '--frobnicate'"},
+        {{"--row", "1", "--row", "2"}, "--row is given twice"},
+        {{"--out", Path("bad")}, "--out is given twice"},
     };
     for (const auto& c : bad) {
         std::vector<std::string> args = {"run", "--manifest", Path("runs.csv"), "--out", Path("bad")};
@@ -330,4 +341,110 @@ TEST_F(ExperimentTest, ARunKilledMidWayCarriesOnFromItsCheckpoint)
         return;
     }
     FAIL() << "every run ended before it could be killed";
+}
+
+// Two sweeps started together on one folder, as when a job array is sent
+// again while its first tasks still run: each run is written by one of them,
+// ends as a run made alone, and both say they succeeded.
+TEST_F(ExperimentTest, TwoSweepsOnOneFolderAtOnceWriteEachRunOnce)
+{
+    ASSERT_EQ(Sim({"sweep", "--output", Path("runs.csv"), "--replicates", "6", "population=30", "cycles=3000",
+                   "every=50"})
+                  .status,
+              0);
+    ASSERT_EQ(Sim({"run", "--manifest", Path("runs.csv"), "--out", Path("alone"), "--jobs", "3"}).status, 0);
+    for (int round = 0; round < 6; round++) {
+        const std::string out = Path("two-" + std::to_string(round));
+        const std::vector<std::string> args = {"run", "--manifest", Path("runs.csv"), "--out", out, "--jobs", "3",
+                                               "--threads", "1", "--skip-done", "--checkpoint-every", "700"};
+        const pid_t a = StartSimProcess(args, dir, "a");
+        const pid_t b = StartSimProcess(args, dir, "b");
+        const SimResult ra = WaitSimProcess(a, dir, "a");
+        const SimResult rb = WaitSimProcess(b, dir, "b");
+        EXPECT_EQ(ra.status, 0) << ra.err;
+        EXPECT_EQ(rb.status, 0) << rb.err;
+        ExpectSameRuns(Path("alone"), out, 6);
+    }
+}
+
+// Without --skip-done a run another process is writing is refused, and its
+// files are left to the process that writes them.
+TEST_F(ExperimentTest, ARunBeingWrittenIsLeftAlone)
+{
+    Write("long.csv", "run_id,seed,population,cycles,every\nlong,5,60,20000,10\n");
+    const std::vector<std::string> args = {"run", "--manifest", Path("long.csv"), "--out", Path("out"),
+                                           "--checkpoint-every", "500"};
+    const pid_t first = StartSimProcess(args, dir, "first");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(Path("out/long/checkpoint.txt")) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const SimResult second = Sim(args);
+    const bool stillRunning = !fs::exists(Path("out/long/summary.csv"));
+    const SimResult r = WaitSimProcess(first, dir, "first");
+    ASSERT_EQ(r.status, 0) << r.err;
+    if (stillRunning) {
+        EXPECT_EQ(second.status, 3);
+        EXPECT_NE(second.err.find("row 1 (run long): another process is writing it"), std::string::npos)
+            << second.err;
+    }
+    ASSERT_EQ(Sim({"run", "--manifest", Path("long.csv"), "--out", Path("alone")}).status, 0);
+    ExpectSameRuns(Path("alone"), Path("out"), 1);
+}
+
+// SIGTERM (a batch system's time limit) or SIGINT during a row writes a
+// checkpoint at the end of the cycle under way; the same command then
+// carries on from it and ends with the bytes of a run never stopped. A
+// signal sent to the sweep alone reaches the rows its children run.
+TEST_F(ExperimentTest, AStopSignalLeavesACheckpointToCarryOnFrom)
+{
+    Write("long.csv",
+          "run_id,seed,population,cycles,every\nfirst,5,60,16000,10\nsecond,6,60,16000,10\n");
+    ASSERT_EQ(Sim({"run", "--manifest", Path("long.csv"), "--out", Path("whole"), "--jobs", "2"}).status, 0);
+    const struct {
+        int signal;
+        std::vector<std::string> extra;
+    } cases[] = {{SIGTERM, {"--jobs", "2"}}, {SIGINT, {"--jobs", "1"}}, {SIGTERM, {"--row", "2"}}};
+    int round = 0;
+    for (const auto& c : cases) {
+        const std::string out = Path("stopped-" + std::to_string(round++));
+        std::vector<std::string> args = {"run", "--manifest", Path("long.csv"), "--out", out, "--skip-done",
+                                         "--checkpoint-every", "3000"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const pid_t pid = StartSimProcess(args, dir, "stopped");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!fs::exists(out + "/second/stats.csv.partial") && !fs::exists(out + "/first/stats.csv.partial") &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        kill(pid, c.signal);
+        const SimResult r = WaitSimProcess(pid, dir, "stopped");
+        if (Summaries(out) == (c.extra[0] == "--row" ? 1u : 2u)) {
+            continue; // it ended before the signal came
+        }
+        EXPECT_EQ(r.status, 128 + c.signal) << r.err;
+        EXPECT_NE(r.err.find("checkpoint kept"), std::string::npos) << r.err;
+        args.erase(args.begin() + 8, args.end());
+        const SimResult resumed = Sim(args);
+        ASSERT_EQ(resumed.status, 0) << resumed.err;
+        ExpectSameRuns(Path("whole"), out, 2);
+    }
+}
+
+// A folder without a finished run gathers to the header alone, and the exit
+// status and a line say that nothing has finished.
+TEST_F(ExperimentTest, GatherOfNoFinishedRunWritesTheHeaderAndSaysSo)
+{
+    ASSERT_EQ(Sim({"sweep", "--output", Path("runs.csv"), "drag=0.1,0.2", "cycles=40"}).status, 0);
+    ASSERT_EQ(Sim({"run", "--manifest", Path("runs.csv"), "--out", Path("done"), "--row", "1"}).status, 0);
+    const std::string header = ReadText(Path("done/r0001/summary.csv")).substr(0, ReadText(Path("done/r0001/summary.csv")).find('\n') + 1);
+    fs::create_directories(Path("empty/r0001"));
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"gather", Path("empty")}, {"gather", Path("empty"), "--manifest", Path("runs.csv")}}) {
+        const SimResult r = Sim(args);
+        EXPECT_EQ(r.status, 4) << args.size();
+        EXPECT_EQ(r.out, header);
+        EXPECT_NE(r.err.find("no finished runs in " + Path("empty")), std::string::npos) << r.err;
+    }
 }

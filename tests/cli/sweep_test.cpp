@@ -122,6 +122,14 @@ TEST_F(SweepCommandTest, TheGridTimesTheReplicatesInOrder)
     EXPECT_TRUE(ParseManifest(r.out, "sweep", "", manifest, errors));
 }
 
+// --seed reads its value as the single-world --seed does, sign and all.
+TEST_F(SweepCommandTest, TheBaseSeedIsReadAsTheSingleWorldSeed)
+{
+    const SimResult plus = RunSimProcess({"sweep", "--seed", "+5", "cycles=1"}, dir);
+    ASSERT_EQ(plus.status, 0) << plus.err;
+    EXPECT_EQ(plus.out, RunSimProcess({"sweep", "--seed", "5", "cycles=1"}, dir).out);
+}
+
 TEST_F(SweepCommandTest, ASeedAxisReplacesTheDerivedSeeds)
 {
     const SimResult r = RunSimProcess({"sweep", "--prefix", "s", "seed=1:3:1"}, dir);
@@ -143,6 +151,9 @@ TEST_F(SweepCommandTest, AnInvalidSweepWritesNothing)
         {{"sweep", "--output", out, "--replicates", "3", "seed=1,2"}, "not both"},
         {{"sweep", "--output", out, "--replicates", "0"}, "--replicates needs a whole number"},
         {{"sweep", "--output", out, "--prefix", "../", "drag=0.1"}, "does not make valid run ids"},
+        {{"sweep", "--output", out, "--seed", "1", "--seed", "2", "drag=0.1"}, "--seed is given twice"},
+        {{"sweep", "--output", out, "--output", out, "drag=0.1"}, "--output is given twice"},
+        {{"sweep", "--output", out, "--seed", "4294967296", "drag=0.1"}, "--seed must be between 0 and 4294967295"},
     };
     for (const auto& c : cases) {
         const SimResult r = RunSimProcess(c.args, dir);
