@@ -235,7 +235,8 @@ bool ReadOption(ArgumentReader& args, std::string_view name, SimOptions& options
 // would silently replace the first.
 bool TakesValue(std::string_view name)
 {
-    for (const char* option : {"--load", "--save", "--lineage", "--csv", kStopBelow.name, kSeed.name, kPopulation.name, kNodes.name,
+    for (const char* option : {"--load", "--save", "--lineage", "--csv", "--phylogeny", "--phylogeny-living", "--genomes",
+                               kStopBelow.name, kSeed.name, kPopulation.name, kNodes.name,
                                kInitialMutation.name, kCycles.name, kEvery.name, kThreads.name}) {
         if (name == option) {
             return true;
