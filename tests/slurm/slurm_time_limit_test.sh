@@ -29,17 +29,24 @@ started=$?
 fail() { echo "FAIL: $*" >&2; tail -n 30 "$folder"/out/slurm/*.out >&2 2>/dev/null; exit 1; }
 
 # One row long enough to outlast the warning: Slurm looks at time limits
-# about every 30 seconds, so the signal comes 10 to 40 seconds in.
+# about every 30 seconds, so the signal comes 10 to 40 seconds in. The row
+# is made to last about 50 seconds on this machine in this build.
+start=$(date +%s%N)
+"$sim" --seed 11 --population 60 --cycles 20000 --threads 1 > /dev/null || fail "a trial run"
+nanoseconds=$(( $(date +%s%N) - start ))
+cycles=$(( 20000 * 50000000000 / (nanoseconds > 0 ? nanoseconds : 1) / 1000 * 1000 ))
+[ "$cycles" -ge 100000 ] || cycles=100000
+echo "a run of $cycles cycles"
 cat > "$folder/runs.csv" <<CSV
 run_id,seed,population,cycles,every
-long,11,60,1600000,1000
+long,11,60,$cycles,1000
 CSV
 # The run never stopped, beside the cluster's.
 "$sim" run --manifest "$folder/runs.csv" --out "$folder/whole" --threads 1 &
 reference_pid=$!
 
 # One minute, with SIGTERM to the task 50 seconds before its end.
-"$submit" --sim "$sim" --checkpoint-every 100000 --sbatch --time=1 --sbatch --signal=B:TERM@50 \
+"$submit" --sim "$sim" --checkpoint-every 50000 --sbatch --time=1 --sbatch --signal=B:TERM@50 \
   "$folder/runs.csv" "$folder/out" > "$folder/ids.txt" || fail "submit"
 gather_job=$(sed -n 's/.*gather job \([0-9]*\).*/\1/p' "$folder/ids.txt")
 [ -n "$gather_job" ] || fail "no gather job id in: $(cat "$folder/ids.txt")"
@@ -59,7 +66,7 @@ echo "stopped by the time limit's warning at cycle $cycles"
 [ "$(wc -l < "$folder/out/results.csv")" -eq 1 ] || fail "results.csv holds runs that did not finish"
 
 # The same sweep again, without the limit: it carries on from the checkpoint.
-"$submit" --sim "$sim" --checkpoint-every 100000 "$folder/runs.csv" "$folder/out" > "$folder/ids.txt" \
+"$submit" --sim "$sim" --checkpoint-every 50000 "$folder/runs.csv" "$folder/out" > "$folder/ids.txt" \
   || fail "submit again"
 gather_job=$(sed -n 's/.*gather job \([0-9]*\).*/\1/p' "$folder/ids.txt")
 slurm_wait_for 150 bash -c "[ -z \"\$(squeue -h -j $gather_job 2>/dev/null)\" ]" \
