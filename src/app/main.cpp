@@ -57,6 +57,15 @@ struct ExtraOptions {
         QStringLiteral("screenshot-observe"),
         QCoreApplication::translate("main", "Show the statistics and brain windows in the --screenshot picture, with the fittest "
                        "animat selected.")};
+    QCommandLineOption screenshotShow{
+        QStringLiteral("screenshot-show"),
+        QCoreApplication::translate("main", "What the --screenshot picture shows: family-tree or population (that "
+                                            "window), selection (the fittest animat ringed) or fit (Zoom to Fit "
+                                            "first)."),
+        QStringLiteral("what")};
+    QCommandLineOption screenshotFast{
+        QStringLiteral("screenshot-draw-nothing"),
+        QCoreApplication::translate("main", "Run the --screenshot cycles with Draw Nothing, for long runs.")};
     QCommandLineOption threads{QStringLiteral("threads"),
                                QCoreApplication::translate("main", "Threads for the simulation cycle, 1 to 1024 "
                                                                    "(default: all cores, %1 here).")
@@ -108,6 +117,8 @@ void SetUpParser(QCommandLineParser& parser, const QCommandLineOption& screensho
     parser.addOption(screenshotCycles);
     parser.addOption(Extra().screenshotPopulation);
     parser.addOption(Extra().screenshotObserve);
+    parser.addOption(Extra().screenshotShow);
+    parser.addOption(Extra().screenshotFast);
     parser.addOption(Extra().record);
     parser.addOption(Extra().every);
     parser.addOption(Extra().cycles);
@@ -180,6 +191,8 @@ int main(int argc, char* argv[])
         ScreenshotOptions options;
         options.population = parser.value(Extra().screenshotPopulation).toInt();
         options.observe = parser.isSet(Extra().screenshotObserve);
+        options.show = parser.value(Extra().screenshotShow);
+        options.drawNothing = parser.isSet(Extra().screenshotFast);
         return RunScreenshotMode(app, parser.value(screenshot), parser.value(screenshotCycles).toInt(), options);
     }
     if (!app.InitInstance(files.isEmpty() ? QString() : files.first())) {

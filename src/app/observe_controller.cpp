@@ -54,6 +54,9 @@ ObserveController::ObserveController(CMainFrame& frame)
     for (int id = ID_OBSERVE_STATISTICS; id <= ID_OBSERVE_RECORD; ++id) {
         m_actions.insert(id, m_frame.Action(id));
     }
+    for (int id : {ID_OBSERVE_FAMILY_TREE, ID_OBSERVE_POPULATION}) {
+        m_actions.insert(id, m_frame.Action(id));
+    }
     m_selection = new Selection(m_doc, this);
     CreateMenu();
     CreateDocks();
@@ -107,6 +110,9 @@ void ObserveController::CreateMenu()
     item(ID_OBSERVE_SELECT_OLDEST);
     item(ID_OBSERVE_FOLLOW);
     item(ID_OBSERVE_COLOUR_FAMILY);
+    m_menu->addSeparator();
+    item(ID_OBSERVE_FAMILY_TREE);
+    item(ID_OBSERVE_POPULATION);
     m_menu->addSeparator();
     item(ID_OBSERVE_EXPORT_PICTURE);
     item(ID_OBSERVE_EXPORT_STATISTICS);

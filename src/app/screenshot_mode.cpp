@@ -7,6 +7,10 @@
 #include <QTimer>
 
 #include "brain_dock.h"
+#include "command_ids.h"
+#include "family_tree_window.h"
+#include "population_window.h"
+#include "world_tools.h"
 #include "base/world_limits.h"
 #include "main_frame.h"
 #include "observe_controller.h"
@@ -27,6 +31,10 @@ int RunScreenshotMode(CQuorvelApp& app, const QString& pngPath, int cycles, cons
         frame->Observe().Statistics()->show();
         frame->Observe().Brain()->show();
     }
+    if (options.drawNothing) {
+        frame->View()->SetHeartbeatInterval(0);
+        frame->Action(ID_OBSERVE_DRAW_NOTHING)->trigger();
+    }
     doc.OnSimulationPause(); // the first world starts paused: run it
     int status = 1;
     QObject::connect(&app.Idle(), &IdleDriver::Stepped, frame, [&] {
@@ -40,9 +48,29 @@ int RunScreenshotMode(CQuorvelApp& app, const QString& pngPath, int cycles, cons
             frame->Observe().Statistics()->Rebuild();
             frame->Observe().UpdatePacePane();
         }
-        QTimer::singleShot(200, frame, [&] {
+        if (doc.m_paused == 0) {
+            doc.OnSimulationPause();
+        }
+        if (options.drawNothing) {
+            frame->Action(ID_OBSERVE_DRAW_NOTHING)->trigger();
+        }
+        QWidget* shown = frame;
+        if (!options.show.isEmpty()) {
+            frame->Observe().GetSelection().SelectFittest();
+        }
+        if (options.show == QStringLiteral("fit")) {
+            frame->Action(ID_VIEW_ZOOM_FIT)->trigger();
+        } else if (options.show == QStringLiteral("family-tree")) {
+            frame->Action(ID_OBSERVE_FAMILY_TREE)->trigger();
+            shown = frame->Tools().FamilyTree();
+        } else if (options.show == QStringLiteral("population")) {
+            frame->Action(ID_OBSERVE_POPULATION)->trigger();
+            shown = frame->Tools().Population();
+        }
+        frame->Observe().UpdatePacePane();
+        QTimer::singleShot(300, frame, [&, shown] {
             frame->UpdateCommandStates();
-            status = frame->grab().save(pngPath, "PNG") ? 0 : 1;
+            status = shown->grab().save(pngPath, "PNG") ? 0 : 1;
             if (status != 0) {
                 std::fprintf(stderr, "quorvel: cannot write %s\n", qPrintable(pngPath));
             }

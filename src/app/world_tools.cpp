@@ -7,6 +7,8 @@
 
 #include "animat/animat.h"
 #include "command_ids.h"
+#include "family_tree_window.h"
+#include "population_window.h"
 #include "main_frame.h"
 #include "observe_controller.h"
 #include "quorvel_view.h"
@@ -41,6 +43,21 @@ WorldTools::WorldTools(CMainFrame& frame) : QObject(&frame), m_frame(frame), m_d
         m_frame.Action(ID_VIEW_ZOOM_SELECTION)->setEnabled(selection.Animat() != nullptr);
     });
     m_frame.Action(ID_VIEW_ZOOM_SELECTION)->setEnabled(selection.Animat() != nullptr);
+
+    m_familyTree = new FamilyTreeWindow(m_doc, selection, &m_frame);
+    m_population = new PopulationWindow(m_doc, &m_frame);
+    auto toggles = [this](int id, auto* window, auto hidden) {
+        connect(m_frame.Action(id), &QAction::triggered, window, [window](bool on) {
+            window->setVisible(on);
+            if (on) {
+                window->raise();
+                window->activateWindow();
+            }
+        });
+        connect(window, hidden, m_frame.Action(id), [this, id] { m_frame.Action(id)->setChecked(false); });
+    };
+    toggles(ID_OBSERVE_FAMILY_TREE, m_familyTree, &FamilyTreeWindow::Hidden);
+    toggles(ID_OBSERVE_POPULATION, m_population, &PopulationWindow::Hidden);
     m_doc.AddObserver(&m_watch);
 }
 

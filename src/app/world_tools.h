@@ -6,11 +6,13 @@
 
 class CMainFrame;
 class CQuorvelDoc;
+class FamilyTreeWindow;
+class PopulationWindow;
 
 // The bench's commands beside the Observe menu: Zoom to Fit, Zoom to
 // Selection and Refresh, the ring that marks the selected animat, Run Until
-// with its stop conditions, and the notice that an Intercourse world has
-// died out.
+// with its stop conditions, the notice that an Intercourse world has died
+// out, and the Family Tree and Population windows.
 class WorldTools : public QObject {
     Q_OBJECT
 public:
@@ -23,6 +25,9 @@ public:
     const StopCondition& Until() const { return m_until; }
     // Zoom to Selection: false when nothing is selected.
     bool ZoomToSelection();
+
+    FamilyTreeWindow* FamilyTree() const { return m_familyTree; }
+    PopulationWindow* Population() const { return m_population; }
 
     // The zoom level Zoom to Selection comes in to, at least.
     static constexpr std::int16_t kSelectionZoom = 8;
@@ -47,5 +52,7 @@ private:
     CQuorvelDoc& m_doc;
     Watch m_watch{*this};
     StopCondition m_until;
+    FamilyTreeWindow* m_familyTree = nullptr;
+    PopulationWindow* m_population = nullptr;
     bool m_diedOutTold = false;
 };

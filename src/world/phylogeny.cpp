@@ -303,3 +303,10 @@ bool Phylogeny::RestoreState(std::string_view text)
     m_ended = std::move(ended);
     return true;
 }
+
+void Phylogeny::ForEachHeld(const std::function<void(const Individual&)>& visit) const
+{
+    for (const auto& [id, individual] : m_held) {
+        visit(individual);
+    }
+}

@@ -80,6 +80,9 @@ public:
     // Individuals held now: the members, and in the pruned form the
     // ancestors they need; in the whole form without a sink, every one.
     std::size_t Held() const { return m_held.size() + m_ended.size(); }
+    // Each individual held now (members and, in the pruned form, their
+    // ancestors), by number.
+    void ForEachHeld(const std::function<void(const Individual&)>& visit) const;
 
     // The rows not yet handed to the sink, in the order a file ends with
     // them: the kept ended lives in the order they ended, then the held
