@@ -90,6 +90,31 @@ void CBrain::Cycle()
     const int last = Existing(*this, m_nodeCount);
     const int first = FirstNonInput(*this);
     const std::size_t size = m_nodes.size();
+    if (size <= 64) {
+        // The outputs as they stand, one bit per node, read once: the same
+        // sums as below without going to every source node for its output.
+        std::uint64_t active = 0;
+        for (std::size_t i = 0; i < size; ++i) {
+            active |= static_cast<std::uint64_t>(m_nodes[i].output != 0) << i;
+        }
+        for (int i = first; i < last; ++i) {
+            BrainNode& node = m_nodes[i];
+            std::int32_t sum = 0;
+            const BrainLink* link = node.links.data();
+            for (int k = 0; k < node.linkCount; ++k) {
+                const auto source = static_cast<std::size_t>(static_cast<std::uint16_t>(link[k].source));
+                if (source < size && ((active >> source) & 1u) != 0) {
+                    sum = WrapAdd32(sum, link[k].weight);
+                }
+            }
+            node.sum = sum;
+        }
+        for (int i = first; i < last; ++i) {
+            BrainNode& node = m_nodes[i];
+            node.output = node.sum > node.threshold ? 1 : 0;
+        }
+        return;
+    }
     // Every sum first, from the outputs as they stand ...
     for (int i = first; i < last; ++i) {
         BrainNode& node = m_nodes[i];
