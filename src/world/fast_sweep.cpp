@@ -119,13 +119,18 @@ bool FastCycle::Impl::PrepareContacts(std::size_t room)
 // taken but not filled. False when no larger list can be had.
 bool FastCycle::Impl::FinishContacts(WorkerPool* workers)
 {
-    std::int64_t lost = 0;
-    for (const ContactCursor& cursor : cursors) {
-        lost += cursor.lost;
-    }
-    if (lost > 0) {
-        const auto wanted = static_cast<std::size_t>(lost) + contacts.size();
-        if (!PrepareContacts(wanted + wanted / 2)) {
+    for (;;) {
+        std::int64_t lost = 0;
+        for (const ContactCursor& cursor : cursors) {
+            lost += cursor.lost;
+        }
+        if (lost == 0) {
+            break;
+        }
+        // Room for all, half as many again, and a chunk for each thread to
+        // leave unfilled; the next search cannot run out.
+        const std::size_t wanted = static_cast<std::size_t>(lost) + contacts.size();
+        if (!PrepareContacts(wanted + wanted / 2 + (cursors.size() + 1) * kContactChunk)) {
             return false;
         }
         auto find = [this](int begin, int end, int worker) { FindContacts(begin, end, worker); };
