@@ -154,12 +154,16 @@ int CheckRoom(int fd, std::size_t size)
     if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size > limit.rlim_cur) {
         return EFBIG;
     }
+#if !defined(__EMSCRIPTEN__) // the web build's files live in memory: nothing to reserve
     if (size > 0 && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) != 0) {
         // Systems that cannot reserve room say so; only a refusal counts.
         if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) {
             return errno;
         }
     }
+#else
+    (void)fd;
+#endif
     return 0;
 }
 

@@ -1,0 +1,180 @@
+// The Welcome form: the Welcome dialog with its Animat and Glidon settings on
+// one page. The fields, their first texts, their ranges and their messages
+// come from the core's own dialog data; the core also reads them back, so
+// the page refuses exactly what the desktop program's dialogs refuse.
+import type { Field, FormEntry, Forms } from './protocol';
+
+export const enum Dialog {
+  Welcome = 0,
+  Animat = 1,
+  Glidon = 2,
+}
+
+interface Place {
+  label: string;
+  // The name of the setting in a shared link.
+  name: string;
+  group?: string;
+}
+
+// Labels as the desktop program's dialogs show them, by control number.
+const places: Record<number, Record<number, Place>> = {
+  [Dialog.Welcome]: {
+    142: { label: 'Population', name: 'population' },
+    156: { label: 'Intercourse', name: 'intercourse' },
+    155: { label: 'Homogenesis', name: '' },
+    158: { label: 'Cycle', name: '' },
+  },
+  [Dialog.Animat]: {
+    145: { label: 'Fixed', name: 'fixedMutation', group: 'Initial Mutation' },
+    143: { label: 'Random', name: 'randomMutation', group: 'Initial Mutation' },
+    138: { label: 'Hidden Nodes', name: 'hiddenNodes' },
+    142: { label: 'Visual Range', name: 'visualRange' },
+    146: { label: 'Breeding Age', name: 'breedingAge' },
+    168: { label: 'Brain Drain', name: 'brainDrain' },
+  },
+  [Dialog.Glidon]: {
+    128: { label: 'Thrust', name: 'thrust', group: 'Movement' },
+    129: { label: 'Turn', name: 'turn', group: 'Movement' },
+    126: { label: 'Drag', name: 'drag', group: 'Movement' },
+    127: { label: 'Gravity', name: 'gravity', group: 'Movement' },
+    131: { label: 'Thrust', name: 'thrustDrain', group: 'Energy Drain' },
+    130: { label: 'Turn', name: 'turnDrain', group: 'Energy Drain' },
+    125: { label: 'Battery', name: 'batteryDrain', group: 'Energy Drain' },
+    124: { label: 'Radius', name: 'radius' },
+    133: { label: 'Impact', name: 'impact' },
+  },
+};
+
+// The order of the fields on the page: the desktop dialogs' tab order.
+const order: Record<number, number[]> = {
+  [Dialog.Welcome]: [142, 156, 155, 158],
+  [Dialog.Animat]: [145, 143, 138, 142, 146, 168],
+  [Dialog.Glidon]: [128, 129, 126, 127, 131, 130, 125, 124, 133],
+};
+
+export const kMostSeed = 4294967295;
+
+export function fieldId(dialog: number, id: number) {
+  return `f-${dialog}-${id}`;
+}
+
+export class WelcomeForm {
+  private inputs = new Map<string, HTMLInputElement>();
+  private fields = new Map<string, Field>();
+
+  constructor(forms: Forms) {
+    const containers: [Dialog, string, Field[]][] = [
+      [Dialog.Welcome, 'welcome-fields', forms.welcome],
+      [Dialog.Animat, 'animat-fields', forms.animat],
+      [Dialog.Glidon, 'glidon-fields', forms.glidon],
+    ];
+    for (const [dialog, containerId, list] of containers) {
+      const container = document.getElementById(containerId)!;
+      const groups = new Map<string, HTMLElement>();
+      const byId = new Map(list.map((f) => [f.id, f]));
+      const ids = order[dialog].filter((id) => byId.has(id)).concat(list.map((f) => f.id).filter((id) => !order[dialog].includes(id)));
+      for (const id of ids) {
+        const field = byId.get(id)!;
+        const place = places[dialog][id] ?? { label: String(id), name: '' };
+        let parent: HTMLElement = container;
+        if (place.group) {
+          let group = groups.get(place.group);
+          if (!group) {
+            group = document.createElement('fieldset');
+            const legend = document.createElement('legend');
+            legend.textContent = place.group;
+            group.append(legend);
+            container.append(group);
+            groups.set(place.group, group);
+          }
+          parent = group;
+        }
+        const label = document.createElement('label');
+        label.className = field.kind === 'check' ? 'row check' : 'row';
+        const input = document.createElement('input');
+        input.id = fieldId(dialog, id);
+        input.name = place.name || input.id;
+        input.disabled = !field.enabled;
+        if (field.kind === 'check') {
+          input.type = 'checkbox';
+          input.checked = field.checked;
+          label.append(input, document.createTextNode(place.label));
+        } else {
+          input.type = 'text';
+          input.value = field.text;
+          input.spellcheck = false;
+          const span = document.createElement('span');
+          span.textContent = place.label;
+          label.append(span, input);
+        }
+        if (field.low !== undefined && field.high !== undefined) {
+          label.title = `${field.low} to ${field.high}`;
+        }
+        parent.append(label);
+        this.inputs.set(input.id, input);
+        this.fields.set(input.id, field);
+      }
+    }
+  }
+
+  input(dialog: number, id: number): HTMLInputElement | undefined {
+    return this.inputs.get(fieldId(dialog, id));
+  }
+
+  // Every field that can be typed into, as the worker's dialogs are given it.
+  entries(): FormEntry[] {
+    const out: FormEntry[] = [];
+    for (const [key, input] of this.inputs) {
+      if (input.disabled) {
+        continue;
+      }
+      const [, dialog, id] = key.split('-');
+      out.push([Number(dialog), Number(id), input.type === 'checkbox' ? '' : input.value, input.checked]);
+    }
+    return out;
+  }
+
+  // The settings as the parameters of a shared link.
+  toParams(seed: string): URLSearchParams {
+    const params = new URLSearchParams();
+    for (const [key, input] of this.inputs) {
+      const [, dialog, id] = key.split('-');
+      const name = places[Number(dialog)][Number(id)]?.name;
+      if (!name || input.disabled) {
+        continue;
+      }
+      params.set(name, input.type === 'checkbox' ? (input.checked ? '1' : '0') : input.value);
+    }
+    params.set('seed', seed);
+    return params;
+  }
+
+  // Fills the fields from a shared link's parameters; the seed, if given.
+  fromParams(params: URLSearchParams): string | null {
+    for (const [key, input] of this.inputs) {
+      const [, dialog, id] = key.split('-');
+      const name = places[Number(dialog)][Number(id)]?.name;
+      if (!name || input.disabled || !params.has(name)) {
+        continue;
+      }
+      const value = params.get(name)!;
+      if (input.type === 'checkbox') {
+        input.checked = value === '1' || value === 'true';
+      } else {
+        input.value = value;
+      }
+    }
+    return params.get('seed');
+  }
+}
+
+// The seed as the runner takes it: a whole number 0 .. 4294967295.
+export function parseSeed(text: string): number | null {
+  const t = text.trim();
+  if (!/^\d+$/.test(t)) {
+    return null;
+  }
+  const v = Number(t);
+  return v <= kMostSeed ? v : null;
+}
