@@ -213,10 +213,13 @@ function showWelcome() {
 
 function refuse(message: string, input: HTMLInputElement | undefined) {
   $('welcome-message').textContent = message;
-  showMessage(message, () => {
-    input?.focus();
-    input?.select();
-  });
+  showMessage(message, () =>
+    // After the message box has given the focus back where it was.
+    setTimeout(() => {
+      input?.focus();
+      input?.select();
+    }, 0),
+  );
 }
 
 $('welcome-form').addEventListener('submit', (event) => {

@@ -104,22 +104,37 @@ function scheduleSlice() {
   }
 }
 
+// Cycles still to step (Step runs them even while the world is paused).
+let stepsLeft = 0;
+
 function runSlice() {
-  if (!running) {
+  if (!running && stepsLeft === 0) {
     return;
   }
+  const stepping = stepsLeft > 0;
+  const count = stepping ? Math.min(stepsLeft, cyclesPerSlice) : cyclesPerSlice;
   const start = performance.now();
-  const ran = M._qv_advance(cyclesPerSlice, 0);
+  const ran = M._qv_advance(count, stepping ? 1 : 0);
   const spent = performance.now() - start;
   countCycles(ran);
-  if (ran === 0) {
+  if (stepping) {
+    stepsLeft = ran === count ? stepsLeft - ran : 0;
+    if (stepsLeft === 0) {
+      post({ type: 'stepped', ran, cycle: status().cycle });
+      sendFrame(true);
+      sendSamples(true);
+    }
+  } else if (ran === 0) {
     running = false;
     sendFrame(true);
     return;
   }
-  // Aim for slices of about 12 ms.
-  const perCycle = spent / ran;
-  cyclesPerSlice = Math.max(1, Math.min(10000, Math.round(12 / Math.max(perCycle, 0.001))));
+  // Slices of about 10 ms: the number of cycles follows their cost, but
+  // grows at most twofold from one slice to the next.
+  if (ran > 0) {
+    const perCycle = Math.max(spent / ran, 0.001);
+    cyclesPerSlice = Math.max(1, Math.min(cyclesPerSlice * 2, Math.floor(10 / perCycle), 10000));
+  }
   if (M._qv_commands_length() > kMostCommands) {
     M._qv_commands_clear();
     wholeDue = true;
@@ -214,14 +229,10 @@ function handle(message: ToWorker) {
       M._qv_command(message.id);
       afterChange();
       return;
-    case 'step': {
-      const ran = M._qv_advance(message.cycles, 1);
-      countCycles(ran);
-      post({ type: 'stepped', ran, cycle: status().cycle });
-      sendFrame(true);
-      sendSamples(true);
+    case 'step':
+      stepsLeft += Math.max(0, Math.floor(message.cycles));
+      scheduleSlice();
       return;
-    }
     case 'pick':
       M._qv_pick(message.x, message.y);
       sendFrame(true);

@@ -1,0 +1,284 @@
+// The web page in headless Chromium, against the native runner: the worlds
+// the page makes, runs, opens and saves are the very bytes `quorvel-sim`
+// writes; bad files and bad settings get the program's own messages; the
+// page answers while a world of 1000 members runs.
+//   node browser_test.mjs OUTPUT_DIR   (environment: see browser_test.sh)
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const require = createRequire(join(here, '..', '..', 'web', 'package.json'));
+const { chromium } = require('playwright-core');
+
+const out = process.argv[2];
+mkdirSync(out, { recursive: true });
+const sim = process.env.QUORVEL_SIM;
+const isolatedUrl = process.env.QUORVEL_WEB_ISOLATED;
+const plainUrl = process.env.QUORVEL_WEB_PLAIN;
+
+let passed = 0;
+let failed = 0;
+async function check(name, body) {
+  const started = Date.now();
+  try {
+    await body();
+    passed++;
+    console.log(`ok   ${name} (${Date.now() - started} ms)`);
+  } catch (error) {
+    failed++;
+    console.log(`FAIL ${name}: ${error && error.stack ? error.stack : error}`);
+  }
+}
+function assert(condition, message) {
+  if (!condition) {
+    throw new Error(message);
+  }
+}
+
+// The native runner's world, as bytes.
+function nativeWorld(args, name) {
+  const file = join(out, name);
+  execFileSync(sim, [...args, '--save', file]);
+  return readFileSync(file);
+}
+
+function firstDifference(a, b) {
+  const n = Math.min(a.length, b.length);
+  for (let i = 0; i < n; i++) {
+    if (a[i] !== b[i]) {
+      return i;
+    }
+  }
+  return a.length === b.length ? -1 : n;
+}
+
+function assertSameBytes(web, native, what) {
+  const at = firstDifference(web, native);
+  assert(at < 0, `${what}: the page saved ${web.length} bytes, quorvel-sim ${native.length}; first difference at byte ${at}`);
+}
+
+const browser = await chromium.launch({
+  executablePath: process.env.QUORVEL_CHROMIUM,
+  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+         '--disable-component-update', '--disable-sync'],
+});
+
+async function openPage(url, viewport = { width: 1100, height: 720 }) {
+  const page = await browser.newPage({ viewport, acceptDownloads: true });
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.errors = errors;
+  await page.goto(url);
+  return page;
+}
+
+async function waitReady(page) {
+  await page.waitForSelector('#welcome[open]');
+}
+
+// Fills the Welcome form and presses OK.
+async function newWorld(page, { seed, population, intercourse = false, hiddenNodes = null }) {
+  await page.fill('#f-0-142', String(population));
+  await page.setChecked('#f-0-156', intercourse);
+  if (hiddenNodes !== null) {
+    await page.fill('#f-1-138', String(hiddenNodes));
+  }
+  await page.fill('#seed', String(seed));
+  await page.click('#welcome-ok');
+  await page.waitForFunction(() => !document.getElementById('welcome').open);
+}
+
+async function cycleShown(page) {
+  return Number(await page.textContent('#cycle'));
+}
+
+async function step(page, cycles) {
+  if (cycles === 0) {
+    return;
+  }
+  const before = await cycleShown(page);
+  await page.fill('#step-count', String(cycles));
+  await page.click('#cmd-step');
+  await page.waitForFunction((n) => Number(document.getElementById('cycle').textContent) === n, before + cycles,
+                             { timeout: 120000 });
+}
+
+async function saveDownload(page, name) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#cmd-save')]);
+  const file = join(out, name);
+  await download.saveAs(file);
+  return readFileSync(file);
+}
+
+async function openFile(page, file) {
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('#cmd-open')]);
+  await chooser.setFiles(file);
+}
+
+async function messageShown(page) {
+  await page.waitForSelector('#message-box[open]');
+  return (await page.textContent('#message-text')).trim();
+}
+
+// ---- New worlds, run and saved, against the runner ----
+
+const worlds = [
+  { seed: 1, population: 25, cycles: 0 },
+  { seed: 7, population: 25, cycles: 3, intercourse: true },
+  { seed: 2, population: 10, cycles: 4, intercourse: true },
+  { seed: 8, population: 5, cycles: 10 },
+  { seed: 4000000000, population: 3, cycles: 0 },
+  { seed: 123, population: 100, cycles: 0, hiddenNodes: 2 },
+];
+
+for (const [label, url] of [['threads', isolatedUrl], ['one thread', plainUrl]]) {
+  await check(`new worlds run and saved equal quorvel-sim (${label})`, async () => {
+    const page = await openPage(url);
+    await waitReady(page);
+    const threads = await page.textContent('#threads');
+    assert(label === 'threads' ? threads !== 'one thread' : threads === 'one thread', `the page runs on ${threads}`);
+    for (const w of worlds) {
+      if (!(await page.evaluate(() => document.getElementById('welcome').open))) {
+        await page.keyboard.press('Control+n');
+      }
+      await newWorld(page, w);
+      await step(page, w.cycles);
+      const name = `web-${w.seed}-${w.population}-${w.cycles}-${label.replace(' ', '-')}.sim`;
+      const web = await saveDownload(page, name);
+      const args = ['--seed', String(w.seed), '--population', String(w.population), '--cycles', String(w.cycles)];
+      if (w.intercourse) args.push('--intercourse');
+      if (w.hiddenNodes !== null && w.hiddenNodes !== undefined) args.push('--nodes', String(8 + w.hiddenNodes));
+      assertSameBytes(web, nativeWorld(args, `native-${w.seed}-${w.population}-${w.cycles}.sim`), `seed ${w.seed}`);
+    }
+    assert(page.errors.length === 0, page.errors.join('; '));
+    await page.close();
+  });
+}
+
+// ---- A native world opened, run and saved ----
+
+await check('a native world opened, run and saved equals quorvel-sim --load', async () => {
+  const start = nativeWorld(['--seed', '9', '--population', '40', '--cycles', '0'], 'start.sim');
+  const page = await openPage(isolatedUrl);
+  await waitReady(page);
+  await page.fill('#seed', '3');
+  await page.click('#welcome-cancel');
+  await openFile(page, join(out, 'start.sim'));
+  await page.waitForFunction(() => document.getElementById('members').textContent === '40');
+  await step(page, 0);
+  const web = await saveDownload(page, 'web-loaded.sim');
+  assertSameBytes(web, nativeWorld(['--seed', '3', '--load', join(out, 'start.sim'), '--cycles', '0'], 'native-loaded.sim'),
+                  'loaded world');
+  await page.close();
+});
+
+// ---- Bad input gets the program's own messages ----
+
+await check('a bad file shows "Unexpected file format." and leaves the world empty', async () => {
+  const page = await openPage(plainUrl);
+  await waitReady(page);
+  await newWorld(page, { seed: 1, population: 25 });
+  const bad = join(out, 'bad.sim');
+  writeFileSync(bad, Buffer.from('not a world at all'));
+  await openFile(page, bad);
+  assert((await messageShown(page)) === 'Unexpected file format.', 'the message');
+  await page.click('#message-ok');
+  await page.waitForFunction(() => document.getElementById('members').textContent === '0');
+  assert(page.errors.length === 0, page.errors.join('; '));
+  await page.close();
+});
+
+await check('the Welcome form refuses what the dialogs refuse, with their messages', async () => {
+  const page = await openPage(plainUrl);
+  await waitReady(page);
+  const cases = [
+    ['#f-0-142', '1001', 'Please enter an integer between 3 and 1000.'],
+    ['#f-0-142', 'many', 'Please enter an integer.'],
+    ['#f-1-142', '10.5', 'Please enter a number between 0 and 10.'],
+    ['#f-2-126', 'x', 'Please enter a number.'],
+    ['#seed', '-1', 'Please enter an integer between 0 and 4294967295.'],
+  ];
+  for (const [field, text, message] of cases) {
+    const before = await page.inputValue(field);
+    await page.fill(field, text);
+    await page.click('#welcome-ok');
+    assert((await messageShown(page)) === message, `${field} = ${text}: "${await page.textContent('#message-text')}"`);
+    await page.click('#message-ok');
+    const focused = await page.evaluate(() => '#' + document.activeElement.id);
+    assert(focused === field, `${field} = ${text}: the focus is on ${focused}`);
+    await page.fill(field, before);
+  }
+  assert(await page.evaluate(() => document.getElementById('welcome').open), 'the form stays open');
+  await page.close();
+});
+
+// ---- A shared link makes the same world ----
+
+await check('a shared link makes the world of its settings and seed', async () => {
+  const page = await openPage(`${isolatedUrl}#population=30&intercourse=1&seed=77&hiddenNodes=1`);
+  await page.waitForFunction(() => document.getElementById('members').textContent === '30');
+  const web = await saveDownload(page, 'web-link.sim');
+  assertSameBytes(web, nativeWorld(['--seed', '77', '--population', '30', '--intercourse', '--nodes', '9'], 'native-link.sim'),
+                  'linked world');
+  await page.close();
+});
+
+// ---- The page answers while 1000 members run ----
+
+await check('the page answers a click within 100 ms while 1000 members run', async () => {
+  const page = await openPage(isolatedUrl, { width: 1280, height: 800 });
+  await waitReady(page);
+  await newWorld(page, { seed: 5, population: 1000 });
+  await page.keyboard.press('p');
+  await page.waitForFunction(() => Number(document.getElementById('cycle').textContent) > 20, null, { timeout: 60000 });
+  await page.evaluate(() => {
+    window.clickLatencies = [];
+    document.getElementById('cmd-keys').addEventListener('click', (event) => {
+      window.clickLatencies.push(performance.now() - event.timeStamp);
+    });
+  });
+  const pings = [];
+  for (let i = 0; i < 5; i++) {
+    await page.click('#cmd-keys');
+    await page.waitForSelector('#keys[open]');
+    await page.keyboard.press('Escape');
+    pings.push(await page.evaluate(() => window.quorvelPing()));
+    await page.waitForTimeout(100);
+  }
+  const clicks = await page.evaluate(() => window.clickLatencies);
+  const cycle = await cycleShown(page);
+  console.log(`     click to handler: ${clicks.map((v) => v.toFixed(1)).join(', ')} ms; ` +
+              `to the worker and back: ${pings.map((v) => v.toFixed(1)).join(', ')} ms; at cycle ${cycle}`);
+  assert(clicks.length === 5 && Math.max(...clicks) < 100, 'a click waited 100 ms or more');
+  // The worker answers between two slices of cycles; on a machine busy with
+  // other work one answer in a few may wait longer, so the median counts.
+  const median = [...pings].sort((a, b) => a - b)[2];
+  assert(median < 100, `the worker took ${median.toFixed(1)} ms (median) to answer`);
+  assert(cycle > 20, 'the world runs');
+  await page.screenshot({ path: join(out, 'web-1000.png') });
+  await page.close();
+});
+
+// ---- Screenshots ----
+
+await check('screenshots of the page', async () => {
+  const page = await openPage(isolatedUrl, { width: 1000, height: 640 });
+  await waitReady(page);
+  await page.screenshot({ path: join(out, 'web-welcome.png') });
+  await newWorld(page, { seed: 11, population: 250 });
+  await step(page, 400);
+  await page.keyboard.press('v');
+  const box = await page.locator('#view').boundingBox();
+  // Select the animat nearest the middle, for its brain.
+  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+  await page.waitForFunction(() => document.getElementById('a-id').textContent !== '–');
+  await page.screenshot({ path: join(out, 'web-world.png') });
+  await page.close();
+});
+
+await browser.close();
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);
