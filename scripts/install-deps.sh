@@ -2,6 +2,8 @@
 # Installs what Quorvel needs on a Debian machine, by package name.
 #   install-deps.sh          what building and running the programs needs
 #   install-deps.sh --tests  that, and the tools the test command uses
+#   install-deps.sh --web    that, and what the web edition is built with
+#                            (--tests includes it, and Chromium for its tests)
 set -euo pipefail
 
 program=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev
@@ -10,10 +12,18 @@ tests=(xvfb xauth parallel slurm-wlm munge clang libclang-rt-dev
        desktop-file-utils appstream lintian shared-mime-info xdg-utils dpkg-dev ffmpeg
        libglib2.0-bin libfile-mimeinfo-perl)
 
+# The web edition: emscripten, and node with npm for the page's packages
+# (installed from web/package-lock.json below). A node that came with its
+# own npm is kept: Debian's npm package would conflict with it.
+web=(emscripten nodejs)
+command -v npm > /dev/null 2>&1 || web+=(npm)
+
 packages=("${program[@]}")
+want_web=0
 for arg in "$@"; do
   case "$arg" in
-    --tests) packages+=("${tests[@]}") ;;
+    --tests) packages+=("${tests[@]}" "${web[@]}" chromium); want_web=1 ;;
+    --web) packages+=("${web[@]}"); want_web=1 ;;
     *) echo "install-deps.sh: unknown option $arg" >&2; exit 2 ;;
   esac
 done
@@ -22,13 +32,18 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
   sudo="sudo"
 fi
-echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+fi
+# The page's packages, exactly as the lock file names them.
+web_dir="$(cd "$(dirname "$0")/.." && pwd)/web"
+if [ "$want_web" -eq 1 ] && { [ ! -d "$web_dir/node_modules/esbuild" ] ||
+     [ "$web_dir/package-lock.json" -nt "$web_dir/node_modules/.package-lock.json" ]; }; then
+  npm ci --prefix "$web_dir" --no-audit --no-fund
+fi

@@ -270,7 +270,6 @@ await check('screenshots of the page', async () => {
   await page.screenshot({ path: join(out, 'web-welcome.png') });
   await newWorld(page, { seed: 11, population: 250 });
   await step(page, 400);
-  await page.keyboard.press('v');
   const box = await page.locator('#view').boundingBox();
   // Select the animat nearest the middle, for its brain.
   await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);

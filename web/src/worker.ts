@@ -177,7 +177,10 @@ async function init() {
     mainScriptUrlOrBlob: base + script,
   });
   const cores = self.navigator.hardwareConcurrency || 1;
-  const threads = threaded ? Math.max(1, Math.min(8, cores)) : 1;
+  // One core is left to the page and the rest of the machine: a cycle
+  // waits for its slowest thread, and a thread the system holds back
+  // holds the worker's answers back too.
+  const threads = threaded ? Math.max(1, Math.min(4, cores - 1)) : 1;
   M._qv_set_threads(threads);
   post({ type: 'ready', forms: JSON.parse(text(M._qv_forms())), threads });
 }
