@@ -13,8 +13,20 @@ const worker = new Worker('worker.js');
 const send = (message: ToWorker, transfer: Transferable[] = []) => worker.postMessage(message, transfer);
 
 const canvas = $<HTMLCanvasElement>('view');
-const ctx = canvas.getContext('2d', { alpha: false })!;
-const replay = new Replay(ctx);
+// The picture is drawn in the worker where the canvas can be handed to it,
+// so that nothing of the drawing runs on the page's thread; elsewhere the
+// worker's list of drawing calls is set here.
+const handedOver = typeof canvas.transferControlToOffscreen === 'function';
+let replay: Replay | null = null;
+if (handedOver) {
+  const offscreen = canvas.transferControlToOffscreen();
+  send({ type: 'canvas', canvas: offscreen }, [offscreen]);
+} else {
+  replay = new Replay(canvas.getContext('2d', { alpha: false })!);
+}
+// The size of the canvas's pixels, which the worker sets where it has it.
+let canvasWidth = 0;
+let canvasHeight = 0;
 let viewSerial = 0;
 let form: WelcomeForm | null = null;
 let status: Status | null = null;
@@ -34,12 +46,16 @@ function fitCanvas() {
   const dpr = window.devicePixelRatio || 1;
   const width = Math.max(1, Math.round(box.clientWidth * dpr));
   const height = Math.max(1, Math.round(box.clientHeight * dpr));
-  if (canvas.width === width && canvas.height === height && viewSerial > 0) {
+  if (canvasWidth === width && canvasHeight === height && viewSerial > 0) {
     return;
   }
-  canvas.width = width;
-  canvas.height = height;
-  replay.reset(width, height);
+  canvasWidth = width;
+  canvasHeight = height;
+  if (replay) {
+    canvas.width = width;
+    canvas.height = height;
+    replay.reset(width, height);
+  }
   viewSerial++;
   send({ type: 'view', width, height, serial: viewSerial });
 }
@@ -62,8 +78,8 @@ watchPixelRatio();
 
 function devicePoint(event: MouseEvent): [number, number] {
   const rect = canvas.getBoundingClientRect();
-  const sx = canvas.width / Math.max(rect.width, 1);
-  const sy = canvas.height / Math.max(rect.height, 1);
+  const sx = canvasWidth / Math.max(rect.width, 1);
+  const sy = canvasHeight / Math.max(rect.height, 1);
   return [Math.floor((event.clientX - rect.left) * sx), Math.floor((event.clientY - rect.top) * sy)];
 }
 
@@ -297,7 +313,7 @@ function selectBy(delta: number) {
 
 function panBy(dx: number, dy: number) {
   send({ type: 'pan-begin' });
-  send({ type: 'pan', dx: Math.round(dx * canvas.width), dy: Math.round(dy * canvas.height) });
+  send({ type: 'pan', dx: Math.round(dx * canvasWidth), dy: Math.round(dy * canvasHeight) });
 }
 
 document.addEventListener('keydown', (event) => {
@@ -410,7 +426,7 @@ worker.onmessage = (event: MessageEvent<FromWorker>) => {
       startFromLink();
       return;
     case 'frame':
-      if (m.serial === viewSerial) {
+      if (replay && m.serial === viewSerial) {
         replay.run(m.commands);
         replay.show();
       }

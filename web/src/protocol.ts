@@ -66,6 +66,7 @@ export interface Samples {
 
 export type ToWorker =
   | { type: 'init' }
+  | { type: 'canvas'; canvas: OffscreenCanvas }
   | { type: 'view'; width: number; height: number; serial: number }
   | { type: 'new'; entries: FormEntry[]; seed: number }
   | { type: 'load'; bytes: ArrayBuffer; seed: number }

@@ -32,6 +32,9 @@ export class Replay {
   private brush = pixel(0xffffff);
   // The dotted pen's place in its pattern: one pixel on, two off.
   private dot = 0;
+  private cuts = new Float64Array(64);
+  private xs = new Int32Array(64);
+  private ys = new Int32Array(64);
   private minX = 0;
   private minY = 0;
   private maxX = -1;
@@ -76,11 +79,9 @@ export class Replay {
   }
 
   private plot(x: number, y: number, c: number) {
-    if (x < 0 || y < 0 || x >= this.width || y >= this.height) {
-      return;
+    if (x >= 0 && y >= 0 && x < this.width && y < this.height) {
+      this.data[y * this.width + x] = c;
     }
-    this.data[y * this.width + x] = c;
-    this.touch(x, y, x, y);
   }
 
   private penPlot(x: number, y: number) {
@@ -103,8 +104,10 @@ export class Replay {
     if (a > b) {
       return;
     }
-    this.data.fill(c, y * this.width + a, y * this.width + b + 1);
-    this.touch(a, y, b, y);
+    const row = y * this.width;
+    for (let x = a; x <= b; x++) {
+      this.data[row + x] = c;
+    }
   }
 
   // A line with the pen, both ends included.
@@ -134,29 +137,39 @@ export class Replay {
   }
 
   // Pixels whose centres lie inside the polygon (even-odd rule).
-  private fillPolygon(xs: number[], ys: number[]) {
-    const n = xs.length;
+  private fillPolygon(xs: Int32Array, ys: Int32Array, n: number) {
     let top = Infinity;
     let bottom = -Infinity;
-    for (const y of ys) {
-      top = Math.min(top, y);
-      bottom = Math.max(bottom, y);
+    for (let k = 0; k < n; k++) {
+      top = Math.min(top, ys[k]);
+      bottom = Math.max(bottom, ys[k]);
     }
     top = Math.max(top, 0);
     bottom = Math.min(bottom, this.height - 1);
-    const cuts: number[] = [];
+    const cuts = this.cuts;
     for (let y = top; y <= bottom; y++) {
-      cuts.length = 0;
+      let count = 0;
       for (let i = 0, j = n - 1; i < n; j = i++) {
         const ya = ys[j];
         const yb = ys[i];
         if (ya === yb || y < Math.min(ya, yb) || y >= Math.max(ya, yb)) {
           continue;
         }
-        cuts.push(xs[j] + ((y - ya) * (xs[i] - xs[j])) / (yb - ya));
+        if (count < cuts.length) {
+          cuts[count++] = xs[j] + ((y - ya) * (xs[i] - xs[j])) / (yb - ya);
+        }
       }
-      cuts.sort((a, b) => a - b);
-      for (let k = 0; k + 1 < cuts.length; k += 2) {
+      // Few cuts: sorted by insertion.
+      for (let a = 1; a < count; a++) {
+        const v = cuts[a];
+        let b = a - 1;
+        while (b >= 0 && cuts[b] > v) {
+          cuts[b + 1] = cuts[b];
+          b--;
+        }
+        cuts[b + 1] = v;
+      }
+      for (let k = 0; k + 1 < count; k += 2) {
         this.span(y, Math.ceil(cuts[k]), Math.ceil(cuts[k + 1]) - 1, this.brush);
       }
     }
@@ -206,11 +219,13 @@ export class Replay {
       const op = list[i++];
       switch (op) {
         case Op.Pixel:
+          this.touch(list[i], list[i + 1], list[i], list[i + 1]);
           this.plot(list[i], list[i + 1], pixel(list[i + 2]));
           i += 3;
           break;
         case Op.FillRect: {
           const c = pixel(list[i + 4]);
+          this.touch(list[i], list[i + 1], list[i + 2] - 1, list[i + 3] - 1);
           for (let y = list[i + 1]; y < list[i + 3]; y++) {
             this.span(y, list[i], list[i + 2] - 1, c);
           }
@@ -229,33 +244,43 @@ export class Replay {
         case Op.Polyline:
         case Op.Polygon: {
           const count = list[i++];
-          const xs: number[] = [];
-          const ys: number[] = [];
+          if (count + 1 > this.xs.length) {
+            this.xs = new Int32Array(2 * count + 2);
+            this.ys = new Int32Array(2 * count + 2);
+          }
+          const xs = this.xs;
+          const ys = this.ys;
           for (let k = 0; k < count; k++) {
-            xs.push(list[i + 2 * k]);
-            ys.push(list[i + 2 * k + 1]);
+            xs[k] = list[i + 2 * k];
+            ys[k] = list[i + 2 * k + 1];
+            this.touch(xs[k], ys[k], xs[k], ys[k]);
           }
           i += 2 * count;
           this.dot = 0;
+          let ends = count;
           if (op === Op.Polygon) {
-            this.fillPolygon(xs, ys);
-            xs.push(xs[0]);
-            ys.push(ys[0]);
+            this.fillPolygon(xs, ys, count);
+            xs[count] = xs[0];
+            ys[count] = ys[0];
+            ends = count + 1;
           }
-          for (let k = 0; k + 1 < xs.length; k++) {
+          for (let k = 0; k + 1 < ends; k++) {
             this.line(xs[k], ys[k], xs[k + 1], ys[k + 1]);
           }
           break;
         }
         case Op.Ellipse:
+          this.touch(list[i], list[i + 1], list[i + 2] - 1, list[i + 3] - 1);
           this.fillEllipse(list[i], list[i + 1], list[i + 2], list[i + 3]);
           this.dot = 0;
           this.outline(list[i], list[i + 1], list[i + 2], list[i + 3], 0, 2 * Math.PI);
           i += 4;
           break;
         case Op.Arc: {
-          const [l, t, r, b, sx, sy, ex, ey] = list.subarray(i, i + 8);
+          const l = list[i], t = list[i + 1], r = list[i + 2], b = list[i + 3];
+          const sx = list[i + 4], sy = list[i + 5], ex = list[i + 6], ey = list[i + 7];
           i += 8;
+          this.touch(l, t, r - 1, b - 1);
           this.dot = 0;
           if (sx === ex && sy === ey) {
             this.outline(l, t, r, b, 0, 2 * Math.PI);
@@ -272,6 +297,8 @@ export class Replay {
           break;
         }
         case Op.Line:
+          this.touch(Math.min(list[i], list[i + 2]), Math.min(list[i + 1], list[i + 3]),
+                     Math.max(list[i], list[i + 2]), Math.max(list[i + 1], list[i + 3]));
           this.dot = 0;
           this.line(list[i], list[i + 1], list[i + 2], list[i + 3]);
           i += 4;

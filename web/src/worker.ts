@@ -4,6 +4,7 @@
 // cycle runs on them; otherwise the one-thread module. Both give the same
 // bits.
 import type { FormEntry, FromWorker, Samples, Status, ToWorker } from './protocol';
+import { Replay } from './replay';
 
 declare function importScripts(...urls: string[]): void;
 declare const createQuorvel: (options: object) => Promise<QuorvelModule>;
@@ -48,7 +49,37 @@ const post = (message: FromWorker, transfer: Transferable[] = []) => self.postMe
 const text = (pointer: number) => M.UTF8ToString(pointer);
 const status = (): Status => JSON.parse(text(M._qv_status()));
 
+// Where the browser lets the page hand its canvas over, the drawing is set
+// on it here, and the page's own thread only shows it; otherwise the list of
+// calls goes to the page in frames.
+let replay: Replay | null = null;
+let offscreen: OffscreenCanvas | null = null;
+let lastShown = 0;
+let lastStatus = 0;
+
 function sendFrame(force = false) {
+  if (replay) {
+    const length = M._qv_commands_length();
+    if (length > 0) {
+      const pointer = M._qv_commands() >> 2;
+      replay.run(M.HEAP32.subarray(pointer, pointer + length));
+      M._qv_commands_clear();
+    }
+    const now = performance.now();
+    if (force || now - lastShown >= 15) {
+      replay.show();
+      lastShown = now;
+    }
+    // The page hears of the state ten times a second, and at once after a
+    // command.
+    if (force || (pageReady && now - lastStatus >= 100)) {
+      lastStatus = now;
+      pageReady = false;
+      post({ type: 'frame', serial, commands: new Int32Array(0), status: status(), rate });
+      sendSamples();
+    }
+    return;
+  }
   if (!pageReady && !force) {
     return;
   }
@@ -106,9 +137,19 @@ function scheduleSlice() {
 
 // Cycles still to step (Step runs them even while the world is paused).
 let stepsLeft = 0;
+// The drawing the page is given in one frame at most, in numbers of the
+// list: a world drawn every cycle runs no faster than the page paints it,
+// as on the desktop, and the page's own work between two of its frames
+// stays short.
+const kFrameBudget = 400_000;
+let waitingForPage = false;
 
 function runSlice() {
   if (!running && stepsLeft === 0) {
+    return;
+  }
+  if (!replay && !pageReady && M._qv_commands_length() > kFrameBudget) {
+    waitingForPage = true;
     return;
   }
   const stepping = stepsLeft > 0;
@@ -189,10 +230,19 @@ function handle(message: ToWorker) {
   switch (message.type) {
     case 'init':
       return;
+    case 'canvas':
+      offscreen = message.canvas;
+      replay = new Replay(offscreen.getContext('2d', { alpha: false }) as unknown as CanvasRenderingContext2D);
+      return;
     case 'view':
       serial = message.serial;
       width = message.width;
       height = message.height;
+      if (offscreen && replay) {
+        offscreen.width = width;
+        offscreen.height = height;
+        replay.reset(width, height);
+      }
       M._qv_set_view(width, height);
       wholeDue = false;
       pageReady = true;
@@ -253,8 +303,12 @@ function handle(message: ToWorker) {
       return;
     case 'frame-done':
       pageReady = true;
-      if (!running && M._qv_commands_length() > 0) {
+      if (M._qv_commands_length() > 0) {
         sendFrame();
+      }
+      if (waitingForPage) {
+        waitingForPage = false;
+        scheduleSlice();
       }
       return;
     case 'csv':
