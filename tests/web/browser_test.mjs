@@ -207,6 +207,9 @@ await check('the Welcome form refuses what the dialogs refuse, with their messag
     await page.click('#welcome-ok');
     assert((await messageShown(page)) === message, `${field} = ${text}: "${await page.textContent('#message-text')}"`);
     await page.click('#message-ok');
+    // The focus goes back to the field once the message box has closed.
+    await page.waitForFunction((id) => '#' + document.activeElement.id === id, field, { timeout: 5000 })
+      .catch(() => {});
     const focused = await page.evaluate(() => '#' + document.activeElement.id);
     assert(focused === field, `${field} = ${text}: the focus is on ${focused}`);
     await page.fill(field, before);
