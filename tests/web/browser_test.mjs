@@ -80,12 +80,12 @@ async function waitReady(page) {
 }
 
 // Fills the Welcome form and presses OK.
-async function newWorld(page, { seed, population, intercourse = false, hiddenNodes = null }) {
+// The form keeps what it was given last, as the dialogs keep the world's
+// settings, so every field the cases change is filled each time.
+async function newWorld(page, { seed, population, intercourse = false, hiddenNodes = 0 }) {
   await page.fill('#f-0-142', String(population));
   await page.setChecked('#f-0-156', intercourse);
-  if (hiddenNodes !== null) {
-    await page.fill('#f-1-138', String(hiddenNodes));
-  }
+  await page.fill('#f-1-138', String(hiddenNodes));
   await page.fill('#seed', String(seed));
   await page.click('#welcome-ok');
   await page.waitForFunction(() => !document.getElementById('welcome').open);
@@ -126,12 +126,11 @@ async function messageShown(page) {
 // ---- New worlds, run and saved, against the runner ----
 
 const worlds = [
-  { seed: 1, population: 25, cycles: 0 },
-  { seed: 7, population: 25, cycles: 3, intercourse: true },
-  { seed: 2, population: 10, cycles: 4, intercourse: true },
-  { seed: 8, population: 5, cycles: 10 },
-  { seed: 4000000000, population: 3, cycles: 0 },
-  { seed: 123, population: 100, cycles: 0, hiddenNodes: 2 },
+  { seed: 1, population: 25, cycles: 500 },
+  { seed: 7, population: 25, cycles: 300, intercourse: true },
+  { seed: 4000000000, population: 3, cycles: 1000 },
+  { seed: 123, population: 100, cycles: 200, hiddenNodes: 2 },
+  { seed: 2, population: 250, cycles: 100, intercourse: true },
 ];
 
 for (const [label, url] of [['threads', isolatedUrl], ['one thread', plainUrl]]) {
@@ -150,7 +149,7 @@ for (const [label, url] of [['threads', isolatedUrl], ['one thread', plainUrl]])
       const web = await saveDownload(page, name);
       const args = ['--seed', String(w.seed), '--population', String(w.population), '--cycles', String(w.cycles)];
       if (w.intercourse) args.push('--intercourse');
-      if (w.hiddenNodes !== null && w.hiddenNodes !== undefined) args.push('--nodes', String(8 + w.hiddenNodes));
+      if (w.hiddenNodes) args.push('--nodes', String(8 + w.hiddenNodes));
       assertSameBytes(web, nativeWorld(args, `native-${w.seed}-${w.population}-${w.cycles}.sim`), `seed ${w.seed}`);
     }
     assert(page.errors.length === 0, page.errors.join('; '));
@@ -161,16 +160,16 @@ for (const [label, url] of [['threads', isolatedUrl], ['one thread', plainUrl]])
 // ---- A native world opened, run and saved ----
 
 await check('a native world opened, run and saved equals quorvel-sim --load', async () => {
-  const start = nativeWorld(['--seed', '9', '--population', '40', '--cycles', '0'], 'start.sim');
+  nativeWorld(['--seed', '9', '--population', '40', '--cycles', '50'], 'start.sim');
   const page = await openPage(isolatedUrl);
   await waitReady(page);
   await page.fill('#seed', '3');
   await page.click('#welcome-cancel');
   await openFile(page, join(out, 'start.sim'));
   await page.waitForFunction(() => document.getElementById('members').textContent === '40');
-  await step(page, 0);
+  await step(page, 200);
   const web = await saveDownload(page, 'web-loaded.sim');
-  assertSameBytes(web, nativeWorld(['--seed', '3', '--load', join(out, 'start.sim'), '--cycles', '0'], 'native-loaded.sim'),
+  assertSameBytes(web, nativeWorld(['--seed', '3', '--load', join(out, 'start.sim'), '--cycles', '200'], 'native-loaded.sim'),
                   'loaded world');
   await page.close();
 });
@@ -223,8 +222,10 @@ await check('the Welcome form refuses what the dialogs refuse, with their messag
 await check('a shared link makes the world of its settings and seed', async () => {
   const page = await openPage(`${isolatedUrl}#population=30&intercourse=1&seed=77&hiddenNodes=1`);
   await page.waitForFunction(() => document.getElementById('members').textContent === '30');
+  await step(page, 60);
   const web = await saveDownload(page, 'web-link.sim');
-  assertSameBytes(web, nativeWorld(['--seed', '77', '--population', '30', '--intercourse', '--nodes', '9'], 'native-link.sim'),
+  assertSameBytes(web, nativeWorld(['--seed', '77', '--population', '30', '--intercourse', '--nodes', '9', '--cycles', '60'],
+                                   'native-link.sim'),
                   'linked world');
   await page.close();
 });
