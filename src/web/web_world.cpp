@@ -7,7 +7,6 @@
 #include <iterator>
 
 #include "animat/animat.h"
-#include "glidon/random.h"
 #include "io/document_files.h"
 #include "view/animat_dialogs.h"
 #include "view/brain_layout.h"
@@ -180,7 +179,7 @@ std::string WebWorld::NewWorld(std::uint32_t seed)
     }
     SetHighlight(false);
     m_selected = -1;
-    SetRandomState(seed);
+    m_doc.m_random.state = seed;
     OnNewDocument(m_doc, m_populationSize, m_host);
     m_host.ClearFailure();
     DrawWhole();
@@ -198,7 +197,7 @@ std::string WebWorld::Load(const std::vector<unsigned char>& bytes, std::uint32_
     }
     SetHighlight(false);
     m_selected = -1;
-    SetRandomState(seed);
+    m_doc.m_random.state = seed;
     std::string error;
     const bool done = OnOpenDocument(m_doc, kOpenPath, error);
     std::remove(kOpenPath);
