@@ -15,6 +15,7 @@
 #include "view/welcome_data.h"
 #include "view/world_dialogs.h"
 #include "view/world_drawing.h"
+#include "world/settings_table.h"
 #include "world/world_stats.h"
 
 namespace {
@@ -87,7 +88,18 @@ const char* KindName(FieldKind kind)
     return "";
 }
 
-void FormJson(std::string& out, const DialogForm& form)
+// The setting a dialog's field edits, from the table of settings.
+const Setting* SettingOf(SettingsDialog dialog, int control)
+{
+    for (const Setting* s : DialogSettings(dialog)) {
+        if (s->control == control) {
+            return s;
+        }
+    }
+    return nullptr;
+}
+
+void FormJson(std::string& out, const DialogForm& form, SettingsDialog dialog)
 {
     out += '[';
     bool first = true;
@@ -96,7 +108,15 @@ void FormJson(std::string& out, const DialogForm& form)
             out += ',';
         }
         first = false;
-        out += "{\"id\":" + std::to_string(f.id) + ",\"kind\":\"" + KindName(f.kind) + "\",\"enabled\":";
+        out += "{\"id\":" + std::to_string(f.id) + ",\"kind\":\"" + KindName(f.kind) + "\",";
+        // Its name and the offset between the setting and what the field
+        // shows, as the table of settings has them.
+        if (const Setting* setting = SettingOf(dialog, f.id)) {
+            out += "\"name\":";
+            Text(out, setting->name);
+            out += ",\"offset\":" + std::to_string(setting->shownOffset) + ",";
+        }
+        out += "\"enabled\":";
         out += f.enabled ? "true" : "false";
         if (f.hasRange) {
             out += ",\"low\":";
@@ -146,11 +166,11 @@ std::string WebWorld::Forms() const
     glidon.CopyFrom(m_doc.m_glidonParams);
     glidon.Show();
     std::string out = "{\"welcome\":";
-    FormJson(out, welcome.form);
+    FormJson(out, welcome.form, SettingsDialog::None);
     out += ",\"animat\":";
-    FormJson(out, animat.form);
+    FormJson(out, animat.form, SettingsDialog::Animat);
     out += ",\"glidon\":";
-    FormJson(out, glidon.form);
+    FormJson(out, glidon.form, SettingsDialog::Glidon);
     out += ",\"enterInteger\":";
     Text(out, kEnterInteger);
     out += ",\"enterNumber\":";

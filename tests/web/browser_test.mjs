@@ -220,13 +220,22 @@ await check('the Welcome form refuses what the dialogs refuse, with their messag
 // ---- A shared link makes the same world ----
 
 await check('a shared link makes the world of its settings and seed', async () => {
-  const page = await openPage(`${isolatedUrl}#population=30&intercourse=1&seed=77&hiddenNodes=1`);
+  const page = await openPage(`${isolatedUrl}#population=30&intercourse=1&seed=77&nodeCount=9&initialMutation=200`);
   await page.waitForFunction(() => document.getElementById('members').textContent === '30');
   await step(page, 60);
   const web = await saveDownload(page, 'web-link.sim');
-  assertSameBytes(web, nativeWorld(['--seed', '77', '--population', '30', '--intercourse', '--nodes', '9', '--cycles', '60'],
+  assertSameBytes(web, nativeWorld(['--seed', '77', '--population', '30', '--intercourse', '--nodes', '9',
+                                    '--initial-mutation', '200', '--cycles', '60'],
                                    'native-link.sim'),
                   'linked world');
+  // Link gives the address of the same new world again.
+  await page.click('#cmd-link');
+  await page.waitForFunction(() => document.getElementById('note').textContent.startsWith('Link'));
+  const params = new URLSearchParams(new URL(page.url()).hash.slice(1));
+  for (const [name, value] of [['population', '30'], ['intercourse', '1'], ['seed', '77'], ['nodeCount', '9'],
+                               ['initialMutation', '200'], ['drag', '0.1']]) {
+    assert(params.get(name) === value, `the link gives ${name}=${params.get(name)}`);
+  }
   await page.close();
 });
 

@@ -12,37 +12,35 @@ export const enum Dialog {
 
 interface Place {
   label: string;
-  // The name of the setting in a shared link.
-  name: string;
   group?: string;
 }
 
 // Labels as the desktop program's dialogs show them, by control number.
 const places: Record<number, Record<number, Place>> = {
   [Dialog.Welcome]: {
-    142: { label: 'Population', name: 'population' },
-    156: { label: 'Intercourse', name: 'intercourse' },
-    155: { label: 'Homogenesis', name: '' },
-    158: { label: 'Cycle', name: '' },
+    142: { label: 'Population' },
+    156: { label: 'Intercourse' },
+    155: { label: 'Homogenesis' },
+    158: { label: 'Cycle' },
   },
   [Dialog.Animat]: {
-    145: { label: 'Fixed', name: 'fixedMutation', group: 'Initial Mutation' },
-    143: { label: 'Random', name: 'randomMutation', group: 'Initial Mutation' },
-    138: { label: 'Hidden Nodes', name: 'hiddenNodes' },
-    142: { label: 'Visual Range', name: 'visualRange' },
-    146: { label: 'Breeding Age', name: 'breedingAge' },
-    168: { label: 'Brain Drain', name: 'brainDrain' },
+    145: { label: 'Fixed', group: 'Initial Mutation' },
+    143: { label: 'Random', group: 'Initial Mutation' },
+    138: { label: 'Hidden Nodes' },
+    142: { label: 'Visual Range' },
+    146: { label: 'Breeding Age' },
+    168: { label: 'Brain Drain' },
   },
   [Dialog.Glidon]: {
-    128: { label: 'Thrust', name: 'thrust', group: 'Movement' },
-    129: { label: 'Turn', name: 'turn', group: 'Movement' },
-    126: { label: 'Drag', name: 'drag', group: 'Movement' },
-    127: { label: 'Gravity', name: 'gravity', group: 'Movement' },
-    131: { label: 'Thrust', name: 'thrustDrain', group: 'Energy Drain' },
-    130: { label: 'Turn', name: 'turnDrain', group: 'Energy Drain' },
-    125: { label: 'Battery', name: 'batteryDrain', group: 'Energy Drain' },
-    124: { label: 'Radius', name: 'radius' },
-    133: { label: 'Impact', name: 'impact' },
+    128: { label: 'Thrust', group: 'Movement' },
+    129: { label: 'Turn', group: 'Movement' },
+    126: { label: 'Drag', group: 'Movement' },
+    127: { label: 'Gravity', group: 'Movement' },
+    131: { label: 'Thrust', group: 'Energy Drain' },
+    130: { label: 'Turn', group: 'Energy Drain' },
+    125: { label: 'Battery', group: 'Energy Drain' },
+    124: { label: 'Radius' },
+    133: { label: 'Impact' },
   },
 };
 
@@ -54,6 +52,11 @@ const order: Record<number, number[]> = {
 };
 
 export const kMostSeed = 4294967295;
+
+// The names of the Welcome dialog's own fields in a link, as the runner's
+// options name them; the settings go by the table's names.
+const welcomeNames: Record<number, string> = { 142: 'population', 156: 'intercourse' };
+const kRandomMutation = 143;
 
 export function fieldId(dialog: number, id: number) {
   return `f-${dialog}-${id}`;
@@ -76,7 +79,7 @@ export class WelcomeForm {
       const ids = order[dialog].filter((id) => byId.has(id)).concat(list.map((f) => f.id).filter((id) => !order[dialog].includes(id)));
       for (const id of ids) {
         const field = byId.get(id)!;
-        const place = places[dialog][id] ?? { label: String(id), name: '' };
+        const place = places[dialog][id] ?? { label: String(id) };
         let parent: HTMLElement = container;
         if (place.group) {
           let group = groups.get(place.group);
@@ -94,7 +97,7 @@ export class WelcomeForm {
         label.className = field.kind === 'check' ? 'row check' : 'row';
         const input = document.createElement('input');
         input.id = fieldId(dialog, id);
-        input.name = place.name || input.id;
+        input.name = field.name ?? input.id;
         input.disabled = !field.enabled;
         if (field.kind === 'check') {
           input.type = 'checkbox';
@@ -135,16 +138,28 @@ export class WelcomeForm {
     return out;
   }
 
-  // The settings as the parameters of a shared link.
+  private nameOf(key: string): string | undefined {
+    const [, dialog, id] = key.split('-');
+    return Number(dialog) === Dialog.Welcome ? welcomeNames[Number(id)] : this.fields.get(key)?.name;
+  }
+
+  // The settings as the parameters of a shared link, in the settings' own
+  // units (the node count, the initial mutation with -1 for Random).
   toParams(seed: string): URLSearchParams {
     const params = new URLSearchParams();
     for (const [key, input] of this.inputs) {
-      const [, dialog, id] = key.split('-');
-      const name = places[Number(dialog)][Number(id)]?.name;
+      const name = this.nameOf(key);
       if (!name || input.disabled) {
         continue;
       }
-      params.set(name, input.type === 'checkbox' ? (input.checked ? '1' : '0') : input.value);
+      const offset = this.fields.get(key)?.offset ?? 0;
+      let value = input.type === 'checkbox' ? (input.checked ? '1' : '0') : input.value.trim();
+      if (name === 'initialMutation' && this.input(Dialog.Animat, kRandomMutation)?.checked) {
+        value = '-1';
+      } else if (offset !== 0 && /^[-+]?\d+$/.test(value)) {
+        value = String(Number(value) - offset);
+      }
+      params.set(name, value);
     }
     params.set('seed', seed);
     return params;
@@ -153,16 +168,24 @@ export class WelcomeForm {
   // Fills the fields from a shared link's parameters; the seed, if given.
   fromParams(params: URLSearchParams): string | null {
     for (const [key, input] of this.inputs) {
-      const [, dialog, id] = key.split('-');
-      const name = places[Number(dialog)][Number(id)]?.name;
+      const name = this.nameOf(key);
       if (!name || input.disabled || !params.has(name)) {
         continue;
       }
-      const value = params.get(name)!;
+      const value = params.get(name)!.trim();
+      const offset = this.fields.get(key)?.offset ?? 0;
       if (input.type === 'checkbox') {
         input.checked = value === '1' || value === 'true';
+      } else if (offset !== 0 && /^[-+]?\d+$/.test(value)) {
+        input.value = String(Number(value) + offset);
       } else {
         input.value = value;
+      }
+      if (name === 'initialMutation') {
+        const random = this.input(Dialog.Animat, kRandomMutation);
+        if (random) {
+          random.checked = value === '-1';
+        }
       }
     }
     return params.get('seed');

@@ -6,6 +6,11 @@ export type FormEntry = [number, number, string, boolean];
 
 export interface Field {
   id: number;
+  // The setting's name in the core's table of settings, and what the field
+  // shows less the setting's value (the hidden nodes are the node count
+  // less 8); none for the Welcome dialog's own fields.
+  name?: string;
+  offset?: number;
   kind: 'int16' | 'int32' | 'double' | 'float' | 'check';
   enabled: boolean;
   low?: number;
