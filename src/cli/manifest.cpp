@@ -12,7 +12,11 @@
 #include <set>
 #include <sstream>
 
+#include "base/content_digest.h"
 #include "cli/csv_table.h"
+#include "io/archive_error.h"
+#include "io/world_file_length.h"
+#include "cli/manifest_rows.h"
 #include "world/settings_table.h"
 
 namespace {
@@ -189,9 +193,11 @@ void CheckRow(const std::string& name, const std::string& folder, const std::vec
     const auto runId = cells.find("run_id");
     if (runId == cells.end()) {
         check.Fail("run_id", "is empty");
+    } else if (IsReservedRunId(runId->second)) {
+        check.Fail("run_id", "'" + runId->second + "' is the name of a file the sweep tools keep beside the runs");
     } else if (!IsValidRunId(runId->second)) {
         check.Fail("run_id", "'" + runId->second +
-                                 "' may hold only letters, digits, '.', '_' and '-', not start with '.', "
+                                 "' may hold only letters, digits, '.', '_' and '-', not start with '.' or '-', "
                                  "and have at most 100 characters");
     } else {
         row.runId = runId->second;
@@ -230,6 +236,8 @@ void CheckRow(const std::string& name, const std::string& folder, const std::vec
 
 } // namespace
 
+const char* const kReservedRunIds[] = {"slurm", "results.csv", "results.csv.partial"};
+
 const std::vector<std::string>& ManifestColumns()
 {
     static const std::vector<std::string> columns = [] {
@@ -249,9 +257,31 @@ const std::vector<std::string>& ManifestColumns()
     return columns;
 }
 
+std::string FoldedRunId(std::string_view id)
+{
+    std::string folded(id);
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return folded;
+}
+
+bool IsReservedRunId(std::string_view id)
+{
+    const std::string folded = FoldedRunId(id);
+    for (const char* name : kReservedRunIds) {
+        if (folded == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool IsValidRunId(std::string_view id)
 {
-    if (id.empty() || id.size() > 100 || id.front() == '.') {
+    if (id.empty() || id.size() > 100 || id.front() == '.' || id.front() == '-' || IsReservedRunId(id)) {
         return false;
     }
     for (const char c : id) {
@@ -263,6 +293,46 @@ bool IsValidRunId(std::string_view id)
     }
     return true;
 }
+
+namespace {
+
+// Checks the header and the rows (numbered from firstRow) of a manifest.
+bool CheckRecords(const std::string& name, const std::string& folder, const CsvRecord& headerRecord,
+                  const std::vector<CsvRecord>& records, std::int64_t firstRow, Manifest& manifest,
+                  std::vector<std::string>& errors)
+{
+    if (!CheckHeader(name, headerRecord, errors)) {
+        return false;
+    }
+    std::vector<std::string> header;
+    for (const std::string& field : headerRecord.fields) {
+        header.push_back(Trimmed(field));
+    }
+    std::map<std::string, int> firstRowOf;
+    std::map<std::string, std::string> spellingOf;
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        ManifestRow row;
+        row.row = static_cast<int>(firstRow + static_cast<std::int64_t>(r));
+        row.line = records[r].line;
+        CheckRow(name, folder, header, records[r], row, errors);
+        if (!row.runId.empty()) {
+            const auto [it, fresh] = firstRowOf.emplace(FoldedRunId(row.runId), row.row);
+            if (!fresh) {
+                RowChecker(name, row, errors)
+                    .Fail("run_id", "'" + row.runId + "' is the run id of row " + std::to_string(it->second) +
+                                        (spellingOf[it->first] == row.runId ? "" : " ('" + spellingOf[it->first] +
+                                                                                      "', in other letter cases)") +
+                                        " too");
+            } else {
+                spellingOf[it->first] = row.runId;
+            }
+        }
+        manifest.rows.push_back(std::move(row));
+    }
+    return errors.empty();
+}
+
+} // namespace
 
 bool ParseManifest(std::string_view text, const std::string& name, const std::string& folder,
                    Manifest& manifest, std::vector<std::string>& errors)
@@ -279,33 +349,50 @@ bool ParseManifest(std::string_view text, const std::string& name, const std::st
         errors.push_back(name + ": no header");
         return false;
     }
-    if (!CheckHeader(name, records[0], errors)) {
+    const CsvRecord header = records.front();
+    records.erase(records.begin());
+    if (!CheckRecords(name, folder, header, records, 1, manifest, errors)) {
         return false;
-    }
-    std::vector<std::string> header;
-    for (const std::string& field : records[0].fields) {
-        header.push_back(Trimmed(field));
-    }
-    std::map<std::string, int> firstRowOf;
-    for (std::size_t r = 1; r < records.size(); ++r) {
-        ManifestRow row;
-        row.row = static_cast<int>(r);
-        row.line = records[r].line;
-        CheckRow(name, folder, header, records[r], row, errors);
-        if (!row.runId.empty()) {
-            const auto [it, fresh] = firstRowOf.emplace(row.runId, row.row);
-            if (!fresh) {
-                RowChecker(name, row, errors)
-                    .Fail("run_id", "'" + row.runId + "' is the run id of row " + std::to_string(it->second) +
-                                        " too");
-            }
-        }
-        manifest.rows.push_back(std::move(row));
     }
     if (manifest.rows.empty()) {
         errors.push_back(name + ": no rows after the header");
     }
     return errors.empty();
+}
+
+ManifestStatus ReadManifestRows(const std::string& path, std::int64_t first, std::int64_t count, Manifest& manifest,
+                                std::vector<std::string>& errors, std::int64_t& totalRows)
+{
+    manifest.rows.clear();
+    errors.clear();
+    totalRows = -1;
+    const std::int64_t last = count - 1 >= INT64_MAX - first ? INT64_MAX : first + count - 1;
+    TableRows table;
+    int errorNumber = 0;
+    std::string error;
+    ContentDigest digest;
+    if (!ReadTableRows(path, first, last, table, errorNumber, error, &digest)) {
+        errors.push_back(path + ": " + (errorNumber != 0 ? std::string(std::strerror(errorNumber)) : error));
+        return errorNumber != 0 ? ManifestStatus::Unreadable : ManifestStatus::Refused;
+    }
+    if (!table.hasHeader) {
+        errors.push_back(path + ": no header");
+        return ManifestStatus::Refused;
+    }
+    manifest.path = path;
+    manifest.digest = digest.Hex();
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    if (!CheckRecords(path, folder, table.header, table.rows, first, manifest, errors)) {
+        return ManifestStatus::Refused;
+    }
+    if (table.reachedEnd) {
+        totalRows = table.totalRows;
+        if (totalRows == 0) {
+            errors.push_back(path + ": no rows after the header");
+            return ManifestStatus::Refused;
+        }
+    }
+    return ManifestStatus::Good;
 }
 
 ManifestStatus ReadManifest(const std::string& path, Manifest& manifest, std::vector<std::string>& errors)
@@ -327,8 +414,44 @@ ManifestStatus ReadManifest(const std::string& path, Manifest& manifest, std::ve
         errors.push_back(path + ": " + std::strerror(errno));
         return ManifestStatus::Unreadable;
     }
-    manifest.path = path;
     const std::string folder = std::filesystem::path(path).parent_path().string();
-    return ParseManifest(text.str(), path, folder, manifest, errors) ? ManifestStatus::Good
-                                                                      : ManifestStatus::Refused;
+    const std::string bytes = text.str();
+    const bool good = ParseManifest(bytes, path, folder, manifest, errors);
+    manifest.path = path;
+    ContentDigest digest;
+    digest.Add(bytes.data(), bytes.size());
+    manifest.digest = digest.Hex();
+    return good ? ManifestStatus::Good : ManifestStatus::Refused;
+}
+
+bool CheckLoadFiles(std::vector<ManifestRow*> rows, std::vector<std::string>& errors)
+{
+    bool good = true;
+    for (ManifestRow* row : rows) {
+        if (!row->options.load) {
+            continue;
+        }
+        const std::string& path = row->options.loadPath;
+        std::string fault;
+        std::error_code ec;
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            fault = std::strerror(errno);
+        } else if (std::filesystem::is_directory(path, ec)) {
+            fault = std::strerror(EISDIR);
+        } else if (!WorldFileHoldsItsMembers(path)) {
+            fault = kUnexpectedFileFormat;
+        } else {
+            row->loadDigest = FileDigest(path);
+            if (row->loadDigest.empty()) {
+                fault = std::strerror(errno != 0 ? errno : EIO);
+            }
+        }
+        if (!fault.empty()) {
+            errors.push_back("row " + std::to_string(row->row) + " (run " + row->runId + "), column load: " + path +
+                             ": " + fault);
+            good = false;
+        }
+    }
+    return good;
 }

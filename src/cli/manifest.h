@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,11 +29,14 @@ struct ManifestRow {
     // The row's own cells, column=value joined by newlines: what a
     // checkpoint of this run must have been made for.
     std::string fingerprint;
+    // The digest of the load file (see CheckLoadFiles), empty until known.
+    std::string loadDigest;
 };
 
 struct Manifest {
     std::string path;
     std::vector<ManifestRow> rows;
+    std::string digest; // of the whole file, when read from one
 };
 
 // The columns a manifest may hold, the first releases' first, in the order
@@ -45,10 +49,27 @@ enum class ManifestStatus { Good, Refused, Unreadable };
 // per fault, each naming the row and the column; Unreadable with the
 // system's message when the file cannot be read.
 ManifestStatus ReadManifest(const std::string& path, Manifest& manifest, std::vector<std::string>& errors);
+// The header and rows first to first+count-1 alone, the rest of the file only
+// scanned for where its records begin (and not checked): what a task of a
+// large sweep reads. totalRows is the manifest's number of rows when the
+// scan reached its end, else -1.
+ManifestStatus ReadManifestRows(const std::string& path, std::int64_t first, std::int64_t count, Manifest& manifest,
+                                std::vector<std::string>& errors, std::int64_t& totalRows);
+// Whether every load file of the rows can be opened and holds a world long
+// enough for its members (the rows' loadDigest set): false with a message
+// per row that names the row and the file's fault.
+bool CheckLoadFiles(std::vector<ManifestRow*> rows, std::vector<std::string>& errors);
 // The same for a manifest's text; folder is where relative load paths start.
 bool ParseManifest(std::string_view text, const std::string& name, const std::string& folder,
                    Manifest& manifest, std::vector<std::string>& errors);
 
 // Whether a run id may name a run's folder: letters, digits, '.', '_' and
-// '-', not starting with '.', at most 100 characters.
+// '-', not starting with '.' or '-', at most 100 characters, and none of the
+// names the sweep tools give their own files beside the runs (whatever the
+// letter case: some disks do not tell cases apart).
 bool IsValidRunId(std::string_view id);
+extern const char* const kReservedRunIds[3];
+bool IsReservedRunId(std::string_view id);
+// The run id in lower case: two ids that differ only in case name one folder
+// on disks that do not tell cases apart, and are refused as the same.
+std::string FoldedRunId(std::string_view id);

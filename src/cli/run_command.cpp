@@ -29,6 +29,7 @@
 #include "cli/manifest.h"
 #include "cli/run_row.h"
 #include "cli/stop_signals.h"
+#include "io/safe_save.h"
 
 const char* const kRunUsage =
     "usage: quorvel-sim run --manifest FILE --out DIR [--row I [--rows K]] [--jobs N]\n"
@@ -254,6 +255,36 @@ private:
     std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
 };
 
+// Whether a run has finished for its row as it is now; one finished on a
+// world file that has since changed runs again, and is named (by the process
+// that runs it, when told to).
+bool AlreadyDone(const std::string& out, const ManifestRow& row, Progress& progress, bool tell = true)
+{
+    const RunState state = StateOfRun(out, row);
+    if (state == RunState::kLoadChanged && tell) {
+        progress.Message("row " + std::to_string(row.row) + " (run " + row.runId + "): finished on another " +
+                         "version of " + row.options.loadPath + ", which has changed since; it runs again");
+    }
+    return state == RunState::kDone;
+}
+
+// The command line as a shell would take it back, for the summaries.
+std::string CommandLine(int argc, char** argv)
+{
+    std::string line = "quorvel-sim";
+    for (int i = 0; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool plain = !arg.empty() && arg.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                                 "0123456789-_./=:+,@%") == std::string::npos;
+        std::string quoted = "'";
+        for (const char c : arg) {
+            quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        }
+        line += " " + (plain ? arg : quoted + "'");
+    }
+    return line;
+}
+
 // The program file of this process, for its child processes.
 std::string OwnProgram()
 {
@@ -406,36 +437,61 @@ int RunCommand(int argc, char** argv)
         std::printf("%s\n\n%s\n", kRunUsage, kRunHelp);
         return std::fflush(stdout) == 0 ? 0 : kExitFileError;
     }
+    // A task of an array reads its own rows alone; the whole manifest is
+    // checked by --count-rows (as sweep-slurm.sh does before it submits) and
+    // by a run of every row.
     Manifest manifest;
     std::vector<std::string> errors;
-    const ManifestStatus status = ReadManifest(options.manifest, manifest, errors);
+    const bool ownRows = options.row != 0 && !options.countRows;
+    std::int64_t totalRows = -1;
+    const ManifestStatus status =
+        ownRows ? ReadManifestRows(options.manifest, options.row, options.rows, manifest, errors, totalRows)
+                : ReadManifest(options.manifest, manifest, errors);
     if (status != ManifestStatus::Good) {
         for (const std::string& e : errors) {
             std::fprintf(stderr, "quorvel-sim run: %s\n", e.c_str());
         }
         return status == ManifestStatus::Unreadable ? kExitFileError : kExitBadArguments;
     }
-    const std::int64_t count = static_cast<std::int64_t>(manifest.rows.size());
-    if (options.countRows) {
-        std::printf("%lld\n", static_cast<long long>(count));
-        return std::fflush(stdout) == 0 ? 0 : kExitFileError;
-    }
-    std::int64_t first = 1;
-    std::int64_t last = count;
-    if (options.row != 0) {
-        if (options.row > count) {
-            Complain("--row " + std::to_string(options.row) + " is beyond the manifest's " + std::to_string(count) +
-                     " rows");
+    std::vector<ManifestRow*> selected;
+    if (ownRows) {
+        if (manifest.rows.empty()) {
+            Complain("--row " + std::to_string(options.row) + " is beyond the manifest's " +
+                     std::to_string(totalRows) + " rows");
             return kExitBadArguments;
         }
-        first = options.row;
-        // The last task of an array may ask for more rows than are left
-        // (counted so that a huge --rows cannot overflow).
-        last = options.rows - 1 >= count - options.row ? count : options.row + options.rows - 1;
+        for (ManifestRow& row : manifest.rows) {
+            selected.push_back(&row);
+        }
+    } else {
+        const std::int64_t count = static_cast<std::int64_t>(manifest.rows.size());
+        std::int64_t first = 1;
+        std::int64_t last = count;
+        if (options.row != 0) {
+            if (options.row > count) {
+                Complain("--row " + std::to_string(options.row) + " is beyond the manifest's " +
+                         std::to_string(count) + " rows");
+                return kExitBadArguments;
+            }
+            first = options.row;
+            // The last task of an array may ask for more rows than are left
+            // (counted so that a huge --rows cannot overflow).
+            last = options.rows - 1 >= count - options.row ? count : options.row + options.rows - 1;
+        }
+        for (std::int64_t r = first; r <= last; ++r) {
+            selected.push_back(&manifest.rows[static_cast<std::size_t>(r - 1)]);
+        }
     }
-    std::vector<const ManifestRow*> selected;
-    for (std::int64_t r = first; r <= last; ++r) {
-        selected.push_back(&manifest.rows[static_cast<std::size_t>(r - 1)]);
+    // What can be checked before anything runs: the worlds the rows load.
+    if (!CheckLoadFiles(selected, errors)) {
+        for (const std::string& e : errors) {
+            Complain(options.manifest + ": " + e);
+        }
+        return kExitFileError;
+    }
+    if (options.countRows) {
+        std::printf("%lld\n", static_cast<long long>(manifest.rows.size()));
+        return std::fflush(stdout) == 0 ? 0 : kExitFileError;
     }
 
     CatchStopSignals();
@@ -443,6 +499,12 @@ int RunCommand(int argc, char** argv)
     std::filesystem::create_directories(options.out, ec);
     if (ec) {
         Complain(options.out + ": " + ec.message());
+        return kExitFileError;
+    }
+    // The folder must take the runs' folders, or every row would fail.
+    if (const int failure = CheckSaveTarget((std::filesystem::path(options.out) / ".quorvel-check").string());
+        failure != 0) {
+        Complain(options.out + ": " + std::strerror(failure));
         return kExitFileError;
     }
     const int cores = AllCores();
@@ -461,6 +523,8 @@ int RunCommand(int argc, char** argv)
     settings.checkpointEvery = options.checkpointEvery;
     settings.cycleThreads = threads;
     settings.skipDone = options.skipDone;
+    settings.commandLine = CommandLine(argc, argv);
+    settings.manifestDigest = manifest.digest;
     const auto name = [](const ManifestRow& row) {
         return "row " + std::to_string(row.row) + " (run " + row.runId + ")";
     };
@@ -470,7 +534,7 @@ int RunCommand(int argc, char** argv)
             if (StopSignal() != 0) {
                 break;
             }
-            if (options.skipDone && RunIsDone(options.out, *row)) {
+            if (options.skipDone && AlreadyDone(options.out, *row, progress)) {
                 progress.RunEnded(true);
                 continue;
             }
@@ -513,7 +577,7 @@ int RunCommand(int argc, char** argv)
             workers.emplace_back([&] {
                 for (std::size_t i = next++; i < selected.size() && StopSignal() == 0; i = next++) {
                     const ManifestRow& row = *selected[i];
-                    if (options.skipDone && RunIsDone(options.out, row)) {
+                    if (options.skipDone && AlreadyDone(options.out, row, progress, false)) {
                         progress.RunEnded(true);
                         continue;
                     }

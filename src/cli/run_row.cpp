@@ -17,6 +17,8 @@
 #include <unistd.h>
 
 #include "animat/animat.h"
+#include "base/build_info.h"
+#include "base/content_digest.h"
 #include "cli/atomic_file.h"
 #include "cli/csv_table.h"
 #include "cli/phylogeny_report.h"
@@ -132,6 +134,7 @@ std::string RowDigest(const ManifestRow& row)
 }
 
 const char* const kDigestColumn = "row_digest";
+const char* const kLoadDigestColumn = "load_digest";
 
 } // namespace
 
@@ -143,12 +146,14 @@ std::string SummaryHeader()
     const auto [figureNames, laterFigureNames] = SplitFields(kCsvHeader, kFirstFigures);
     return CsvLine(firstColumns) + "," + figureNames + "," + kDigestColumn +
            ",wall_seconds,version,host,slurm_job_id,slurm_array_job_id,slurm_array_task_id," +
-           CsvLine(laterColumns) + "," + laterFigureNames;
+           CsvLine(laterColumns) + "," + laterFigureNames + "," + kLoadDigestColumn +
+           ",source_commit,build_type,compiler,command_line,manifest_digest";
 }
 
 namespace {
 
-std::string SummaryText(const ManifestRow& row, const CQuorvelDoc& doc, double wallSeconds)
+std::string SummaryText(const ManifestRow& row, const RowRunSettings& settings, const CQuorvelDoc& doc,
+                        double wallSeconds)
 {
     const std::vector<std::string> parameters = Parameters(row, doc);
     const auto firstValues = std::vector<std::string>(parameters.begin(), parameters.begin() + kFirstManifestColumns);
@@ -161,7 +166,9 @@ std::string SummaryText(const ManifestRow& row, const CQuorvelDoc& doc, double w
     std::string line = CsvLine(firstValues) + "," + figures + "," +
                        CsvLine({RowDigest(row), wall, QUORVEL_VERSION, HostName(), Environment("SLURM_JOB_ID"),
                                 Environment("SLURM_ARRAY_JOB_ID"), Environment("SLURM_ARRAY_TASK_ID")}) +
-                       "," + CsvLine(laterValues) + "," + laterFigures;
+                       "," + CsvLine(laterValues) + "," + laterFigures + "," +
+                       CsvLine({row.loadDigest, SourceCommit(), BuildType(), CompilerName(), settings.commandLine,
+                                settings.manifestDigest});
     return header + "\n" + line + "\n";
 }
 
@@ -234,6 +241,13 @@ bool RestoreSenses(const std::string& text, CQuorvelDoc& doc)
         a.m_energyThreshold = v[6];
     }
     return true;
+}
+
+// What a checkpoint must have been made for: the row's cells and, for a row
+// that loads a world, the digest of that file.
+std::string Identity(const ManifestRow& row)
+{
+    return row.fingerprint + (row.loadDigest.empty() ? "" : "load_digest=" + row.loadDigest + "\n");
 }
 
 std::string CheckpointText(const Checkpoint& c)
@@ -428,7 +442,7 @@ std::string ReadWhole(const fs::path& path, bool& good)
 bool Resume(const ManifestRow& row, const fs::path& folder, CQuorvelDoc& doc, StatsWriter& stats,
             PhylogenyReport& phylogeny, Checkpoint& checkpoint, std::string& error)
 {
-    if (!ReadCheckpoint(folder / kCheckpointFile, checkpoint) || checkpoint.fingerprint != row.fingerprint ||
+    if (!ReadCheckpoint(folder / kCheckpointFile, checkpoint) || checkpoint.fingerprint != Identity(row) ||
         checkpoint.cycles < 0 || checkpoint.cycles > row.options.cycles ||
         checkpoint.phylogenyState.empty() == WantsPhylogeny(row)) {
         return false;
@@ -469,7 +483,7 @@ bool SaveCheckpoint(const ManifestRow& row, const fs::path& folder, CQuorvelDoc&
                     PhylogenyReport& phylogeny, std::int64_t cycles, double wallSeconds, std::string& error)
 {
     Checkpoint c;
-    c.fingerprint = row.fingerprint;
+    c.fingerprint = Identity(row);
     c.cycles = cycles;
     c.randomState = doc.m_random.state;
     c.wallSeconds = wallSeconds;
@@ -524,11 +538,11 @@ std::string RunFolder(const std::string& outDir, const ManifestRow& row)
     return (fs::path(outDir) / row.runId).string();
 }
 
-bool RunIsDone(const std::string& outDir, const ManifestRow& row)
+RunState StateOfRun(const std::string& outDir, const ManifestRow& row)
 {
     std::ifstream in(fs::path(RunFolder(outDir, row)) / kSummaryFile, std::ios::binary);
     if (!in) {
-        return false;
+        return RunState::kNotDone;
     }
     std::ostringstream text;
     text << in.rdbuf();
@@ -536,11 +550,32 @@ bool RunIsDone(const std::string& outDir, const ManifestRow& row)
     std::string error;
     if (!ParseCsv(text.str(), records, error) || records.size() != 2 ||
         records[0].fields.size() != records[1].fields.size()) {
-        return false;
+        return RunState::kNotDone;
     }
     const std::vector<std::string>& names = records[0].fields;
-    const auto at = std::find(names.begin(), names.end(), kDigestColumn);
-    return at != names.end() && records[1].fields[static_cast<std::size_t>(at - names.begin())] == RowDigest(row);
+    const auto value = [&](const char* column) -> const std::string* {
+        const auto at = std::find(names.begin(), names.end(), column);
+        return at == names.end() ? nullptr : &records[1].fields[static_cast<std::size_t>(at - names.begin())];
+    };
+    const std::string* digest = value(kDigestColumn);
+    if (digest == nullptr || *digest != RowDigest(row)) {
+        return RunState::kNotDone;
+    }
+    // The same row on another world: the file it loads was replaced. (A
+    // summary from before the column was kept cannot tell.)
+    const std::string* loaded = value(kLoadDigestColumn);
+    if (row.options.load && loaded != nullptr) {
+        const std::string now = row.loadDigest.empty() ? FileDigest(row.options.loadPath) : row.loadDigest;
+        if (*loaded != now) {
+            return RunState::kLoadChanged;
+        }
+    }
+    return RunState::kDone;
+}
+
+bool RunIsDone(const std::string& outDir, const ManifestRow& row)
+{
+    return StateOfRun(outDir, row) == RunState::kDone;
 }
 
 namespace {
@@ -664,7 +699,7 @@ RowOutcome RunInFolder(const ManifestRow& row, const RowRunSettings& settings, c
         error = (folder / kWorldFile).string() + ": " + message;
         return RowOutcome::kFailed;
     }
-    if (!WriteFileAtomically((folder / kSummaryFile).string(), SummaryText(row, doc, seconds()), message)) {
+    if (!WriteFileAtomically((folder / kSummaryFile).string(), SummaryText(row, settings, doc, seconds()), message)) {
         error = (folder / kSummaryFile).string() + ": " + message;
         return RowOutcome::kFailed;
     }
@@ -674,10 +709,14 @@ RowOutcome RunInFolder(const ManifestRow& row, const RowRunSettings& settings, c
 
 } // namespace
 
-RowOutcome RunRow(const ManifestRow& row, const RowRunSettings& settings, std::string& error,
+RowOutcome RunRow(const ManifestRow& given, const RowRunSettings& settings, std::string& error,
                   const CycleHook& afterCycle)
 {
     error.clear();
+    ManifestRow row = given;
+    if (row.options.load && row.loadDigest.empty()) {
+        row.loadDigest = FileDigest(row.options.loadPath);
+    }
     const fs::path folder = RunFolder(settings.outDir, row);
     std::error_code ec;
     fs::create_directories(folder, ec);

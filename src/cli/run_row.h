@@ -35,6 +35,10 @@ struct RowRunSettings {
     std::int64_t checkpointEvery = 0; // 0: no checkpoints
     int cycleThreads = 0;             // threads of the cycle; 0: all cores
     bool skipDone = false;            // leave a finished run as it is
+    // Kept in the summary: the command that ran the row, and the digest of
+    // the manifest it was read from.
+    std::string commandLine;
+    std::string manifestDigest;
 };
 
 enum class RowOutcome {
@@ -58,6 +62,11 @@ bool RunManifestRow(const ManifestRow& row, const RowRunSettings& settings, std:
 // is there and was written for the row's cells as they are now.
 std::string RunFolder(const std::string& outDir, const ManifestRow& row);
 bool RunIsDone(const std::string& outDir, const ManifestRow& row);
+// The same, telling apart a run finished for the row's cells on a world
+// file that has since been replaced (a run's identity is its row and the
+// digest of the file it loads).
+enum class RunState { kNotDone, kDone, kLoadChanged };
+RunState StateOfRun(const std::string& outDir, const ManifestRow& row);
 
 // The header line of every summary.csv.
 std::string SummaryHeader();

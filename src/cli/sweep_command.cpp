@@ -11,6 +11,7 @@
 
 #include "base/parse_integer.h"
 #include "cli/atomic_file.h"
+#include "io/safe_save.h"
 #include "cli/csv_table.h"
 #include "cli/manifest.h"
 
@@ -237,9 +238,9 @@ int SweepCommand(int argc, char** argv)
         header.push_back("seed");
     }
     header.insert(header.end(), names.begin(), names.end());
-    std::string text = CsvLine(header) + "\n";
-    std::vector<std::size_t> at(axes.size(), 0);
-    for (std::uint64_t n = 1; n <= total; ++n) {
+    // The fields of row n (from 1), the grid point at[a] being the index of
+    // each axis's value.
+    const auto rowFields = [&](std::uint64_t n, const std::vector<std::size_t>& at) {
         const std::uint64_t replicate = (n - 1) % static_cast<std::uint64_t>(replicates);
         std::string id = std::to_string(n);
         id.insert(0, static_cast<std::size_t>(width) - std::min(id.size(), static_cast<std::size_t>(width)), '0');
@@ -250,8 +251,63 @@ int SweepCommand(int argc, char** argv)
         for (std::size_t a = 0; a < axes.size(); ++a) {
             fields.push_back(axes[a][at[a]]);
         }
-        text += CsvLine(fields) + "\n";
-        if (replicate + 1 == static_cast<std::uint64_t>(replicates)) {
+        return fields;
+    };
+
+    // The manifest is checked as a run would check it, so that a sweep never
+    // writes one that run refuses. A cell is checked as the row it stands in
+    // is, so every value of every axis is checked once, beside the first
+    // values of the others, in the first row that holds it: the rows of a
+    // large sweep need not all be held at once.
+    {
+        std::vector<std::uint64_t> rowOf = {1};
+        std::string text = CsvLine(header) + "\n" + CsvLine(rowFields(1, std::vector<std::size_t>(axes.size(), 0))) + "\n";
+        std::uint64_t stride = static_cast<std::uint64_t>(replicates);
+        for (std::size_t a = axes.size(); a-- > 0;) {
+            for (std::size_t j = 1; j < axes[a].size(); ++j) {
+                std::vector<std::size_t> at(axes.size(), 0);
+                at[a] = j;
+                const std::uint64_t n = 1 + j * stride;
+                rowOf.push_back(n);
+                text += CsvLine(rowFields(n, at)) + "\n";
+            }
+            stride *= axes[a].size();
+        }
+        Manifest manifest;
+        std::vector<std::string> errors;
+        if (!ParseManifest(text, "sweep", "", manifest, errors)) {
+            for (std::string e : errors) {
+                // Named by the sweep's own row, not the check's.
+                for (std::size_t k = 0; k < rowOf.size(); ++k) {
+                    const std::string checked =
+                        "sweep: row " + std::to_string(k + 1) + " (line " + std::to_string(k + 2) + "),";
+                    if (e.starts_with(checked)) {
+                        e = "sweep: row " + std::to_string(rowOf[k]) + " (line " + std::to_string(rowOf[k] + 1) +
+                            ")," + e.substr(checked.size());
+                        break;
+                    }
+                }
+                Complain(e);
+            }
+            return kExitBadArguments;
+        }
+    }
+
+    // Then written row by row, through the careful writer: the old manifest
+    // stays whole until the new one is.
+    SafeFile out;
+    const int opened = output.empty() ? out.OpenStandardOutput() : out.Open(output);
+    if (opened != 0) {
+        Complain((output.empty() ? std::string("standard output") : output) + ": " + std::strerror(opened));
+        return kExitFileError;
+    }
+    const std::string headerLine = CsvLine(header) + "\n";
+    out.Write(headerLine.data(), headerLine.size());
+    std::vector<std::size_t> at(axes.size(), 0);
+    for (std::uint64_t n = 1; n <= total; ++n) {
+        const std::string line = CsvLine(rowFields(n, at)) + "\n";
+        out.Write(line.data(), line.size());
+        if (n % static_cast<std::uint64_t>(replicates) == 0) {
             // The next grid point: the last axis moves first.
             for (std::size_t a = axes.size(); a-- > 0;) {
                 if (++at[a] < axes[a].size()) {
@@ -261,27 +317,8 @@ int SweepCommand(int argc, char** argv)
             }
         }
     }
-
-    // The manifest is checked as a run would check it, so that a sweep never
-    // writes one that run refuses.
-    Manifest manifest;
-    std::vector<std::string> errors;
-    if (!ParseManifest(text, "sweep", "", manifest, errors)) {
-        for (const std::string& e : errors) {
-            Complain(e);
-        }
-        return kExitBadArguments;
-    }
-    if (output.empty()) {
-        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-            Complain(std::string("standard output: ") + std::strerror(errno != 0 ? errno : EIO));
-            return kExitFileError;
-        }
-        return 0;
-    }
-    std::string error;
-    if (!WriteFileAtomically(output, text, error)) {
-        Complain(output + ": " + error);
+    if (const int failure = out.Commit(); failure != 0) {
+        Complain((output.empty() ? std::string("standard output") : output) + ": " + std::strerror(failure));
         return kExitFileError;
     }
     return 0;

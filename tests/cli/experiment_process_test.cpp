@@ -70,7 +70,7 @@ std::map<std::string, std::string> StableSummary(const std::string& path)
     }
     for (std::size_t i = 0; i < records[0].fields.size(); ++i) {
         const std::string& name = records[0].fields[i];
-        if (name != "wall_seconds" && name != "host" && !name.starts_with("slurm_")) {
+        if (name != "wall_seconds" && name != "host" && name != "command_line" && !name.starts_with("slurm_")) {
             values[name] = records[1].fields[i];
         }
     }
@@ -447,4 +447,96 @@ TEST_F(ExperimentTest, GatherOfNoFinishedRunWritesTheHeaderAndSaysSo)
         EXPECT_EQ(r.out, header);
         EXPECT_NE(r.err.find("no finished runs in " + Path("empty")), std::string::npos) << r.err;
     }
+}
+
+// What can be known before the first row runs is checked then: every world
+// a row loads (by --count-rows too, which sweep-slurm.sh runs before it
+// submits) and whether --out takes new folders.
+TEST_F(ExperimentTest, LoadFilesAreCheckedBeforeAnyRowRuns)
+{
+    ASSERT_EQ(Sim({"--cycles", "20", "--save", Path("w.sim")}).status, 0);
+    std::ofstream(Path("short.sim"), std::ios::binary) << ReadText(Path("w.sim")).substr(0, 2000);
+    Write("runs.csv", "run_id,load,cycles\nfine,w.sim,5\ngone,missing.sim,5\ncut,short.sim,5\n");
+    for (const std::vector<std::string>& extra :
+         {std::vector<std::string>{"--count-rows"}, {"--out", Path("out")}, {"--out", Path("out"), "--jobs", "2"}}) {
+        std::vector<std::string> args = {"run", "--manifest", Path("runs.csv")};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const SimResult r = Sim(args);
+        EXPECT_EQ(r.status, 3) << extra[0];
+        EXPECT_NE(r.err.find("row 2 (run gone), column load: " + Path("missing.sim") + ": No such file or directory"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_NE(r.err.find("row 3 (run cut), column load: " + Path("short.sim") + ": Unexpected file format."),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(fs::exists(Path("out")));
+    }
+}
+
+// A run's identity is its row and the world it loads: a finished run whose
+// load file has since been replaced is named and run again, and gather
+// against the manifest does not count it.
+TEST_F(ExperimentTest, AReplacedLoadFileMakesTheRunAnew)
+{
+    ASSERT_EQ(Sim({"--seed", "3", "--cycles", "20", "--save", Path("w.sim")}).status, 0);
+    Write("runs.csv", "run_id,load,cycles\nfrom-file,w.sim,30\n");
+    const std::vector<std::string> run = {"run", "--manifest", Path("runs.csv"), "--out", Path("out"), "--skip-done"};
+    ASSERT_EQ(Sim(run).status, 0);
+    const std::string before = ReadText(Path("out/from-file/world.sim"));
+    ASSERT_EQ(Sim({"--seed", "4", "--cycles", "20", "--save", Path("w.sim")}).status, 0);
+    SimResult r = Sim({"gather", Path("out"), "--manifest", Path("runs.csv")});
+    EXPECT_EQ(r.status, 4) << r.err;
+    r = Sim(run);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("row 1 (run from-file): finished on another version of " + Path("w.sim")),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(ReadText(Path("out/from-file/world.sim")), before);
+    ASSERT_EQ(Sim({"run", "--manifest", Path("runs.csv"), "--out", Path("alone")}).status, 0);
+    ExpectSameRuns(Path("alone"), Path("out"), 1);
+    // Unchanged, it is done.
+    r = Sim(run);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+}
+
+// Every summary says what made it: the program's version and commit, how it
+// was built, the command and the manifest.
+TEST_F(ExperimentTest, SummariesKeepTheirProvenance)
+{
+    Write("runs.csv", "run_id,cycles\na,5\nb,5\n");
+    ASSERT_EQ(Sim({"run", "--manifest", Path("runs.csv"), "--out", Path("out"), "--jobs", "2"}).status, 0);
+    const SimResult version = Sim({"--version"});
+    ASSERT_EQ(version.status, 0);
+    std::map<std::string, std::string> summaries[2];
+    int k = 0;
+    for (const char* run : {"a", "b"}) {
+        std::vector<CsvRecord> records;
+        std::string error;
+        ASSERT_TRUE(ParseCsv(ReadText(Path(std::string("out/") + run + "/summary.csv")), records, error));
+        for (std::size_t i = 0; i < records[0].fields.size(); ++i) {
+            summaries[k][records[0].fields[i]] = records[1].fields[i];
+        }
+        ++k;
+    }
+    for (const auto& s : summaries) {
+        EXPECT_EQ(version.out, "quorvel-sim " + s.at("version") + " (commit " + s.at("source_commit") + ", " +
+                                   s.at("build_type") + ", " + s.at("compiler") + ")\n");
+        EXPECT_FALSE(s.at("source_commit").empty());
+        EXPECT_EQ(s.at("manifest_digest").size(), 16u);
+        EXPECT_EQ(s.at("load_digest"), "");
+        EXPECT_NE(s.at("command_line").find("quorvel-sim run --manifest " + Path("runs.csv") + " --out " + Path("out")),
+                  std::string::npos)
+            << s.at("command_line");
+    }
+    EXPECT_EQ(summaries[0].at("manifest_digest"), summaries[1].at("manifest_digest"));
+    Write("runs.csv", "run_id,cycles\na,5\nb,5\nc,5\n");
+    ASSERT_EQ(Sim({"run", "--manifest", Path("runs.csv"), "--out", Path("other"), "--row", "1"}).status, 0);
+    std::vector<CsvRecord> records;
+    std::string error;
+    ASSERT_TRUE(ParseCsv(ReadText(Path("other/a/summary.csv")), records, error));
+    const auto at = std::find(records[0].fields.begin(), records[0].fields.end(), "manifest_digest");
+    EXPECT_NE(records[1].fields[static_cast<std::size_t>(at - records[0].fields.begin())],
+              summaries[0].at("manifest_digest"));
 }

@@ -197,7 +197,9 @@ TEST_F(ScheduleTest, TheManifestsScheduleCellIsCheckedNamedAndSummedUp)
     // cycle and with each value as read, and holds the settings at the end.
     const std::string summary = ReadText(Path("out/r/summary.csv"));
     const std::string header = summary.substr(0, summary.find('\n'));
-    EXPECT_TRUE(header.ends_with(",slurm_array_task_id,schedule,phylogeny,distinct_genomes,mean_hamming")) << header;
+    EXPECT_NE(header.find(",slurm_array_task_id,schedule,phylogeny,distinct_genomes,mean_hamming,load_digest,"),
+              std::string::npos)
+        << header;
     EXPECT_TRUE(header.starts_with("run_id,seed,population,intercourse,nodes,initial_mutation,cycles,every,load,"
                                    "radius,impact,drag,batteryDrain,gravity,thrustDrain,thrust,turnDrain,turn,"
                                    "visualRange,breedingAge,brainDrain,cycle,members,living,mean_energy,"

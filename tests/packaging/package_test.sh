@@ -55,6 +55,19 @@ check_layout() {
   for f in man/man1/quorvel.1.gz man/man1/quorvel-sim.1.gz doc/quorvel/changelog.gz; do
     gzip -t "$share/$f" || fail "share/$f is not a gzip file"
   done
+  # The scripts the manual pages and the guide name, and the guide.
+  for f in quorvel/sweep-slurm.sh quorvel/frames-to-video.sh; do
+    [ -x "$share/$f" ] || fail "share/$f is not installed as a program"
+  done
+  [ -s "$share/doc/quorvel/experiments.md" ] || fail "the experiments guide is not installed"
+  # The guide's Slurm section works with what is installed alone: the
+  # script finds the installed quorvel-sim and writes its job scripts.
+  printf 'run_id,cycles\na,10\nb,10\n' > "$work/runs.csv"
+  PATH="$work/usr/bin:$PATH" "$share/quorvel/sweep-slurm.sh" --dry-run --rows-per-task 2 "$work/runs.csv" \
+    "$work/results" > "$work/dry-run.txt" || fail "the installed sweep-slurm.sh fails"
+  grep -q -- "--array=0-0" "$work/dry-run.txt" || fail "the installed sweep-slurm.sh plans no array: $(cat "$work/dry-run.txt")"
+  grep -qF "$work/usr/bin/quorvel-sim" "$work/results/slurm/run-task.sh" \
+    || fail "the job script does not run the installed quorvel-sim"
   grep -q "^quorvel ($(sed -n 's/^project(Quorvel VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt"))" \
     <(gzip -dc "$share/doc/quorvel/changelog.gz") || fail "the changelog does not name the project's version"
 }
@@ -166,7 +179,9 @@ check_deb() {
   done
   local contents
   contents=$(dpkg-deb --contents "$deb")
-  for f in ./usr/bin/quorvel ./usr/bin/quorvel-sim ./usr/share/applications/$app_id.desktop \
+  for f in ./usr/bin/quorvel ./usr/bin/quorvel-sim ./usr/share/quorvel/sweep-slurm.sh \
+           ./usr/share/quorvel/frames-to-video.sh ./usr/share/doc/quorvel/experiments.md \
+           ./usr/share/applications/$app_id.desktop \
            ./usr/share/metainfo/$app_id.metainfo.xml ./usr/share/mime/packages/$app_id.xml \
            ./usr/share/icons/hicolor/scalable/apps/$app_id.svg ./usr/share/icons/hicolor/16x16/apps/$app_id.png \
            ./usr/share/icons/hicolor/256x256/apps/$app_id.png ./usr/share/doc/quorvel/copyright; do

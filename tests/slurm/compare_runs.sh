@@ -1,12 +1,12 @@
 # Comparing two folders of runs, for the tests (bash, sourced).
 #   compare_runs A B COUNT: both hold the same COUNT runs with the same
 #   world.sim and stats.csv byte for byte, and summaries that differ only in
-#   wall_seconds, host and the Slurm ids.
+#   wall_seconds, host, command_line and the Slurm ids.
 #   summary_value SUMMARY COLUMN: the value of a column of a summary.
 
 # A summary without the columns that differ from one execution to the next.
 stable_summary() {
-  awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) skip[i] = ($i == "wall_seconds" || $i == "host" || $i ~ /^slurm_/) }
+  awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) skip[i] = ($i == "wall_seconds" || $i == "host" || $i == "command_line" || $i ~ /^slurm_/) }
            { line = ""; for (i = 1; i <= NF; i++) if (!skip[i]) line = line $i ","; print line }' "$1"
 }
 
