@@ -35,10 +35,10 @@ per_cycle() {
 
 echo "quorvel-sim, $cycles cycles, median of $runs runs; cores $("$sim" --help | sed -n 's/All cores here: \([0-9]*\).*/\1/p'); load $(cut -d' ' -f1 /proc/loadavg)"
 printf '%-28s %12s %12s %12s %9s\n' case reference fast-1 fast-all ratio-all
-for spec in "1000x8:--population 1000" "1000x8 intercourse:--population 1000 --intercourse" \
+for row in "1000x8:--population 1000" "1000x8 intercourse:--population 1000 --intercourse" \
             "1000x32:--population 1000 --nodes 32" "250x8:--population 250" "25x8:--population 25"; do
-  name=${spec%%:*}
-  read -r -a args <<< "${spec#*:}"
+  name=${row%%:*}
+  read -r -a args <<< "${row#*:}"
   ref=$(per_cycle $((cycles / 20 + 1)) "${args[@]}" --reference)
   one=$(per_cycle "$cycles" "${args[@]}" --threads 1)
   all=$(per_cycle "$cycles" "${args[@]}")
