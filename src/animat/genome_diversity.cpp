@@ -41,25 +41,47 @@ GenomeDiversity MeasureDiversity(const CAnimat* const* population, int count)
             length = std::max(length, population[m]->m_genome.size());
         }
     }
-    // The set bits of every column: one counter per bit of every word,
-    // added to member by member, word by word.
-    std::vector<std::array<std::uint32_t, 16>> ones(length);
-    for (const std::vector<GeneWord>* genome : genomes) {
-        for (std::size_t w = 0; w < genome->size(); ++w) {
-            const unsigned word = (*genome)[w];
-            std::array<std::uint32_t, 16>& column = ones[w];
-            for (int b = 0; b < 16; ++b) {
-                column[static_cast<std::size_t>(b)] += (word >> b) & 1u;
+    // The set bits of every column. Each byte of a word is spread by a table
+    // into the eight bytes of a 64-bit lane counter, one byte per bit, so a
+    // word costs two lookups and two additions; the byte counters are
+    // emptied into the column counts before they could pass 255.
+    static const std::array<std::uint64_t, 256> spread = [] {
+        std::array<std::uint64_t, 256> table{};
+        for (unsigned byte = 0; byte < 256; ++byte) {
+            for (unsigned bit = 0; bit < 8; ++bit) {
+                table[byte] |= std::uint64_t{(byte >> bit) & 1u} << (8 * bit);
             }
         }
+        return table;
+    }();
+    std::vector<std::uint64_t> ones(16 * length);
+    std::vector<std::uint64_t> lanes(2 * length);
+    const auto empty = [&] {
+        for (std::size_t lane = 0; lane < lanes.size(); ++lane) {
+            for (std::size_t byte = 0; byte < 8; ++byte) {
+                ones[8 * lane + byte] += (lanes[lane] >> (8 * byte)) & 0xFF;
+            }
+            lanes[lane] = 0;
+        }
+    };
+    std::size_t gathered = 0;
+    for (const std::vector<GeneWord>* genome : genomes) {
+        const GeneWord* words = genome->data();
+        for (std::size_t w = 0; w < genome->size(); ++w) {
+            lanes[2 * w] += spread[words[w] & 0xFF];
+            lanes[2 * w + 1] += spread[words[w] >> 8];
+        }
+        if (++gathered == 255) {
+            empty();
+            gathered = 0;
+        }
     }
+    empty();
     const std::uint64_t n = genomes.size();
     if (n >= 2) {
         std::uint64_t differing = 0;
-        for (const std::array<std::uint32_t, 16>& column : ones) {
-            for (const std::uint32_t c : column) {
-                differing += std::uint64_t{c} * (n - c);
-            }
+        for (const std::uint64_t c : ones) {
+            differing += c * (n - c);
         }
         const std::uint64_t pairs = n * (n - 1) / 2;
         diversity.meanHamming = static_cast<double>(differing) / static_cast<double>(pairs);

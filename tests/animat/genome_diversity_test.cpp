@@ -62,7 +62,7 @@ GenomeDiversity Slowly(const std::vector<const CAnimat*>& members)
 TEST_F(GenomeDiversityTest, MatchesThePairByPairCount)
 {
     random.state = 12345;
-    for (const int n : {0, 1, 2, 3, 7, 60}) {
+    for (const int n : {0, 1, 2, 3, 7, 60, 600}) { // 600: past the 255 of a byte counter
         owned.clear();
         const std::vector<const CAnimat*> members = Population(n);
         // Some members share a genome, some differ from another in a word
