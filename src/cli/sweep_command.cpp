@@ -120,7 +120,8 @@ bool ExpandAxis(const std::string& axis, std::string& name, std::vector<std::str
     name = axis.substr(0, eq);
     const std::string_view body = std::string_view(axis).substr(eq + 1);
     values.clear();
-    if (body.find(':') != std::string_view::npos) {
+    // A schedule's changes hold colons of their own: its values are a list.
+    if (body.find(':') != std::string_view::npos && name != "schedule") {
         return ExpandRange(name, body, values, error);
     }
     std::size_t start = 0;
