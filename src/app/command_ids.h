@@ -42,6 +42,9 @@ enum CommandId : int {
     ID_OBSERVE_EXPORT_PICTURE = 33108,
     ID_OBSERVE_EXPORT_STATISTICS = 33109,
     ID_OBSERVE_RECORD = 33110,
+    // The research exports: the phylogeny (Observe) and the settings log (File).
+    ID_OBSERVE_EXPORT_PHYLOGENY = 33140,
+    ID_FILE_EXPORT_SETTINGS_LOG = 33141,
 
     // The researcher's bench: framing the view, stop conditions, the world's
     // facts, the family tree and the population's traits, and help.

@@ -74,6 +74,8 @@ CommandTable::CommandTable(QObject* owner)
     Add(owner, ID_FILE_OPEN, QT_TRANSLATE_NOOP("CommandTable", "&Open...\tCtrl+O"), QT_TRANSLATE_NOOP("CommandTable", "Open an existing simulation"), {Key(Qt::CTRL | Qt::Key_O)});
     Add(owner, ID_FILE_SAVE, QT_TRANSLATE_NOOP("CommandTable", "&Save\tCtrl+S"), QT_TRANSLATE_NOOP("CommandTable", "Save the current simulation"), {Key(Qt::CTRL | Qt::Key_S)});
     Add(owner, ID_FILE_SAVE_AS, QT_TRANSLATE_NOOP("CommandTable", "Save &As..."), QT_TRANSLATE_NOOP("CommandTable", "Save the current simulation with a new name"));
+    Add(owner, ID_FILE_EXPORT_SETTINGS_LOG, QT_TRANSLATE_NOOP("CommandTable", "Export Settings &Log..."),
+        QT_TRANSLATE_NOOP("CommandTable", "Save the settings changed during the run, with their cycles, as a schedule"));
     Add(owner, ID_FILE_PRINT, QT_TRANSLATE_NOOP("CommandTable", "&Print...\tCtrl+P"), QT_TRANSLATE_NOOP("CommandTable", "Print the active document"), {Key(Qt::CTRL | Qt::Key_P)});
     Add(owner, ID_FILE_PRINT_PREVIEW, QT_TRANSLATE_NOOP("CommandTable", "Print Pre&view"), QT_TRANSLATE_NOOP("CommandTable", "Display full pages"));
     Add(owner, ID_FILE_PRINT_SETUP, QT_TRANSLATE_NOOP("CommandTable", "P&rint Setup..."), QT_TRANSLATE_NOOP("CommandTable", "Change the printer and printing options"));
@@ -154,6 +156,8 @@ CommandTable::CommandTable(QObject* owner)
         QT_TRANSLATE_NOOP("CommandTable", "Save the view as a PNG or SVG picture"), {Key(Qt::CTRL | Qt::Key_E)});
     Add(owner, ID_OBSERVE_EXPORT_STATISTICS, QT_TRANSLATE_NOOP("CommandTable", "Export Statisti&cs..."),
         QT_TRANSLATE_NOOP("CommandTable", "Save the run's figures as CSV, or its charts as PNG or SVG"));
+    Add(owner, ID_OBSERVE_EXPORT_PHYLOGENY, QT_TRANSLATE_NOOP("CommandTable", "Export P&hylogeny..."),
+        QT_TRANSLATE_NOOP("CommandTable", "Save every individual of the run and its parents as an ALife phylogeny table"));
     Add(owner, ID_OBSERVE_RECORD, QT_TRANSLATE_NOOP("CommandTable", "&Record Frames...\tCtrl+R"),
         QT_TRANSLATE_NOOP("CommandTable", "Save every Kth drawn cycle as a numbered PNG frame; choose again to stop"),
         {Key(Qt::CTRL | Qt::Key_R)}, true);

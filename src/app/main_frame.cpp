@@ -99,6 +99,7 @@ void CMainFrame::CreateMenus()
     item(m_fileMenu, ID_FILE_OPEN);
     item(m_fileMenu, ID_FILE_SAVE);
     item(m_fileMenu, ID_FILE_SAVE_AS);
+    item(m_fileMenu, ID_FILE_EXPORT_SETTINGS_LOG);
     m_fileMenu->addSeparator();
     item(m_fileMenu, ID_FILE_PRINT);
     item(m_fileMenu, ID_FILE_PRINT_PREVIEW);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSaveFile>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -25,6 +26,7 @@
 #include "selection.h"
 #include "stats_dock.h"
 #include "view/family_colour.h"
+#include "world/phylogeny_watch.h"
 #include "world/quorvel_doc.h"
 #include "world/world_stats.h"
 
@@ -46,6 +48,19 @@ WindowPoint ToWindowPoint(QPoint p)
     return WindowPoint{clamp(p.x()), clamp(p.y())};
 }
 
+// Writes the whole text or leaves the old file as it was.
+bool WriteTextFile(const QString& path, const std::string& text, QString& error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
+        !file.commit()) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 ObserveController::ObserveController(CMainFrame& frame)
@@ -54,7 +69,8 @@ ObserveController::ObserveController(CMainFrame& frame)
     for (int id = ID_OBSERVE_STATISTICS; id <= ID_OBSERVE_RECORD; ++id) {
         m_actions.insert(id, m_frame.Action(id));
     }
-    for (int id : {ID_OBSERVE_FAMILY_TREE, ID_OBSERVE_POPULATION}) {
+    for (int id : {ID_OBSERVE_FAMILY_TREE, ID_OBSERVE_POPULATION, ID_OBSERVE_EXPORT_PHYLOGENY,
+                   ID_FILE_EXPORT_SETTINGS_LOG}) {
         m_actions.insert(id, m_frame.Action(id));
     }
     m_selection = new Selection(m_doc, this);
@@ -84,6 +100,8 @@ ObserveController::ObserveController(CMainFrame& frame)
     m_paceTimer.start();
     m_recorder.Reset(m_doc);
     m_lineage.Reset(m_doc.m_count);
+    m_phylogeny.Start(m_doc.m_cycle, MemberGenerations(m_doc));
+    m_settingsLog.Start(m_doc);
     m_brainDock->SetLineageText([this](int index) { return LineageText(index); });
     m_doc.AddObserver(&m_watch);
     UpdatePacePane();
@@ -116,6 +134,7 @@ void ObserveController::CreateMenu()
     m_menu->addSeparator();
     item(ID_OBSERVE_EXPORT_PICTURE);
     item(ID_OBSERVE_EXPORT_STATISTICS);
+    item(ID_OBSERVE_EXPORT_PHYLOGENY);
     item(ID_OBSERVE_RECORD);
     // Between View and Help: Help is the last menu of the bar.
     const QList<QAction*> menus = m_frame.menuBar()->actions();
@@ -204,6 +223,8 @@ void ObserveController::ConnectCommands()
     connect(Act(ID_OBSERVE_EXPORT_STATISTICS), &QAction::triggered, this,
             &ObserveController::OnExportStatistics);
     connect(Act(ID_OBSERVE_RECORD), &QAction::triggered, this, &ObserveController::OnRecord);
+    connect(Act(ID_OBSERVE_EXPORT_PHYLOGENY), &QAction::triggered, this, &ObserveController::OnExportPhylogeny);
+    connect(Act(ID_FILE_EXPORT_SETTINGS_LOG), &QAction::triggered, this, &ObserveController::OnExportSettingsLog);
 
     connect(view, &CQuorvelView::CycleDrawn, this, &ObserveController::CycleDrawn);
     connect(view, &CQuorvelView::LeftPressed, this, [this](QPoint p) {
@@ -274,6 +295,7 @@ void ObserveController::NoteBirth(const Birth& birth)
     const double generation =
         birth.child >= 0 && birth.child < m_doc.m_count ? m_doc.m_animats[birth.child]->m_generation : 0.0;
     m_lineage.NoteBirth(birth.child, birth.parent1, birth.parent2, birth.cycle, generation);
+    m_phylogeny.NoteBirth(birth.child, birth.parent1, birth.parent2, birth.cycle, generation);
     m_selection->NoteBirth(birth.child, birth.cycle);
     if (m_colourByFamily) {
         PaintFamily(birth.child);
@@ -285,6 +307,8 @@ void ObserveController::PopulationReplaced()
     m_recorder.MembersReplaced(m_doc);
     m_samplesShown = m_recorder.SampleCount();
     m_lineage.Resize(m_doc.m_count);
+    m_phylogeny.Resize(m_doc.m_cycle, MemberGenerations(m_doc));
+    m_settingsLog.MembersReplaced(m_doc);
     m_selection->NotePopulationReplaced();
     if (m_colourByFamily) {
         for (int i = 0; i < m_doc.m_count; ++i) {
@@ -434,6 +458,26 @@ void ObserveController::OnExportStatistics()
     const bool done = choice->type == 0 ? m_statsDock->ExportCsv(choice->path, error)
                                         : m_statsDock->ExportPicture(choice->path, choice->type == 2, error);
     if (!done) {
+        m_frame.ShowMessage(error);
+    }
+}
+
+void ObserveController::OnExportPhylogeny()
+{
+    const std::optional<ExportChoice> choice =
+        AskExportFile(&m_frame, tr("Export Phylogeny"), {{tr("ALife phylogeny table (*.csv)"), QStringLiteral("csv")}});
+    QString error;
+    if (choice && !WriteTextFile(choice->path, m_phylogeny.Csv(), error)) {
+        m_frame.ShowMessage(error);
+    }
+}
+
+void ObserveController::OnExportSettingsLog()
+{
+    const std::optional<ExportChoice> choice =
+        AskExportFile(&m_frame, tr("Export Settings Log"), {{tr("Schedule (*.txt)"), QStringLiteral("txt")}});
+    QString error;
+    if (choice && !WriteTextFile(choice->path, m_settingsLog.Text() + "\n", error)) {
         m_frame.ShowMessage(error);
     }
 }

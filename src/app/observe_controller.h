@@ -6,6 +6,8 @@
 
 #include "frame_recorder.h"
 #include "world/lineage.h"
+#include "world/phylogeny.h"
+#include "world/settings_log.h"
 #include "world/stats_recorder.h"
 #include "world/world_observer.h"
 
@@ -34,6 +36,11 @@ public:
     BrainDock* Brain() const { return m_brainDock; }
     FrameRecorder& Frames() { return m_frames; }
     const Lineage& GetLineage() const { return m_lineage; }
+    // The run's phylogeny with the lineage's numbers (Observe > Export
+    // Phylogeny), and the settings changed while it ran (File > Export
+    // Settings Log).
+    const Phylogeny& GetPhylogeny() const { return m_phylogeny; }
+    const SettingsLog& GetSettingsLog() const { return m_settingsLog; }
     bool ColourByFamily() const { return m_colourByFamily; }
     void SetColourByFamily(bool on);
     QMenu* Menu() const { return m_menu; }
@@ -78,6 +85,7 @@ private:
         void OnBirth(const Birth& birth) override { m_owner.NoteBirth(birth); }
         void OnMembersReplaced() override { m_owner.PopulationReplaced(); }
         void OnMemberEdited(int) override { m_owner.TellStatisticsNow(); }
+        void OnSettingsChanged() override { m_owner.m_settingsLog.SettingsChanged(m_owner.m_doc); }
         void OnRunStateChanged() override
         {
             m_owner.TellStatisticsNow();
@@ -100,6 +108,8 @@ private:
     void SelectAt(QPoint point);
     void OnExportPicture();
     void OnExportStatistics();
+    void OnExportPhylogeny();
+    void OnExportSettingsLog();
     void OnRecord(bool start);
     void RememberDocks();
 
@@ -110,6 +120,8 @@ private:
     WorldWatch m_watch{*this};
     StatsRecorder m_recorder;
     Lineage m_lineage;
+    Phylogeny m_phylogeny;
+    SettingsLog m_settingsLog;
     bool m_colourByFamily = false;
     std::uint64_t m_samplesShown = 0;
     StatsDock* m_statsDock = nullptr;

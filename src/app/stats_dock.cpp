@@ -38,6 +38,8 @@ const SeriesLook kLooks[kSeriesCount] = {
     {QT_TRANSLATE_NOOP("StatsDock", "births"), QColor(30, 140, 60)},
     {QT_TRANSLATE_NOOP("StatsDock", "deaths"), QColor(190, 30, 30)},
     {QT_TRANSLATE_NOOP("StatsDock", "rams"), QColor(120, 80, 30)},
+    {QT_TRANSLATE_NOOP("StatsDock", "distinct genomes"), QColor(200, 60, 120)},
+    {QT_TRANSLATE_NOOP("StatsDock", "mean Hamming distance"), QColor(70, 120, 170)},
 };
 
 // A chart view that reports the cycle under the pointer.
@@ -104,6 +106,8 @@ StatsDock::StatsDock(const StatsRecorder& recorder, QWidget* parent)
     AddChart(tr("Generation"), {kSeriesMeanGeneration, kSeriesMaxGeneration});
     AddChart(tr("Homogenesis"), {kSeriesHomogenesis});
     AddChart(tr("Events per %1 cycles").arg(recorder.Interval()), {kSeriesBirths, kSeriesDeaths, kSeriesRams});
+    AddChart(tr("Distinct genomes"), {kSeriesDistinctGenomes});
+    AddChart(tr("Genome bits that differ, per pair"), {kSeriesMeanHamming});
 
     m_rebuildTimer.setSingleShot(true);
     m_rebuildTimer.setInterval(2000);
@@ -287,11 +291,19 @@ QString StatsDock::NowText() const
 {
     QString text;
     if (m_hasNow) {
-        const double figures[] = {double(m_now.members), double(m_now.living), m_now.meanEnergy,
-                                  m_now.meanGeneration, m_now.maxGeneration, m_now.homogenesis};
+        const std::pair<StatsSeries, double> figures[] = {
+            {kSeriesMembers, double(m_now.members)},
+            {kSeriesLiving, double(m_now.living)},
+            {kSeriesMeanEnergy, m_now.meanEnergy},
+            {kSeriesMeanGeneration, m_now.meanGeneration},
+            {kSeriesMaxGeneration, m_now.maxGeneration},
+            {kSeriesHomogenesis, m_now.homogenesis},
+            {kSeriesDistinctGenomes, double(m_now.distinctGenomes)},
+            {kSeriesMeanHamming, m_now.meanHamming},
+        };
         text = tr("Cycle %1:").arg(m_now.cycle);
         for (std::size_t s = 0; s < std::size(figures); ++s) {
-            text += QStringLiteral(" %1 %2").arg(tr(kLooks[s].name), FigureText(figures[s]));
+            text += QStringLiteral(" %1 %2").arg(tr(kLooks[figures[s].first].name), FigureText(figures[s].second));
             text += s + 1 < std::size(figures) ? QStringLiteral(",") : QString();
         }
     }

@@ -100,8 +100,7 @@ std::string SettingsSchedule::Text() const
 {
     std::string text;
     for (const SettingChange& c : m_changes) {
-        text += (text.empty() ? "" : ";") + std::to_string(c.cycle) + ":" + c.setting->name + "=" +
-                SettingValueText(*c.setting, c.value);
+        text += (text.empty() ? "" : ";") + SettingChangeText(c.cycle, *c.setting, c.value);
     }
     return text;
 }

@@ -78,3 +78,8 @@ std::string SettingValueText(const RunSetting& setting, double value)
     return std::string(text, result.ptr);
 #endif
 }
+
+std::string SettingChangeText(std::int64_t cycle, const RunSetting& setting, double value)
+{
+    return std::to_string(cycle) + ":" + setting.name + "=" + SettingValueText(setting, value);
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,3 +33,5 @@ const RunSetting* FindRunSetting(std::string_view name);
 // The shortest text that reads back as the same value (an integer without
 // a decimal point).
 std::string SettingValueText(const RunSetting& setting, double value);
+// One change as a schedule writes it: CYCLE:NAME=VALUE.
+std::string SettingChangeText(std::int64_t cycle, const RunSetting& setting, double value);

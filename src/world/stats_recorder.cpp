@@ -77,6 +77,8 @@ StatsRecorder::History::Values StatsRecorder::ValuesOf(const StatsSample& sample
     v[kSeriesBirths] = static_cast<double>(sample.births);
     v[kSeriesDeaths] = static_cast<double>(sample.deaths);
     v[kSeriesRams] = static_cast<double>(sample.rams);
+    v[kSeriesDistinctGenomes] = sample.stats.distinctGenomes;
+    v[kSeriesMeanHamming] = sample.stats.meanHamming;
     return v;
 }
 

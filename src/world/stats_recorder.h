@@ -19,6 +19,8 @@ enum StatsSeries : std::size_t {
     kSeriesBirths,
     kSeriesDeaths,
     kSeriesRams,
+    kSeriesDistinctGenomes,
+    kSeriesMeanHamming,
     kSeriesCount
 };
 

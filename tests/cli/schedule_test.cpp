@@ -9,6 +9,7 @@
 
 #include "cli/manifest.h"
 #include "cli/run_row.h"
+#include "cli/sweep_command.h"
 #include "cli/sim_world.h"
 #include "glidon/random.h"
 #include "io/document_files.h"
@@ -218,4 +219,16 @@ TEST_F(ScheduleTest, TheManifestsScheduleCellIsCheckedNamedAndSummedUp)
     ASSERT_TRUE(ParseManifest("run_id,seed,cycles,every,schedule\nr,3,120,40,90:thrust=.004;31:drag=0.20\n", "m.csv",
                               dir, manifest, errors));
     EXPECT_FALSE(RunIsDone(settings.outDir, manifest.rows[0]));
+}
+
+TEST_F(ScheduleTest, ASweepTakesSchedulesAsAList)
+{
+    std::string name;
+    std::vector<std::string> values;
+    std::string error;
+    ASSERT_TRUE(ExpandAxis("schedule=5000:drag=0.1,5000:drag=0.3;6000:turn=0.1", name, values, error)) << error;
+    EXPECT_EQ(name, "schedule");
+    EXPECT_EQ(values, (std::vector<std::string>{"5000:drag=0.1", "5000:drag=0.3;6000:turn=0.1"}));
+    ASSERT_TRUE(ExpandAxis("drag=0.1:0.3:0.1", name, values, error)) << error;
+    EXPECT_EQ(values.size(), 3u);
 }

@@ -79,7 +79,8 @@ private slots:
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("items");
         QTest::newRow("File") << "&File"
-                              << QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "-",
+                              << QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...",
+                                             "Export Settings &Log...", "-",
                                              "&Print...\tCtrl+P", "Print Pre&view", "P&rint Setup...", "-",
                                              "Recent File", "-", "E&xit"};
         QTest::newRow("Edit") << "&Edit"
