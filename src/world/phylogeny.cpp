@@ -63,7 +63,12 @@ void Phylogeny::Start(std::int64_t cycle, const std::vector<double>& generations
 
 void Phylogeny::Resize(std::int64_t cycle, const std::vector<double>& generations)
 {
-    if (generations.empty()) {
+    // Emptied, or nothing born and nothing ended yet (the members are still
+    // the founders 1 .. N in order): the founders are taken afresh, with the
+    // same numbers. A world being read tells of its members before their
+    // records are read, and again after.
+    if (generations.empty() ||
+        (m_next - 1 == Count() && m_ended.empty() && m_held.size() == m_places.size())) {
         Start(cycle, generations);
         return;
     }

@@ -62,7 +62,8 @@ public:
     void Start(std::int64_t cycle, const std::vector<double>& generations);
     // The population grew or shrank at its end: the members that stay keep
     // their numbers, those cut off end at cycle, new ones are founders with
-    // the next numbers. Emptied, it starts again from 1 as Start does.
+    // the next numbers. Emptied, or before any birth, it starts again from 1
+    // as Start does.
     void Resize(std::int64_t cycle, const std::vector<double>& generations);
     // A birth into place child from the members in places parent1 and
     // parent2 during cycle: the life that held the child's place ends (the

@@ -8,6 +8,7 @@
 
 #include "../common/phylogeny_reader.h"
 #include "command_ids.h"
+#include "glidon/random.h"
 #include "gui_fixture.h"
 #include "io/document_files.h"
 #include "observe_controller.h"
@@ -88,6 +89,23 @@ private slots:
         // Both exports are on the menus.
         QVERIFY(w.frame->Observe().Menu()->actions().contains(w.frame->Action(ID_OBSERVE_EXPORT_PHYLOGENY)));
         QVERIFY(w.frame->Action(ID_FILE_EXPORT_SETTINGS_LOG) != nullptr);
+    }
+
+    // A world opened: its members are the founders, with their generations
+    // and the file's cycle, as quorvel-sim --load numbers them.
+    void anOpenedWorldsMembersAreItsFounders()
+    {
+        QTemporaryDir dir;
+        const QString world = dir.filePath(QStringLiteral("w.sim"));
+        const QString path = dir.filePath(QStringLiteral("runner.csv"));
+        QVERIFY(RunSim({"--seed", "4", "--cycles", "3000", "--save", world}));
+        QVERIFY(RunSim({"--load", world, "--cycles", "2000", "--phylogeny", path}));
+        ShownWorld w;
+        SetRandomState(1);
+        std::string error;
+        QVERIFY2(OnOpenDocument(w.doc, world.toStdString(), error), error.c_str());
+        RunCycles(w, 2000);
+        QCOMPARE(QByteArray::fromStdString(w.frame->Observe().GetPhylogeny().Csv()), ReadAll(path));
     }
 
     void aRunSteeredByHandIsReplayedWithoutAWindow()
