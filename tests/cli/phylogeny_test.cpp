@@ -253,9 +253,15 @@ TEST_F(PhylogenyTest, AResumedRowEndsWithTheBytesOfOneNeverStopped)
         };
         run("whole", -1);
         const std::string phylogeny = file("whole", kPhylogenyFile);
-        if (row.options.phylogeny) {
-            ReadTable(phylogeny, static_cast<std::size_t>(row.options.population));
+        // The pruned form keeps the founders some member descends from.
+        std::size_t founders = 0;
+        for (std::size_t at = phylogeny.find(",[],"); at != std::string::npos; at = phylogeny.find(",[],", at + 1)) {
+            founders++;
         }
+        if (row.options.phylogeny) {
+            EXPECT_EQ(founders, static_cast<std::size_t>(row.options.population));
+        }
+        ReadTable(phylogeny, founders);
         // Stopped after one checkpoint, just after it, just before the next,
         // after the scheduled changes, and carried on each time.
         for (const std::int64_t stop : {300, 301, 899, 1200, 1399}) {
