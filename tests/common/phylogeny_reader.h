@@ -17,9 +17,9 @@
 //   not yet gone when the child was born; a parent's number is below its
 //   child's (the program numbers births in order).
 // - The founders (empty ancestor lists) are as many as expected.
+#include <algorithm>
 #include <cstdint>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -96,14 +96,51 @@ inline bool SplitRecord(const std::string& line, std::vector<std::string>& raw, 
     }
 }
 
+// Decimal digits without a leading zero (0 itself aside), at most 18.
+inline bool IsNumber(const std::string& text)
+{
+    if (text.empty() || text.size() > 18 || (text[0] == '0' && text.size() > 1)) {
+        return false;
+    }
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 inline bool ReadInteger(const std::string& text, std::int64_t& value)
 {
-    static const std::regex integer("0|[1-9][0-9]{0,17}");
-    if (!std::regex_match(text, integer)) {
+    if (!IsNumber(text)) {
         return false;
     }
     value = std::stoll(text);
     return true;
+}
+
+// The ancestor list as written: [], [7], or "[7, 9]" (two or more, quoted);
+// the parents in order.
+inline bool ReadAncestors(const std::string& raw, std::vector<std::int64_t>& parents)
+{
+    parents.clear();
+    if (raw == "[]") {
+        return true;
+    }
+    const bool quoted = raw.size() >= 2 && raw.front() == '"' && raw.back() == '"';
+    const std::string list = quoted ? raw.substr(1, raw.size() - 2) : raw;
+    if (list.size() < 3 || list.front() != '[' || list.back() != ']') {
+        return false;
+    }
+    const std::string inner = list.substr(1, list.size() - 2);
+    for (std::size_t at = 0;;) {
+        const std::size_t comma = inner.find(", ", at);
+        std::int64_t id = 0;
+        if (!ReadInteger(inner.substr(at, comma == std::string::npos ? std::string::npos : comma - at), id)) {
+            return false;
+        }
+        parents.push_back(id);
+        if (comma == std::string::npos) {
+            break;
+        }
+        at = comma + 2;
+    }
+    return quoted == (parents.size() > 1);
 }
 
 } // namespace phylogeny_reader
@@ -138,8 +175,6 @@ inline bool ReadPhylogenyStrictly(const std::string& text, std::size_t founders,
         why = "a column is named twice: " + lines[0];
         return false;
     }
-    static const std::regex ancestors(R"(\[\]|\[(0|[1-9][0-9]*)\]|"\[(0|[1-9][0-9]*)(, (0|[1-9][0-9]*))+\]")");
-    static const std::regex number("0|[1-9][0-9]*");
     for (std::size_t l = 1; l < lines.size(); ++l) {
         PhylogenyEntry e;
         e.line = lines[l];
@@ -154,13 +189,9 @@ inline bool ReadPhylogenyStrictly(const std::string& text, std::size_t founders,
             why = "an id that is not a non-negative integer: " + lines[l];
             return false;
         }
-        if (!std::regex_match(raw[1], ancestors)) {
+        if (!ReadAncestors(raw[1], e.parents)) {
             why = "an ancestor_list not written [], [7] or \"[7, 9]\": " + lines[l];
             return false;
-        }
-        const std::string& list = e.fields[1];
-        for (std::sregex_iterator it(list.begin(), list.end(), number), end; it != end; ++it) {
-            e.parents.push_back(std::stoll(it->str()));
         }
         if (std::set<std::int64_t>(e.parents.begin(), e.parents.end()).size() != e.parents.size()) {
             why = "a parent named twice: " + lines[l];
