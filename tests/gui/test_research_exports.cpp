@@ -101,7 +101,7 @@ private slots:
         QVERIFY(RunSim({"--seed", "4", "--cycles", "3000", "--save", world}));
         QVERIFY(RunSim({"--load", world, "--cycles", "2000", "--phylogeny", path}));
         ShownWorld w;
-        SetRandomState(1);
+        w.doc.m_random.state = 1;
         std::string error;
         QVERIFY2(OnOpenDocument(w.doc, world.toStdString(), error), error.c_str());
         RunCycles(w, 2000);
