@@ -13,6 +13,7 @@
 #include "command_ids.h"
 #include "gui_fixture.h"
 #include "idle_driver.h"
+#include "io/document_files.h"
 
 class TestIdleAndFiles : public QObject {
     Q_OBJECT
@@ -147,6 +148,31 @@ private slots:
         QCOMPARE(host.welcome, 1);
         QCOMPARE(w.doc.m_count, std::int16_t(0));
         QCOMPARE(w.frame->windowTitle(), QStringLiteral("Quorvel[*]"));
+    }
+
+    void aLargeWorldIsRefusedWithItsSize()
+    {
+        // A whole world of more members than the desktop shows, as
+        // quorvel-sim --large saves it: refused with a message that says how
+        // many, then a new world.
+        const QString path = Path("large.sim");
+        {
+            CQuorvelDoc large;
+            large.AllowLargeWorlds(true);
+            large.NewWorld(1200);
+            QCOMPARE(large.m_count, std::int16_t(1200));
+            std::string error;
+            QVERIFY(OnSaveDocument(large, path.toStdString(), error));
+        }
+        ShownWorld w;
+        CountingHost& host = w.host;
+        QString message;
+        ModalAnswer ok(PressInMessageBox(QMessageBox::Ok, &message));
+        QVERIFY(!w.frame->OpenDocumentFile(path));
+        QVERIFY2(message.contains(QStringLiteral("1200 members")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("quorvel-sim --large")), qPrintable(message));
+        QCOMPARE(host.welcome, 1);
+        QCOMPARE(w.doc.m_count, std::int16_t(0));
     }
 
     void missingFileLeavesTheWorldAlone()
