@@ -7,10 +7,12 @@
 set -euo pipefail
 
 program=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev
-         qt6-base-dev qt6-charts-dev qt6-svg-dev libx11-dev)
+         qt6-base-dev qt6-charts-dev qt6-svg-dev libx11-dev
+         python3-dev python3-pybind11 python3-numpy)
 tests=(xvfb xauth parallel slurm-wlm munge clang libclang-rt-dev
        desktop-file-utils appstream lintian shared-mime-info xdg-utils dpkg-dev ffmpeg
-       libglib2.0-bin libfile-mimeinfo-perl)
+       libglib2.0-bin libfile-mimeinfo-perl
+       python3-pytest jupyter-nbconvert python3-matplotlib python3-ipykernel)
 
 # The web edition: emscripten, and node with npm for the page's packages
 # (installed from web/package-lock.json below). A node that came with its

@@ -20,7 +20,12 @@ cmake -S . -B build-package -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PR
   -DCMAKE_CXX_FLAGS="$CPPFLAGS $CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS"
 # Only what the package holds is built (the tests are not; cpack then does
 # not build everything first).
-cmake --build build-package -j "$jobs" --target quorvel quorvel-sim quorvel_icons quorvel_docs
+targets=(quorvel quorvel-sim quorvel_icons quorvel_docs)
+# The Python module, where pybind11 is installed.
+if cmake --build build-package --target help | grep -q '^\.\.\. quorvel_python$'; then
+  targets+=(quorvel_python)
+fi
+cmake --build build-package -j "$jobs" --target "${targets[@]}"
 rm -f build-package/quorvel_*.deb
 (cd build-package && cpack -G DEB)
 ls build-package/quorvel_*.deb

@@ -188,6 +188,12 @@ check_deb() {
     grep -q " $f\$" <<<"$contents" || fail "the package lacks $f"
   done
   ! grep -q ' ./usr/local' <<<"$contents" || fail "the package installs into /usr/local"
+  # The Python module, where it was built: where Debian's Python finds it.
+  if compgen -G "$build/python/quorvel.*.so" >/dev/null; then
+    grep -qE ' \./usr/lib/python3/dist-packages/quorvel\.cpython-[^/]*\.so$' <<<"$contents" \
+      || fail "the package lacks the Python module in /usr/lib/python3/dist-packages"
+    grep -qxF python3 <<<"$names" || fail "Depends lacks python3: $depends"
+  fi
   lintian --fail-on error,warning "$deb" \
     || fail "lintian refuses the package"
 }
