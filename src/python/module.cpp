@@ -82,17 +82,20 @@ constexpr auto kSignalInterval = std::chrono::milliseconds(20);
 
 class PyWorld;
 
-// World.settings: the settings by name.
+// World.settings: the settings by name. It holds on to its world, which
+// lives as long as any view of its settings.
 class SettingsView {
 public:
-    explicit SettingsView(PyWorld& world) : m_world(world) {}
+    explicit SettingsView(py::object world) : m_world(std::move(world)) {}
     py::object Get(const std::string& name) const;
     void Set(const std::string& name, const py::object& value);
     std::vector<std::string> Keys() const { return python_settings::Names(); }
     py::dict AsDict() const;
 
 private:
-    PyWorld& m_world;
+    PyWorld& World() const;
+
+    py::object m_world;
 };
 
 class PyWorld {
@@ -415,19 +418,21 @@ private:
     mutable std::atomic<bool> m_busy{false};
 };
 
+PyWorld& SettingsView::World() const { return m_world.cast<PyWorld&>(); }
+
 py::object SettingsView::Get(const std::string& name) const
 {
     if (!python_settings::Has(name)) {
         throw py::key_error("no setting named '" + name + "'");
     }
-    const double value = python_settings::Get(m_world.World(), name);
+    const double value = python_settings::Get(World().World(), name);
     if (python_settings::IsInteger(name)) {
         return py::int_(static_cast<long long>(value));
     }
     return py::float_(value);
 }
 
-void SettingsView::Set(const std::string& name, const py::object& value) { m_world.SetSetting(name, value); }
+void SettingsView::Set(const std::string& name, const py::object& value) { World().SetSetting(name, value); }
 
 py::dict SettingsView::AsDict() const
 {
@@ -576,7 +581,7 @@ it happened in); an exception it raises ends the run.)")
         .def_property_readonly("intercourse", &PyWorld::Intercourse,
                                "Whether touching members breed (and the dead stay dead).")
         .def_property_readonly(
-            "settings", [](PyWorld& w) { return SettingsView(w); }, py::keep_alive<0, 1>(),
+            "settings", [](py::object self) { return SettingsView(std::move(self)); },
             "The settings by name (see quorvel.Settings).")
         .def("stats", &PyWorld::Stats,
              R"(The figures of quorvel-sim --stats, as a dict, in its order: cycle,

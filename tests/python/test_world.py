@@ -95,6 +95,45 @@ def test_settings_are_read_and_written_by_name(tmp_path):
         quorvel.World(nodeCount=12)
 
 
+def test_settings_keep_their_world_alive():
+    settings = quorvel.World(population=5, turn=0.3).settings
+    import gc
+    gc.collect()
+    assert settings["turn"] == 0.3
+    settings.turn = 0.4
+    assert settings.to_dict()["turn"] == 0.4
+
+
+def test_an_empty_world_gives_empty_arrays(tmp_path):
+    world = quorvel.World(population=5)
+    world.save(tmp_path / "five.sim")
+    data = bytearray((tmp_path / "five.sim").read_bytes())
+    empty = tmp_path / "empty.sim"
+    empty.write_bytes(bytes(data[:98]) + b"\x00\x00" + bytes(data[100:104]))  # no members
+    world = quorvel.World.load(empty)
+    assert len(world) == 0 and world.members().shape == (0,) and world.genomes().shape == (0, 0)
+    world.run(5)
+    assert world.stats()["members"] == 0 and world.cycle == 5
+    with pytest.raises(IndexError):
+        world.brain(0)
+
+
+def test_a_world_running_in_a_thread_refuses_other_uses():
+    import threading
+    world = quorvel.World(population=300)
+    runner = threading.Thread(target=world.run, args=(400,))
+    runner.start()
+    refused = 0
+    while runner.is_alive():
+        try:
+            world.members()
+        except RuntimeError as busy:
+            assert str(busy) == "the world is busy in another thread"
+            refused += 1
+    runner.join()
+    assert world.cycle == 400 and refused > 0
+
+
 def test_arrays_match_the_saved_worlds_fields(tmp_path):
     world = quorvel.World(population=40, seed=8, nodes=9, intercourse=True, breedingAge=5)
     world.run(300)
