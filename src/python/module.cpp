@@ -104,10 +104,16 @@ public:
 
     static std::unique_ptr<PyWorld> New(std::int64_t population, std::int64_t seed, std::int64_t nodes,
                                         bool intercourse, std::int64_t initialMutation, const py::object& threads,
-                                        bool reference, const py::kwargs& settings)
+                                        bool reference, bool large, const py::kwargs& settings)
     {
         SimOptions options;
-        options.population = static_cast<std::int16_t>(InRange("population", population, kLeastMembers, kMostMembers));
+        if (!large && population > kMostMembers && population <= kMostLargeMembers) {
+            throw py::value_error("population must be between 3 and 1000, not " + std::to_string(population) +
+                                  " (large=True allows up to " + std::to_string(kMostLargeMembers) + ")");
+        }
+        options.population = static_cast<std::int16_t>(
+            InRange("population", population, kLeastMembers, large ? kMostLargeMembers : kMostMembers));
+        options.large = large;
         options.seed = static_cast<std::uint32_t>(InRange("seed", seed, 0, 4294967295LL));
         options.nodes = static_cast<std::int16_t>(InRange("nodes", nodes, kLeastNodes, kMostNodes));
         options.intercourse = intercourse;
@@ -126,9 +132,11 @@ public:
     }
 
     static std::unique_ptr<PyWorld> Load(const std::filesystem::path& path, std::int64_t seed,
-                                         const py::object& threads, bool reference, const py::kwargs& settings)
+                                         const py::object& threads, bool reference, bool large,
+                                         const py::kwargs& settings)
     {
         SimOptions options;
+        options.large = large;
         options.seed = static_cast<std::uint32_t>(InRange("seed", seed, 0, 4294967295LL));
         options.load = true;
         options.loadPath = path.string();
@@ -541,13 +549,14 @@ world has members.)")
     py::class_<PyWorld>(m, "World", R"(A Quorvel world.
 
 World(population=25, seed=1, nodes=8, intercourse=False, initial_mutation=-1,
-      threads=None, reference=False, **settings)
+      threads=None, reference=False, large=False, **settings)
 
 builds a new world exactly as quorvel-sim does with --population, --seed,
 --nodes, --intercourse and --initial-mutation, with the settings given by
 name (see World.settings) in place before it is built. threads is the
 number of threads of the cycle (None: all the process's cores); reference
-runs the straightforward cycle. Both give the same bits.
+runs the straightforward cycle. Both give the same bits. large=True allows
+worlds of up to 32,767 members, as quorvel-sim --large.
 
 Each world has its own random generator and identity counter: worlds in one
 process do not change each other. Arguments out of range raise ValueError
@@ -555,12 +564,12 @@ with the runner's wording.)")
         .def(py::init(&PyWorld::New), py::arg("population") = kDefaultMembers, py::arg("seed") = 1,
              py::arg("nodes") = kLeastNodes, py::arg("intercourse") = false,
              py::arg("initial_mutation") = kRandomMutation, py::arg("threads") = py::none(),
-             py::arg("reference") = false)
+             py::arg("reference") = false, py::arg("large") = false)
         .def_static("load", &PyWorld::Load, py::arg("path"), py::arg("seed") = 1, py::arg("threads") = py::none(),
-                    py::arg("reference") = false,
+                    py::arg("reference") = false, py::arg("large") = false,
                     R"(Opens a saved world (.sim) as quorvel-sim --load does: as Open does on a freshly
 started program, with the generator at seed, then the settings given by
-name. Raises quorvel.FileError with the file's name and the program's
+name; large=True opens worlds of more than 1000 members. Raises quorvel.FileError with the file's name and the program's
 message ("Unexpected file format." or the system's) when it cannot.)")
         .def("save", &PyWorld::Save, py::arg("path"),
              R"(Saves the world to a .sim file with the careful save: the bytes go to a

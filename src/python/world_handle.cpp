@@ -21,6 +21,7 @@ bool WorldHandle::Build(const SimOptions& options, std::string& error)
 {
     m_doc->SetReferenceCycle(options.reference);
     m_doc->SetCycleThreads(options.threads);
+    m_doc->AllowLargeWorlds(options.large);
     const bool built = PrepareWorld(*m_doc, options, WorldSettings{}, error);
     m_lineage.Reset(m_doc->m_count);
     m_births.clear();

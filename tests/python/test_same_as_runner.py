@@ -73,3 +73,14 @@ def test_reference_cycle_gives_the_same_bits(tmp_path):
     fast.save(tmp_path / "fast.sim")
     reference.save(tmp_path / "reference.sim")
     assert (tmp_path / "fast.sim").read_bytes() == (tmp_path / "reference.sim").read_bytes()
+
+
+def test_a_large_world_matches_the_runner(tmp_path, sim):
+    sim("--large", "--seed", 2, "--population", 1500, "--cycles", 5, "--save", tmp_path / "sim.sim")
+    world = quorvel.World(population=1500, seed=2, large=True)
+    world.run(5)
+    world.save(tmp_path / "py.sim")
+    assert (tmp_path / "py.sim").read_bytes() == (tmp_path / "sim.sim").read_bytes()
+    with pytest.raises(quorvel.FileError):
+        quorvel.World.load(tmp_path / "py.sim")
+    assert len(quorvel.World.load(tmp_path / "py.sim", large=True)) == 1500

@@ -218,7 +218,8 @@ def test_missing_files_and_failed_saves_raise(tmp_path):
 
 @pytest.mark.parametrize("kwargs,message", [
     (dict(population=2), "population must be between 3 and 1000, not 2"),
-    (dict(population=1001), "population must be between 3 and 1000, not 1001"),
+    (dict(population=1001), r"population must be between 3 and 1000, not 1001 \(large=True allows up to 32767\)"),
+    (dict(population=32768, large=True), "population must be between 3 and 32767, not 32768"),
     (dict(nodes=33), "nodes must be between 8 and 32, not 33"),
     (dict(seed=-1), "seed must be between 0 and 4294967295, not -1"),
     (dict(initial_mutation=-2), "initial_mutation must be between -1 and 65535, not -2"),
