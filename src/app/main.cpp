@@ -5,6 +5,7 @@
 #include <QCommandLineParser>
 #include <QTimer>
 
+#include "base/build_info.h"
 #include "main_frame.h"
 #include "quorvel_app.h"
 #include "quorvel_view.h"
@@ -18,7 +19,8 @@ namespace {
 void DescribeProgram()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Quorvel"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
+    // --version names the commit and the build too, as quorvel-sim's does.
+    QCoreApplication::setApplicationVersion(QString::fromStdString(BuildDescription()));
 }
 
 // The desktop entry the windows belong to, so that the desktop shows them

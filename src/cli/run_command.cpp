@@ -53,8 +53,17 @@ const char* const kRunHelp =
     "                        from its checkpoint with the same result\n"
     "  --count-rows          check the manifest and print its number of rows\n"
     "\n"
+    "\n"
+    "With --row only the header and the rows asked for are read; --count-rows checks\n"
+    "every row and every world the rows load. A run's folder is locked while a\n"
+    "process writes it: another process leaves it alone (with --skip-done it says so\n"
+    "and goes on). Ctrl-C, SIGTERM or SIGHUP stop the rows at the end of the cycle\n"
+    "under way, each writing a checkpoint when --checkpoint-every is given.\n"
+    "\n"
     "Exit status: 0 done, 2 bad arguments or a refused manifest (nothing written),\n"
-    "3 a file that cannot be read or written, or a row that failed.";
+    "3 a file that cannot be read or written, a row that failed, or a row another\n"
+    "process is writing (without --skip-done); 128 plus the signal's number when\n"
+    "stopped by one.";
 
 namespace {
 

@@ -28,7 +28,7 @@ const char* const kSweepHelp =
     "  --replicates N    runs per combination, with seeds derived from --seed (default 1)\n"
     "  --seed S          the base seed, 0..4294967295 (default 1)\n"
     "  --prefix P        run ids P0001, P0002, ... (default r)\n"
-    "  --output FILE     write the manifest there instead of to standard output\n"
+    "  --output FILE     write the manifest there instead of to standard output (-)\n"
     "\n"
     "Exit status: 0 done, 2 bad arguments or values a run would refuse (nothing\n"
     "written), 3 the manifest cannot be written.";
@@ -297,6 +297,9 @@ int SweepCommand(int argc, char** argv)
     // Then written row by row, through the careful writer: the old manifest
     // stays whole until the new one is.
     SafeFile out;
+    if (output == "-") {
+        output.clear();
+    }
     const int opened = output.empty() ? out.OpenStandardOutput() : out.Open(output);
     if (opened != 0) {
         Complain((output.empty() ? std::string("standard output") : output) + ": " + std::strerror(opened));

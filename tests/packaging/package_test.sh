@@ -213,6 +213,14 @@ check_manuals() {
     done
   done
   [ -z "$missing" ] || fail "options missing from the manual pages:$missing"
+  # Both programs name the same version, commit and build.
+  local sim_version desktop_version
+  sim_version=$("$sim" --version)
+  desktop_version=$(QT_QPA_PLATFORM=offscreen "$desktop_program" --version)
+  [ "${desktop_version#Quorvel }" = "${sim_version#quorvel-sim }" ] \
+    || fail "quorvel --version says '$desktop_version', quorvel-sim --version '$sim_version'"
+  grep -Eq '^quorvel-sim [0-9.]+ \(commit [0-9a-f]+(-dirty)?|unknown, ' <<<"$sim_version" \
+    || fail "quorvel-sim --version names no commit: $sim_version"
 }
 
 case "$check" in
