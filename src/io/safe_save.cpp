@@ -317,7 +317,7 @@ int CreateNamed(const std::string& folder, const std::string& name, long nameMax
 // The temporary of a save of target, open for writing, or the negated
 // error. Unnamed where possible: a save killed while it writes then leaves
 // nothing behind. temporary is the name, empty for an unnamed file.
-int CreateTemporary(const std::string& target, long mode, std::string& temporary)
+int CreateTemporary(const std::string& target, long mode, std::string& temporary, bool tidy = true)
 {
     const SplitPath parts = Split(target);
     const long nameMax = NameMax(parts.folder);
@@ -326,7 +326,9 @@ int CreateTemporary(const std::string& target, long mode, std::string& temporary
     }
     const mode_t createMode = mode >= 0 ? 0600 : 0666;
     temporary.clear();
-    RemoveStaleTemporaries(parts.folder, parts.name, nameMax);
+    if (tidy) {
+        RemoveStaleTemporaries(parts.folder, parts.name, nameMax);
+    }
     int fd = OpenUnnamed(parts.folder, createMode);
     if (fd == -EOPNOTSUPP) {
         fd = CreateNamed(parts.folder, parts.name, nameMax, createMode, temporary);
@@ -626,9 +628,10 @@ int CheckSaveTarget(const std::string& path)
     if (errno != ENOENT) {
         return errno;
     }
-    // A new file: the folder must take one of this name.
+    // A new file: the folder must take one of this name. (The check leaves
+    // even the leftovers of killed saves to the save itself.)
     std::string temporary;
-    const int fd = CreateTemporary(target, -1, temporary);
+    const int fd = CreateTemporary(target, -1, temporary, false);
     if (fd < 0) {
         return -fd;
     }
