@@ -22,7 +22,7 @@ cmake -S . -B build-package -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PR
 # not build everything first).
 targets=(quorvel quorvel-sim quorvel_icons quorvel_docs)
 # The Python module, where pybind11 is installed.
-if cmake --build build-package --target help | grep -q '^\.\.\. quorvel_python$'; then
+if grep -qx '\.\.\. quorvel_python' <<<"$(cmake --build build-package --target help)"; then
   targets+=(quorvel_python)
 fi
 cmake --build build-package -j "$jobs" --target "${targets[@]}"
