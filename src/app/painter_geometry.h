@@ -4,6 +4,7 @@
 #include <QRect>
 
 #include "base/colour.h"
+#include "base/draw_limits.h"
 #include "base/window_geometry.h"
 
 // How the drawing surface's points, boxes and colours become the painter's.
@@ -12,7 +13,6 @@ inline QPoint ToQPoint(WindowPoint p) { return QPoint(p.x, p.y); }
 
 // The points of a polyline or polygon the surface draws, at most
 // kMaxShapePoints of them; returns how many.
-constexpr int kMaxShapePoints = 8;
 inline int ToQPoints(const WindowPoint* points, int count, QPoint out[kMaxShapePoints])
 {
     const int n = count < kMaxShapePoints ? count : kMaxShapePoints;

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPaintDevice>
 
+#include "base/prefetch.h"
 #include "painter_geometry.h"
 
 namespace {
@@ -261,7 +262,7 @@ void PainterSurface::WillDraw(const WindowBox& box)
     }
     for (int y = top; y < bottom; ++y) {
         const std::uint8_t* row = m_target.bits + y * m_target.bytesPerLine;
-        __builtin_prefetch(row + 4 * left, 1);
-        __builtin_prefetch(row + 4 * right, 1);
+        PrefetchForWrite(row + 4 * left);
+        PrefetchForWrite(row + 4 * right);
     }
 }

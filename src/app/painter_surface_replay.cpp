@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "base/parallel_loop.h"
+#include "base/prefetch.h"
 #include "painter_surface.h"
 
 namespace {
@@ -31,8 +32,8 @@ void Fetch(const ShapeStamps::Target& target, const PlannedStamp& s, const QRect
     const int to = std::min(s.bottom, band.bottom());
     for (int y = from; y <= to; ++y) {
         const std::uint8_t* row = target.bits + y * target.bytesPerLine;
-        __builtin_prefetch(row + 4 * s.left, 1);
-        __builtin_prefetch(row + 4 * s.right, 1);
+        PrefetchForWrite(row + 4 * s.left);
+        PrefetchForWrite(row + 4 * s.right);
     }
 }
 

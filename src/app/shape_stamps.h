@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QRect>
 
+#include "base/draw_limits.h"
 
 // The small shapes of the picture, drawn without QPainter once their pixels
 // are known. On a raster image without a transform QPainter's aliased shapes
@@ -99,7 +100,7 @@ public:
 
     // Points (relative to their corner) and box sizes up to this many pixels
     // have stamps.
-    static constexpr int kMaxSpan = 63;
+    static constexpr int kMaxSpan = kStampSpan - 1;
     // Shapes the cache holds at most; later shapes are drawn by QPainter.
     static constexpr int kMaxShapes = 4096;
 

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <new>
 
+#include "base/draw_limits.h"
+
 namespace {
 
 // Up to this many points of a polyline or polygon are kept, as many as the
 // drawing surfaces draw.
-constexpr int kMaxPoints = 8;
+constexpr int kMaxPoints = kMaxShapePoints;
 
 enum class Op : std::uint8_t {
     SetPixel,
@@ -185,8 +187,8 @@ void Make(const Call& call, DrawSurface& surface)
 bool IsSmallShape(const Call& call)
 {
     return (call.op == Op::Polygon || call.op == Op::Polyline || call.op == Op::Ellipse || call.op == Op::Arc)
-        && static_cast<std::int64_t>(call.box.right) - call.box.left <= 64
-        && static_cast<std::int64_t>(call.box.bottom) - call.box.top <= 64;
+        && static_cast<std::int64_t>(call.box.right) - call.box.left <= kStampSpan
+        && static_cast<std::int64_t>(call.box.bottom) - call.box.top <= kStampSpan;
 }
 
 } // namespace

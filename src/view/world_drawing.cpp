@@ -3,8 +3,10 @@
 #include "view/world_drawing.h"
 
 #include "animat/animat.h"
+#include "base/draw_limits.h"
 #include "base/draw_records.h"
 #include "base/draw_surface.h"
+#include "base/prefetch.h"
 #include "glidon/human_glidon.h"
 #include "view/animat_drawing.h"
 #include "view/glidon_drawing.h"
@@ -36,17 +38,17 @@ void FetchState(const CAnimat& animat)
 {
     const CDrawnGlidon& drawn = animat;
     const CGlidon& body = animat;
-    __builtin_prefetch(&body.m_x);
-    __builtin_prefetch(&body.m_energy);
-    __builtin_prefetch(&drawn.m_drawnHeading);
-    __builtin_prefetch(&drawn.m_pDrawParams);
-    __builtin_prefetch(&animat.m_visionDrawn);
-    __builtin_prefetch(&drawn.m_shapeMemo[0]);
-    __builtin_prefetch(&drawn.m_shapeMemo[0].box);
-    __builtin_prefetch(&drawn.m_shapeMemo[1]);
-    __builtin_prefetch(&drawn.m_shapeMemo[1].box);
-    __builtin_prefetch(&drawn.m_colourMemo);
-    __builtin_prefetch(&drawn.m_colourMemo.known);
+    Prefetch(&body.m_x);
+    Prefetch(&body.m_energy);
+    Prefetch(&drawn.m_drawnHeading);
+    Prefetch(&drawn.m_pDrawParams);
+    Prefetch(&animat.m_visionDrawn);
+    Prefetch(&drawn.m_shapeMemo[0]);
+    Prefetch(&drawn.m_shapeMemo[0].box);
+    Prefetch(&drawn.m_shapeMemo[1]);
+    Prefetch(&drawn.m_shapeMemo[1].box);
+    Prefetch(&drawn.m_colourMemo);
+    Prefetch(&drawn.m_colourMemo.known);
 }
 
 // One member's part of a drawing of the world.
@@ -101,10 +103,10 @@ void DrawAll(CQuorvelDoc& doc, DrawSurface& surface, std::int16_t clear)
         }
         const GlidonParams& params = doc.m_glidonParams;
         const double reach = params.radius * params.scale + 2.0;
-        const std::int32_t around = reach > 0.0 && reach < 64.0 ? static_cast<std::int32_t>(reach) : 0;
+        const std::int32_t around = reach > 0.0 && reach < kStampSpan ? static_cast<std::int32_t>(reach) : 0;
         for (int i = 0; i < doc.m_count; ++i) {
             if (i + 2 * kFetchAhead < doc.m_count) {
-                __builtin_prefetch(doc.m_animats[i + 2 * kFetchAhead].get());
+                Prefetch(doc.m_animats[i + 2 * kFetchAhead].get());
             }
             if (i + kFetchAhead < doc.m_count) {
                 const CAnimat& next = *doc.m_animats[i + kFetchAhead];
