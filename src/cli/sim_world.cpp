@@ -2,11 +2,9 @@
 // form of the runner gives the same world for the same options.
 #include "cli/sim_world.h"
 
-#include "base/null_surface.h"
 #include "io/archive_error.h"
 #include "io/document_files.h"
 #include "io/world_file_length.h"
-#include "view/world_drawing.h"
 #include "world/quorvel_doc.h"
 #include "world/settings_table.h"
 
@@ -92,8 +90,8 @@ void StartWorld(CQuorvelDoc& doc)
 
 void AdvanceWorld(CQuorvelDoc& doc)
 {
-    // Drawn on a surface that shows nothing, as before, so that the drawing
-    // records and the colour-scale maxima stay those of the desktop program.
-    NullSurface surface;
-    AdvanceAndDraw(doc, surface);
+    // The desktop program's step without its drawing: what the drawing
+    // changes (the colour-scale maxima, where each glidon was last drawn) is
+    // neither saved nor reported, so the world steps as it does there.
+    doc.Advance();
 }

@@ -36,5 +36,6 @@ bool PrepareWorld(CQuorvelDoc& doc, const SimOptions& options, const WorldSettin
 
 // Lets the world run: the next AdvanceWorld steps it.
 void StartWorld(CQuorvelDoc& doc);
-// One cycle through the same step as the desktop program, without drawing.
+// One cycle through the same step as the desktop program, without drawing
+// (the runner has no drawing code at all).
 void AdvanceWorld(CQuorvelDoc& doc);
