@@ -1,7 +1,9 @@
 #pragma once
 
-// Loops whose pieces may run on several threads at once. Drawing borrows
-// the world's threads through this, without knowing whose they are.
+// Loops whose pieces may run on several threads at once. The world owns one
+// (world/worker_pool.h) and hands it as a ParallelLoop& to the fast cycle,
+// to the building of members in bulk and to the drawing, which use it
+// without knowing whose threads they are.
 class ParallelLoop {
 public:
     // The threads a loop may use, the calling thread included.
@@ -38,4 +40,14 @@ private:
     {
         (*static_cast<Body*>(body))(begin, end, worker);
     }
+};
+
+// The loop of the calling thread alone: every ParallelFor runs its body once
+// over the whole range, here.
+class SerialLoop final : public ParallelLoop {
+public:
+    int Threads() const override { return 1; }
+
+private:
+    void Run(int count, int /*grain*/, Task task, void* body) override { task(body, 0, count, 0); }
 };

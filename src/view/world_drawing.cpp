@@ -5,14 +5,13 @@
 #include "animat/animat.h"
 #include "base/draw_limits.h"
 #include "base/draw_records.h"
+#include "base/parallel_loop.h"
 #include "base/draw_surface.h"
 #include "base/prefetch.h"
 #include "glidon/human_glidon.h"
 #include "view/animat_drawing.h"
 #include "view/glidon_drawing.h"
 #include "view/view_mapping.h"
-#include "world/fast_cycle.h"
-#include "world/worker_pool.h"
 
 namespace {
 
@@ -33,6 +32,10 @@ void ForgetHiddenImage(CDrawnGlidon& glidon, const DrawSurface& surface)
 // after a cycle (other threads wrote them), and fetching them one by one
 // would wait for each in turn.
 constexpr int kFetchAhead = 8;
+
+// Members drawn, or prepared for drawing, per piece of a parallel loop (and
+// per piece of the records).
+constexpr int kDrawGrain = 32;
 
 void FetchState(const CAnimat& animat)
 {
@@ -72,22 +75,22 @@ void DrawAll(CQuorvelDoc& doc, DrawSurface& surface, std::int16_t clear)
     }
     doc.RecomputeMaxima();
     const bool shows = surface.DeviceWidth() > 0 && surface.DeviceHeight() > 0;
-    WorkerPool* pool = shows ? doc.FastEngine().Workers(doc.m_count) : nullptr;
+    ParallelLoop& workers = doc.WorkersFor(doc.m_count);
+    ParallelLoop* pool = shows && workers.Threads() > 1 ? &workers : nullptr;
     DrawRecords* records = pool != nullptr ? surface.Records() : nullptr;
     if (records != nullptr) {
         // Each member's drawing touches nothing but the member itself, so
         // the members are drawn on the world's threads into records, which
         // the surface then finishes into the picture that drawing them one
         // by one in member order gives.
-        constexpr int kGrain = 32;
-        records->Begin((doc.m_count + kGrain - 1) / kGrain, pool->Threads(), surface);
+        records->Begin((doc.m_count + kDrawGrain - 1) / kDrawGrain, pool->Threads(), surface);
         auto draw = [&doc, records, clear](int begin, int end, int) {
-            DrawSurface& piece = records->Piece(begin / kGrain);
+            DrawSurface& piece = records->Piece(begin / kDrawGrain);
             for (int i = begin; i < end; ++i) {
                 DrawMember(*doc.m_animats[i], piece, clear);
             }
         };
-        pool->ParallelFor(doc.m_count, kGrain, draw);
+        pool->ParallelFor(doc.m_count, kDrawGrain, draw);
         surface.FinishRecords(*pool);
     } else {
         // The members' colours and shapes are worked out on the world's
@@ -99,7 +102,7 @@ void DrawAll(CQuorvelDoc& doc, DrawSurface& surface, std::int16_t clear)
                     PrepareRedraw(*doc.m_animats[i]);
                 }
             };
-            pool->ParallelFor(doc.m_count, 32, prepare);
+            pool->ParallelFor(doc.m_count, kDrawGrain, prepare);
         }
         const GlidonParams& params = doc.m_glidonParams;
         const double reach = params.radius * params.scale + 2.0;

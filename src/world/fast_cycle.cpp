@@ -12,7 +12,6 @@
 #include "world/fast_cycle.h"
 
 #include <cmath>
-#include <exception>
 #include <memory>
 
 #include "animat/animat.h"
@@ -21,7 +20,7 @@
 #include "glidon/human_glidon.h"
 #include "world/fast_cycle_impl.h"
 #include "world/quorvel_doc.h"
-#include "world/worker_pool.h"
+#include "base/parallel_loop.h"
 
 FastCycle::FastCycle() : m(std::make_unique<Impl>())
 {
@@ -30,47 +29,17 @@ FastCycle::FastCycle() : m(std::make_unique<Impl>())
 
 FastCycle::~FastCycle() = default;
 
-void FastCycle::SetThreads(int threads)
-{
-    m->threadsWanted = threads < 0 ? 0 : threads;
-    if (m->pool && m->pool->Threads() != Threads()) {
-        m->pool.reset();
-    }
-}
-
-int FastCycle::Threads() const
-{
-    return m->threadsWanted == 0 ? WorkerPool::AllCores() : m->threadsWanted;
-}
-
 void FastCycle::SetMargin(double margin) { m->margin = margin; }
 
 double FastCycle::Margin() const { return m->margin; }
 
-void FastCycle::SetParallelFrom(int members) { m->parallelFrom = members < 1 ? 1 : members; }
-
 void FastCycle::SetSweepFrom(int members) { m->sweepFrom = members; }
 
-WorkerPool* FastCycle::Workers(int items) { return m->Pool(items); }
-
-// The pool for a population of this size, made the first time it is needed;
-// none for small populations or a single thread.
-WorkerPool* FastCycle::Impl::Pool(int members)
+// The threads for this cycle's loops; none when it runs on the calling
+// thread alone.
+ParallelLoop* FastCycle::Impl::Pool(int /*members*/)
 {
-    const int threads = threadsWanted == 0 ? WorkerPool::AllCores() : threadsWanted;
-    if (threads <= 1 || members < parallelFrom) {
-        return nullptr;
-    }
-    if (!pool || pool->Threads() != threads) {
-        pool.reset();
-        try {
-            pool = std::make_unique<WorkerPool>(threads);
-        } catch (const std::exception&) {
-            // No memory or no threads to be had: the work runs here.
-            return nullptr;
-        }
-    }
-    return pool.get();
+    return loop != nullptr && loop->Threads() > 1 ? loop : nullptr;
 }
 
 // Arrays for n members; they only grow, so a cycle after the first of a
@@ -108,8 +77,9 @@ void FastCycle::Impl::Size(int n)
     }
 }
 
-void FastCycle::Run(CQuorvelDoc& doc)
+void FastCycle::Run(CQuorvelDoc& doc, ParallelLoop& workers)
 {
+    m->loop = &workers;
     if (doc.HumanOn()) {
         doc.m_human->Step();
     }

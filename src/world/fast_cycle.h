@@ -2,7 +2,7 @@
 #include <memory>
 
 class CQuorvelDoc;
-class WorkerPool;
+class ParallelLoop;
 
 // The world's cycle, worked out faster than pair by pair and on several
 // threads, with the same bits as the straightforward cycle:
@@ -30,7 +30,7 @@ class WorkerPool;
 //   where it stood at that moment of the reference pass. A child's brain is
 //   wired from its genome before it is next used, on all threads.
 //
-// The threads belong to the engine and live as long as it does; once its
+// The threads are the world's, handed to each cycle; once the engine's
 // arrays have their size, a cycle allocates nothing.
 class FastCycle {
 public:
@@ -39,28 +39,18 @@ public:
     FastCycle(const FastCycle&) = delete;
     FastCycle& operator=(const FastCycle&) = delete;
 
-    // Threads for the cycle, the calling one included; 0 means all cores.
-    void SetThreads(int threads);
-    int Threads() const;
-
     // The safety margin of the sector test, relative to |dx| + |dy| of a
     // pair. A larger margin only sends more pairs down the exact road.
     static constexpr double kDefaultMargin = 1.0e-8;
     void SetMargin(double margin);
     double Margin() const;
 
-    // Populations smaller than this run on the calling thread alone.
-    void SetParallelFrom(int members);
     // Populations smaller than this take the ordered pass over all pairs
     // even without births on contact.
     void SetSweepFrom(int members);
 
-    // One cycle of the world.
-    void Run(CQuorvelDoc& doc);
-
-    // The engine's threads for other work of the world on this many items
-    // (building members); null when it runs on the calling thread alone.
-    WorkerPool* Workers(int items);
+    // One cycle of the world, on these threads (CQuorvelDoc::WorkersFor).
+    void Run(CQuorvelDoc& doc, ParallelLoop& workers);
 
 private:
     struct Impl;

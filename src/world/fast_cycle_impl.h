@@ -31,7 +31,7 @@
 
 class CAnimat;
 class CQuorvelDoc;
-class WorkerPool;
+class ParallelLoop;
 
 struct FastCycle::Impl {
     // Bounds on squared distances are widened by this much, so that rounding
@@ -57,6 +57,8 @@ struct FastCycle::Impl {
     // of a parallel loop.
     static constexpr int kThinkGrain = 32;
     static constexpr int kSearchGrain = 16;
+    // Nodes pruned per piece: a node of a large brain takes long alone.
+    static constexpr int kPruneGrain = 1;
 
     // A contact found by the sweep: member indices of the pair's first
     // (lower) and second member, and their distance.
@@ -92,12 +94,11 @@ struct FastCycle::Impl {
     };
     static Box SectorBox(const SectorEdges& e, double range, double sh, double ch);
 
-    int threadsWanted = 0;
     double margin = kDefaultMargin;
-    int parallelFrom = 256;
+    // The world's threads for the cycle under way.
+    ParallelLoop* loop = nullptr;
     // Below this many members one ordered pass over the pairs beats the sweep.
     int sweepFrom = 64;
-    std::unique_ptr<WorkerPool> pool;
 
     // Per member, by index in the world.
     std::vector<CAnimat*> member;
@@ -177,7 +178,7 @@ struct FastCycle::Impl {
     double contact2 = -1.0;
 
     // fast_cycle.cpp
-    WorkerPool* Pool(int members);
+    ParallelLoop* Pool(int members);
     void Size(int n);
     bool Gather(CQuorvelDoc& doc);
     void ContactPass(CQuorvelDoc& doc);
@@ -205,7 +206,7 @@ struct FastCycle::Impl {
     // fast_sweep.cpp
     bool SweepPass(CQuorvelDoc& doc);
     bool PrepareContacts(std::size_t room);
-    bool FinishContacts(WorkerPool* workers);
+    bool FinishContacts(ParallelLoop* workers);
     void FindContacts(int begin, int end, int worker);
     void PutContactsInOrder();
     void WorkOut(Contact& contact) const;

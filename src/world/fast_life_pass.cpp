@@ -15,9 +15,9 @@
 #include <algorithm>
 
 #include "animat/animat.h"
+#include "base/parallel_loop.h"
 #include "world/fast_cycle_impl.h"
 #include "world/quorvel_doc.h"
-#include "world/worker_pool.h"
 
 void FastCycle::Impl::LifePass(CQuorvelDoc& doc)
 {
@@ -35,7 +35,7 @@ void FastCycle::Impl::LifePass(CQuorvelDoc& doc)
             Copy(doc, i);
         }
     };
-    if (WorkerPool* workers = Pool(n)) {
+    if (ParallelLoop* workers = Pool(n)) {
         workers->ParallelFor(n, kThinkGrain, think);
     } else {
         think(0, n, 0);
@@ -121,9 +121,9 @@ void FastCycle::Impl::FinishBrains()
         }
     };
     const int tasks = perBrain > 0 ? children * perBrain : 0;
-    WorkerPool* workers = Pool(static_cast<int>(member.size()));
+    ParallelLoop* workers = Pool(static_cast<int>(member.size()));
     if (workers != nullptr) {
-        workers->ParallelFor(tasks, 1, prune);
+        workers->ParallelFor(tasks, kPruneGrain, prune);
     } else {
         prune(0, tasks, 0);
     }

@@ -29,11 +29,11 @@
 #include <cstdint>
 
 #include "animat/animat.h"
+#include "base/parallel_loop.h"
 #include "animat/animat_params.h"
 #include "glidon/glidon_params.h"
 #include "world/fast_cycle_impl.h"
 #include "world/quorvel_doc.h"
-#include "world/worker_pool.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ bool FastCycle::Impl::MatingSweep(CQuorvelDoc& doc)
 {
     const int count = static_cast<int>(member.size());
     BuildGrid();
-    WorkerPool* workers = Pool(count);
+    ParallelLoop* workers = Pool(count);
     if (!PrepareContacts(0)) {
         return false;
     }

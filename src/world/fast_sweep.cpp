@@ -20,12 +20,12 @@
 #include <cstdint>
 
 #include "animat/animat.h"
+#include "base/parallel_loop.h"
 #include "animat/sight.h"
 #include "glidon/bearing.h"
 #include "glidon/human_glidon.h"
 #include "world/fast_cycle_impl.h"
 #include "world/quorvel_doc.h"
-#include "world/worker_pool.h"
 
 // Without births on contact: contacts found by the sweep, sight per member
 // in any order, then the contacts applied in the reference order. False
@@ -34,7 +34,7 @@ bool FastCycle::Impl::SweepPass(CQuorvelDoc& doc)
 {
     const int count = static_cast<int>(member.size());
     BuildGrid();
-    WorkerPool* workers = Pool(count);
+    ParallelLoop* workers = Pool(count);
     // Contacts by grid slot and sight by member, in one loop.
     auto search = [this](int begin, int end, int worker) {
         FindContacts(begin, end, worker);
@@ -93,7 +93,7 @@ bool FastCycle::Impl::SweepPass(CQuorvelDoc& doc)
 // room at once. False when no list can be had.
 bool FastCycle::Impl::PrepareContacts(std::size_t room)
 {
-    const int threads = pool != nullptr ? pool->Threads() : 1;
+    const int threads = loop != nullptr ? loop->Threads() : 1;
     const std::size_t least = 2 * member.size() + 256 + static_cast<std::size_t>(threads + 1) * kContactChunk;
     room = std::max(room, least);
     try {
@@ -117,7 +117,7 @@ bool FastCycle::Impl::PrepareContacts(std::size_t room)
 // After the search: when contacts found no room, makes the list larger and
 // finds them all again (sight is not searched again); then marks the places
 // taken but not filled. False when no larger list can be had.
-bool FastCycle::Impl::FinishContacts(WorkerPool* workers)
+bool FastCycle::Impl::FinishContacts(ParallelLoop* workers)
 {
     for (;;) {
         std::int64_t lost = 0;

@@ -76,6 +76,8 @@ std::unique_ptr<CAnimat> NewMember(CQuorvelDoc& doc)
 
 // Populations grown by at least this many members are built in bulk.
 constexpr int kBulkFrom = 64;
+// Members wired per piece of the parallel loop.
+constexpr int kWireGrain = 4;
 
 // Grows the population to n members in bulk, into room already reserved:
 // every member's random draws are made here, one member after the other in
@@ -84,7 +86,7 @@ constexpr int kBulkFrom = 64;
 // population as it would have one by one: the generator and the identity
 // counter are put back to where they stood after that member's draws, and
 // it and those after it are let go. False when memory ran out.
-bool GrowInBulk(CQuorvelDoc& doc, int n, WorkerPool* pool)
+bool GrowInBulk(CQuorvelDoc& doc, int n, ParallelLoop& workers)
 {
     struct Made {
         std::uint32_t random;
@@ -123,11 +125,7 @@ bool GrowInBulk(CQuorvelDoc& doc, int n, WorkerPool* pool)
             m.built = m.built && doc.m_animats[static_cast<std::size_t>(first + i)]->FinishBuilding();
         }
     };
-    if (pool != nullptr) {
-        pool->ParallelFor(count, 4, wire);
-    } else {
-        wire(0, count, 0);
-    }
+    workers.ParallelFor(count, kWireGrain, wire);
     int good = 0;
     while (good < count && made[static_cast<std::size_t>(good)].built) {
         ++good;
@@ -196,14 +194,7 @@ bool CQuorvelDoc::GrowPopulation(int n)
         return false;
     }
     if (n - m_count >= kBulkFrom) {
-        // Without memory or threads for the pool the wiring runs here.
-        WorkerPool* pool = nullptr;
-        try {
-            pool = FastEngine().Workers(n - m_count);
-        } catch (const std::exception&) {
-            pool = nullptr;
-        }
-        return GrowInBulk(*this, n, pool);
+        return GrowInBulk(*this, n, WorkersFor(n - m_count));
     }
     while (m_count < n) {
         std::unique_ptr<CAnimat> animat = NewMember(*this);

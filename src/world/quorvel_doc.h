@@ -15,6 +15,8 @@
 class CAnimat;
 class CHumanGlidon;
 class FastCycle;
+class ParallelLoop;
+class WorkerPool;
 
 // What a command leaves for the view to draw: nothing, the world over what
 // the window shows, or the world on a cleared window.
@@ -104,9 +106,21 @@ public:
     bool AllMembersBuilt() const;
     void SetReferenceCycle(bool reference) { m_referenceCycle = reference; }
     bool UsesReferenceCycle() const { return m_referenceCycle; }
-    // Threads of the fast cycle, the calling one included; 0 means all cores.
+    // The world's threads, the calling one included; 0 means all cores.
     void SetCycleThreads(int threads);
     int CycleThreads() const { return m_cycleThreads; }
+    // The world's one pool of threads, made on first use with CycleThreads()
+    // threads: the fast cycle, the building of members in bulk and the
+    // drawing all run on it. Without memory or threads for it, the calling
+    // thread alone.
+    ParallelLoop& Workers();
+    // The threads for work on this many items: the pool, or the calling
+    // thread alone for fewer than ParallelFrom() items, where threads cost
+    // more than they save.
+    ParallelLoop& WorkersFor(int items);
+    static constexpr int kParallelFrom = 256;
+    void SetParallelFrom(int items) { m_parallelFrom = items < 1 ? 1 : items; }
+    int ParallelFrom() const { return m_parallelFrom; }
     // The fast cycle's engine, made on first use.
     FastCycle& FastEngine();
     void ReplaceDead(int dead, int count);
@@ -182,7 +196,9 @@ private:
 
     std::vector<WorldObserver*> m_observers;
     std::unique_ptr<FastCycle> m_fastCycle;
+    std::unique_ptr<WorkerPool> m_pool;
     bool m_referenceCycle = false;
     int m_cycleThreads = 0;
+    int m_parallelFrom = kParallelFrom;
     bool m_largeWorlds = false;
 };

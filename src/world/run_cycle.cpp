@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cassert>
+#include <exception>
 #include <memory>
 
 #include "animat/animat.h"
 #include "glidon/human_glidon.h"
 #include "glidon/random.h"
 #include "world/fast_cycle.h"
+#include "world/worker_pool.h"
 
 // A member joins the population only once it is built (see SetPopulation)
 // and stays built, so neither cycle asks it again.
@@ -26,7 +28,7 @@ void CQuorvelDoc::RunCycle()
     if (m_referenceCycle) {
         RunReferenceCycle();
     } else {
-        FastEngine().Run(*this);
+        FastEngine().Run(*this, WorkersFor(m_count));
     }
 }
 
@@ -34,7 +36,6 @@ FastCycle& CQuorvelDoc::FastEngine()
 {
     if (!m_fastCycle) {
         m_fastCycle = std::make_unique<FastCycle>();
-        m_fastCycle->SetThreads(m_cycleThreads);
     }
     return *m_fastCycle;
 }
@@ -42,9 +43,39 @@ FastCycle& CQuorvelDoc::FastEngine()
 void CQuorvelDoc::SetCycleThreads(int threads)
 {
     m_cycleThreads = threads < 0 ? 0 : threads;
-    if (m_fastCycle) {
-        m_fastCycle->SetThreads(m_cycleThreads);
+    const int wanted = m_cycleThreads == 0 ? WorkerPool::AllCores() : m_cycleThreads;
+    if (m_pool && m_pool->Threads() != wanted) {
+        m_pool.reset();
     }
+}
+
+namespace {
+
+// The calling thread alone, for work that does not take the pool.
+ParallelLoop& CallingThread()
+{
+    static SerialLoop calling;
+    return calling;
+}
+
+} // namespace
+
+ParallelLoop& CQuorvelDoc::Workers()
+{
+    if (!m_pool) {
+        try {
+            m_pool = std::make_unique<WorkerPool>(m_cycleThreads == 0 ? WorkerPool::AllCores() : m_cycleThreads);
+        } catch (const std::exception&) {
+            // No memory or no threads to be had: the work runs here.
+            return CallingThread();
+        }
+    }
+    return *m_pool;
+}
+
+ParallelLoop& CQuorvelDoc::WorkersFor(int items)
+{
+    return items < m_parallelFrom ? CallingThread() : Workers();
 }
 
 // The straightforward cycle, pair by pair, exactly as the rules are written;

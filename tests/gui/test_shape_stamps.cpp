@@ -254,7 +254,7 @@ struct TwinWorlds {
         // threads, the other on one: the cycles give the same bits.
         painted.SetCycleThreads(1);
         stamped.SetCycleThreads(3);
-        stamped.FastEngine().SetParallelFrom(1);
+        stamped.SetParallelFrom(1);
         painted.m_random.state = seed;
         stamped.m_random.state = seed;
         Both([&](CQuorvelDoc& doc) {

@@ -278,7 +278,7 @@ TEST(RecordedWorldDrawing, MakesTheCallsOfDrawingDirectly)
         CQuorvelDoc recorded;
         direct.SetCycleThreads(1);
         recorded.SetCycleThreads(3);
-        recorded.FastEngine().SetParallelFrom(1);
+        recorded.SetParallelFrom(1);
         for (CQuorvelDoc* doc : {&direct, &recorded}) {
             doc->m_random.state = 5;
             doc->m_glidonParams.style = style;

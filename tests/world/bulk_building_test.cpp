@@ -120,7 +120,7 @@ TEST(BulkBuildingTest, RunningOutOfMemoryKeepsTheMembersMade)
         CQuorvelDoc world;
         world.m_random.state = 21;
         world.SetCycleThreads(1);
-        world.FastEngine();
+        world.Workers();
         bool grown = true;
         {
             MemoryBudget limited(budget);

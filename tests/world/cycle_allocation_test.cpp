@@ -103,7 +103,7 @@ TEST_F(CycleAllocationTest, ACycleOnSeveralThreadsAllocatesNothing)
             doc.m_intercourse = static_cast<std::int16_t>(intercourse);
             doc.m_animatParams.breedingAge = 0;
             doc.SetCycleThreads(threads);
-            doc.FastEngine().SetParallelFrom(1);
+            doc.SetParallelFrom(1);
             AddHuman().m_thrust = 1;
             KillSome(doc);
             WarmUp(doc, 50);

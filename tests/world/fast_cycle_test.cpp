@@ -113,7 +113,7 @@ void Configure(CQuorvelDoc& doc, const Engine& engine)
     doc.SetCycleThreads(engine.threads);
     FastCycle& fast = doc.FastEngine();
     fast.SetMargin(engine.margin);
-    fast.SetParallelFrom(1);
+    doc.SetParallelFrom(1);
     fast.SetSweepFrom(engine.sweepSmall ? 1 : 64);
 }
 
@@ -417,9 +417,9 @@ TEST(FastCycleSettingsTest, ThreadsDefaultToAllCores)
 {
     CQuorvelDoc doc;
     EXPECT_EQ(doc.CycleThreads(), 0);
-    EXPECT_EQ(doc.FastEngine().Threads(), WorkerPool::AllCores());
+    EXPECT_EQ(doc.Workers().Threads(), WorkerPool::AllCores());
     doc.SetCycleThreads(3);
-    EXPECT_EQ(doc.FastEngine().Threads(), 3);
+    EXPECT_EQ(doc.Workers().Threads(), 3);
 }
 
 } // namespace
