@@ -19,7 +19,7 @@
 #ifdef QUORVEL_BENCH_DRAWING
 #include <QImage>
 
-#include "painter_surface.h"
+#include "canvas/painter_surface.h"
 #include "base/window_geometry.h"
 #endif
 

@@ -9,7 +9,7 @@
 #include <QImage>
 
 #include "glidon/random.h"
-#include "painter_surface.h"
+#include "canvas/painter_surface.h"
 #include "base/window_geometry.h"
 #include "world/quorvel_doc.h"
 #include "view/world_drawing.h"

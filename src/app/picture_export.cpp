@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QSvgGenerator>
 
-#include "painter_surface.h"
+#include "canvas/painter_surface.h"
 #include "quorvel_view.h"
 
 namespace {

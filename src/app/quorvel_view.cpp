@@ -13,7 +13,7 @@
 #include "animat/animat.h"
 #include "glidon/fixed_width.h"
 #include "glidon/human_glidon.h"
-#include "painter_surface.h"
+#include "canvas/painter_surface.h"
 #include "view/pick_and_edit.h"
 #include "view/view_mapping.h"
 #include "view/world_drawing.h"

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "drawing_cache.h"
+#include "canvas/drawing_cache.h"
 #include "world/quorvel_doc.h"
 
 class DialogHost;

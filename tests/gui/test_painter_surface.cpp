@@ -6,7 +6,7 @@
 #include "animat/animat.h"
 #include "gui_fixture.h"
 #include "view/world_drawing.h"
-#include "painter_surface.h"
+#include "canvas/painter_surface.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include "base/draw_surface.h"
-#include "pen_state.h"
-#include "replay_plan.h"
-#include "shape_stamps.h"
+#include "canvas/pen_state.h"
+#include "canvas/replay_plan.h"
+#include "canvas/shape_stamps.h"
 
 // Takes the calls of one piece of the canvas's drawing: each is recorded
 // as it comes, and noted with what it would do on the canvas, as the

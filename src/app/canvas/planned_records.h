@@ -4,8 +4,8 @@
 
 #include "base/call_records.h"
 #include "base/draw_records.h"
-#include "piece_planner.h"
-#include "replay_plan.h"
+#include "canvas/piece_planner.h"
+#include "canvas/replay_plan.h"
 
 // The canvas's drawing made on several threads: every piece's calls are
 // recorded, and planned as they come (piece_planner.h) from the state the

@@ -4,9 +4,9 @@
 #include <QPen>
 
 #include "base/draw_surface.h"
-#include "drawing_cache.h"
-#include "pen_state.h"
-#include "shape_stamps.h"
+#include "canvas/drawing_cache.h"
+#include "canvas/pen_state.h"
+#include "canvas/shape_stamps.h"
 
 class QPaintDevice;
 

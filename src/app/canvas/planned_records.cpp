@@ -1,4 +1,4 @@
-#include "planned_records.h"
+#include "canvas/planned_records.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "painter_surface.h"
+#include "canvas/painter_surface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <QPaintDevice>
 
 #include "base/prefetch.h"
-#include "painter_geometry.h"
+#include "canvas/painter_geometry.h"
 
 namespace {
 

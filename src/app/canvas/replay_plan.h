@@ -6,8 +6,8 @@
 #include <QPoint>
 #include <QRect>
 
-#include "pen_state.h"
-#include "shape_stamps.h"
+#include "canvas/pen_state.h"
+#include "canvas/shape_stamps.h"
 
 // A piece of the canvas's drawing turned into what it does to the canvas:
 // the shapes drawn from stamps, sorted into bands of rows that are written

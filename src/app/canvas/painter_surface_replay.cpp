@@ -13,7 +13,7 @@
 
 #include "base/parallel_loop.h"
 #include "base/prefetch.h"
-#include "painter_surface.h"
+#include "canvas/painter_surface.h"
 
 namespace {
 

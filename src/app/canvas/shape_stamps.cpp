@@ -1,4 +1,4 @@
-#include "shape_stamps.h"
+#include "canvas/shape_stamps.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "planned_records.h"
-#include "shape_stamps.h"
+#include "canvas/planned_records.h"
+#include "canvas/shape_stamps.h"
 
 // What a canvas keeps from one drawing to the next so that it draws fast:
 // the stamps of its shapes, and the records in which the members' drawing

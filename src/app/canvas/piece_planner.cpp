@@ -1,8 +1,8 @@
-#include "piece_planner.h"
+#include "canvas/piece_planner.h"
 
 #include <algorithm>
 
-#include "painter_geometry.h"
+#include "canvas/painter_geometry.h"
 
 namespace {
 
