@@ -19,6 +19,7 @@
 #include "app_settings.h"
 #include "command_ids.h"
 #include "dialogs/message_box.h"
+#include "help_windows.h"
 #include "observe_controller.h"
 #include "world_tools.h"
 #include "quorvel_view.h"
@@ -282,6 +283,8 @@ void CMainFrame::ConnectCommands()
     connect(Action(ID_FILE_PRINT_SETUP), &QAction::triggered, this, &CMainFrame::OnFilePrintSetup);
     connect(Action(ID_APP_EXIT), &QAction::triggered, this, &QWidget::close);
     connect(Action(ID_APP_ABOUT), &QAction::triggered, this, &CMainFrame::OnAppAbout);
+    connect(Action(ID_HELP_USER_GUIDE), &QAction::triggered, this, [this] { ShowUserGuide(this); });
+    connect(Action(ID_HELP_SHORTCUTS), &QAction::triggered, this, [this] { ShowShortcuts(m_commands, this); });
     connect(Action(ID_VIEW_TOOLBAR), &QAction::triggered, this, [this](bool shown) {
         m_toolBar->setVisible(shown);
     });

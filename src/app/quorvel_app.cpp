@@ -1,6 +1,7 @@
 #include "quorvel_app.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QMessageBox>
 
 #include "command_ids.h"
@@ -30,13 +31,22 @@ bool CQuorvelApp::InitInstance(const QString& fileName)
     } else {
         DocumentError error;
         if (!OnOpenDocument(m_doc, fileName.toStdString(), error)) {
+            // The message names the file, whatever was wrong with it, and the
+            // Welcome dialog follows: a new world instead, or Cancel to end.
             const QString message = QString::fromStdString(error.message);
-            const QString text = error.what == DocumentError::What::kNotAWorld ? message
-                : error.what == DocumentError::What::kTooLarge
-                    ? LargeWorldText(fileName, error.code)
-                    : QCoreApplication::translate("CQuorvelApp", "Cannot open %1.\n%2").arg(fileName, message);
-            RunProgramMessage(nullptr, QMessageBox::Warning, text, QMessageBox::Ok);
-            return false;
+            const QString text = error.what == DocumentError::What::kTooLarge
+                ? LargeWorldText(fileName, error.code)
+                : QCoreApplication::translate("CQuorvelApp", "Cannot open %1.\n%2")
+                      .arg(QDir::toNativeSeparators(fileName), message);
+            RunProgramMessage(
+                nullptr, QMessageBox::Warning,
+                text + QCoreApplication::translate("CQuorvelApp", "\n\nA new world can be set up instead."),
+                QMessageBox::Ok);
+            if (!OnNewDocument(m_doc, m_populationSize, m_dialogHost)) {
+                return false;
+            }
+            CreateMainFrame();
+            return true;
         }
         m_populationSize = m_doc.PopulationSizeAfterOpen(m_populationSize);
     }

@@ -3,10 +3,14 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QStatusBar>
 
 #include "animat/animat.h"
 #include "command_ids.h"
+#include "figure_format.h"
+#include "world/world_stats.h"
 #include "family_tree_window.h"
 #include "population_window.h"
 #include "main_frame.h"
@@ -36,6 +40,7 @@ WorldTools::WorldTools(CMainFrame& frame) : QObject(&frame), m_frame(frame), m_d
     });
     connect(m_frame.Action(ID_VIEW_REFRESH), &QAction::triggered, view, &CQuorvelView::RedrawCanvas);
     connect(m_frame.Action(ID_SIMULATION_RUN_UNTIL), &QAction::triggered, this, &WorldTools::OnRunUntil);
+    connect(m_frame.Action(ID_SIMULATION_WORLD_INFO), &QAction::triggered, this, &WorldTools::OnWorldInfo);
 
     Selection& selection = m_frame.Observe().GetSelection();
     connect(&selection, &Selection::Changed, this, [this, view, &selection] {
@@ -147,4 +152,42 @@ void WorldTools::MembersReplaced()
         m_until = StopCondition{}; // another world comes
     }
     m_diedOutTold = false;
+}
+
+QString WorldTools::WorldInfoText() const
+{
+    const WorldStats stats = ComputeStats(m_doc);
+    const QString path = QString::fromStdString(m_doc.GetPathName());
+    QString text;
+    auto row = [&text](const QString& name, const QString& value) {
+        text += QStringLiteral("<tr><td>%1</td><td>&nbsp;&nbsp;%2</td></tr>").arg(name, value.toHtmlEscaped());
+    };
+    text += QStringLiteral("<table>");
+    row(tr("Seed"), m_doc.m_seedKnown
+                        ? tr("%1 (quorvel-sim --seed %1 --population %2%3 builds the same world)")
+                              .arg(m_doc.m_seed)
+                              .arg(m_doc.m_count)
+                              .arg(m_doc.m_intercourse ? QStringLiteral(" --intercourse") : QString())
+                        : tr("not known: the world was opened from a file"));
+    row(tr("File"), path.isEmpty() ? tr("none yet") : QFileInfo(path).absoluteFilePath());
+    row(tr("Cycle"), QString::number(m_doc.m_cycle));
+    row(tr("Members"), tr("%1, %2 alive").arg(stats.members).arg(stats.living));
+    row(tr("Intercourse"), m_doc.m_intercourse ? tr("on: touching animats breed, the dead stay dead")
+                                               : tr("off: the dead are replaced at once"));
+    row(tr("Brain nodes"), tr("%1 (%2 hidden)").arg(m_doc.m_animatParams.nodeCount).arg(m_doc.m_animatParams.nodeCount - 8));
+    row(tr("Mean energy"), FigureText(stats.meanEnergy));
+    row(tr("Generations"), tr("mean %1, largest %2").arg(FigureText(stats.meanGeneration), FigureText(stats.maxGeneration)));
+    row(tr("Homogenesis"), FigureText(stats.homogenesis));
+    row(tr("Generator now"), QString::number(m_doc.m_random.state));
+    row(tr("Drawn"), m_doc.m_redrawEvery == 1 ? tr("every cycle") : tr("every %1 cycles").arg(m_doc.m_redrawEvery));
+    text += QStringLiteral("</table>");
+    return text;
+}
+
+void WorldTools::OnWorldInfo()
+{
+    QMessageBox box(QMessageBox::Information, tr("World Info"), WorldInfoText(), QMessageBox::Ok, &m_frame);
+    box.setTextFormat(Qt::RichText);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box.exec();
 }

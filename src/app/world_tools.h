@@ -26,6 +26,9 @@ public:
     // Zoom to Selection: false when nothing is selected.
     bool ZoomToSelection();
 
+    // World Info: the seed, the settings that make the world and its figures.
+    QString WorldInfoText() const;
+
     FamilyTreeWindow* FamilyTree() const { return m_familyTree; }
     PopulationWindow* Population() const { return m_population; }
 
@@ -46,6 +49,7 @@ private:
     void CycleDone();
     void MembersReplaced();
     void OnRunUntil();
+    void OnWorldInfo();
     QString StopText(const StopCondition& condition) const;
 
     CMainFrame& m_frame;

@@ -128,6 +128,7 @@ static DialogField MakeField(int id, FieldKind kind)
 
 DialogField IntField16(int id) { return MakeField(id, FieldKind::Int16); }
 DialogField IntField32(int id) { return MakeField(id, FieldKind::Int32); }
+DialogField UIntField32(int id) { return MakeField(id, FieldKind::UInt32); }
 DialogField NumberField(int id) { return MakeField(id, FieldKind::Double); }
 DialogField FloatField(int id) { return MakeField(id, FieldKind::Float); }
 DialogField CheckField(int id) { return MakeField(id, FieldKind::Check); }
@@ -335,6 +336,34 @@ void DataExchange::Number(int id, T& value)
 
 void DataExchange::Int16(int id, std::int16_t& value) { Integer(id, value); }
 void DataExchange::Int32(int id, std::int32_t& value) { Integer(id, value); }
+
+void DataExchange::UInt32(int id, std::uint32_t& value)
+{
+    DialogField* field = Begin(id);
+    if (!field) {
+        return;
+    }
+    if (!m_save) {
+        field->text = std::to_string(value);
+        return;
+    }
+    const std::size_t first = SkipBlanks(field->text, 0);
+    std::size_t last = field->text.size();
+    while (last > first && IsBlank(field->text[last - 1])) {
+        --last;
+    }
+    const ParsedInteger parsed =
+        ParseInteger(std::string_view(field->text).substr(first, last - first), 0, 4294967295LL);
+    if (parsed.status == ParsedInteger::kNotAnInteger) {
+        Fail(id, kEnterInteger);
+        return;
+    }
+    if (parsed.status != ParsedInteger::kOk) {
+        Fail(id, "Please enter an integer between 0 and 4294967295.");
+        return;
+    }
+    value = static_cast<std::uint32_t>(parsed.value);
+}
 void DataExchange::Double(int id, double& value) { Number(id, value); }
 void DataExchange::Float(int id, float& value) { Number(id, value); }
 

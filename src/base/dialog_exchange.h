@@ -10,7 +10,7 @@
 // its members into the fields when it opens and reads them back, validated, on
 // OK. A desktop dialog only copies the fields to and from its controls.
 
-enum class FieldKind : std::uint8_t { Int16, Int32, Double, Float, Check };
+enum class FieldKind : std::uint8_t { Int16, Int32, Double, Float, Check, UInt32 };
 
 // One control of a dialog. Edits hold text, check boxes a tick. An optional
 // range is checked when the field is read back (bounds included).
@@ -57,6 +57,7 @@ private:
 // Field constructors for the dialogs' field lists.
 DialogField IntField16(int id);
 DialogField IntField32(int id);
+DialogField UIntField32(int id); // 0 .. 4294967295
 DialogField NumberField(int id);
 DialogField FloatField(int id);
 DialogField CheckField(int id);
@@ -75,6 +76,7 @@ public:
 
     void Int16(int id, std::int16_t& value);
     void Int32(int id, std::int32_t& value);
+    void UInt32(int id, std::uint32_t& value);
     void Double(int id, double& value);
     void Float(int id, float& value);
     void Check(int id, std::int16_t& value);

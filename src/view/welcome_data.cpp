@@ -10,6 +10,7 @@ WelcomeData::WelcomeData()
           Disabled(FloatField(IDC_HOMOGENESIS)),
           Disabled(IntField32(IDC_CYCLE_SHOWN)),
           CheckField(IDC_INTERCOURSE),
+          UIntField32(IDC_SEED),
       })
 {
 }
@@ -20,6 +21,8 @@ void WelcomeData::DoDataExchange(DataExchange& dx)
     dx.Float(IDC_HOMOGENESIS, m_homogenesis);
     dx.Int32(IDC_CYCLE_SHOWN, m_cycleShown);
     dx.Check(IDC_INTERCOURSE, m_intercourseCheck);
+    form.Field(IDC_SEED).enabled = !m_running;
+    dx.UInt32(IDC_SEED, m_seed);
 }
 
 void WelcomeData::OnAnimat()

@@ -13,6 +13,7 @@ enum : int {
     IDC_HOMOGENESIS = 155,
     IDC_INTERCOURSE = 156,
     IDC_CYCLE_SHOWN = 158,
+    IDC_SEED = 160,
     IDC_SETUP_GLIDON = 32769,
     IDC_SETUP_ANIMAT = 32771,
 };
@@ -27,6 +28,11 @@ struct WelcomeData : DialogData {
     float m_homogenesis = 0.0f;
     std::int32_t m_cycleShown = 0;
     std::int16_t m_intercourseCheck = 0;
+    // The state of the world's generator the new world will be built from:
+    // the same seed gives the same world, as quorvel-sim --seed does. On a
+    // running world (Properties) it shows the seed the world was built from,
+    // and cannot be changed.
+    std::uint32_t m_seed = 1;
     bool m_running = false;
 
     WelcomeData();

@@ -18,6 +18,7 @@ bool EditPopulation(CQuorvelDoc& doc, bool running, std::int16_t& populationSize
     dlg.m_pAnimatParams = &doc.m_animatParams;
     dlg.m_pGlidonParams = &doc.m_glidonParams;
     dlg.m_running = running;
+    dlg.m_seed = running && doc.m_seedKnown ? doc.m_seed : doc.m_random.state;
     dlg.m_host = &host;
     dlg.Show();
     if (!host.RunWelcome(dlg)) {
@@ -25,6 +26,9 @@ bool EditPopulation(CQuorvelDoc& doc, bool running, std::int16_t& populationSize
     }
     doc.m_intercourse = dlg.m_intercourseCheck;
     populationSize = dlg.m_population;
+    if (!running) {
+        doc.m_random.state = dlg.m_seed; // the seed the new world is built from
+    }
     doc.SetModifiedFlag();
     doc.NotifySettingsChanged();
     return true;
@@ -36,6 +40,7 @@ bool OnNewDocument(CQuorvelDoc& doc, std::int16_t& populationSize, DialogHost& h
     if (!EditPopulation(doc, false, populationSize, host)) {
         return false;
     }
+    doc.NoteSeed();
     doc.SetPopulation(populationSize);
     return true;
 }

@@ -30,5 +30,6 @@ void CQuorvelDoc::ResetForNew()
 void CQuorvelDoc::NewWorld(int populationSize)
 {
     ResetForNew();
+    NoteSeed();
     SetPopulation(populationSize);
 }

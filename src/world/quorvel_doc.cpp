@@ -38,6 +38,7 @@ CQuorvelDoc::~CQuorvelDoc()
 
 void CQuorvelDoc::DeleteContents()
 {
+    m_seedKnown = false;
     SetPopulation(0);
     if (HumanOn()) {
         m_human.reset();

@@ -53,6 +53,10 @@ public:
     // worlds side by side do not change each other. Neither is saved, and
     // New and Open leave both as they stand (state 1 and 0 at construction).
     RandomGenerator m_random;
+    // The state of the generator the population was built from, when this
+    // world was made new (not opened from a file).
+    std::uint32_t m_seed = 1;
+    bool m_seedKnown = false;
     std::int32_t m_nextId = 0;
 
     CQuorvelDoc();
@@ -82,6 +86,12 @@ public:
     // New without the dialog: the population is built at populationSize
     // with the options and settings as they stand.
     void NewWorld(int populationSize);
+    // Notes the generator's state as the seed of the world about to be built.
+    void NoteSeed()
+    {
+        m_seed = m_random.state;
+        m_seedKnown = true;
+    }
 
     // The most members this world may be made or opened with: 1000, or
     // 32,767 once large worlds are allowed (the runner's --large).

@@ -85,7 +85,9 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("xx", 2);
             file.close();
-            CQuorvelApp app;
+            // The Welcome dialog offered after the message is cancelled.
+            CountingHost host;
+            CQuorvelApp app(&host);
             ModalAnswer ok(NoteBox(seen, QMessageBox::Ok));
             QVERIFY(!app.InitInstance(path));
             QVERIFY(ok.answered);

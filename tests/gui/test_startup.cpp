@@ -122,19 +122,52 @@ private slots:
                  QStringLiteral("1 value of this world is not finite: 1 generation"));
     }
 
-    void badFileOnTheCommandLineShowsTheMessageAndEnds()
+    // A bad file named at start is named in the message, and the Welcome
+    // dialog is offered instead: Cancel ends the program, OK builds a world.
+    void badFileOnTheCommandLineIsNamedAndTheWelcomeDialogOffered_data()
     {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("Welcome cancelled") << false;
+        QTest::newRow("Welcome accepted") << true;
+    }
+
+    void badFileOnTheCommandLineIsNamedAndTheWelcomeDialogOffered()
+    {
+        QFETCH(bool, accept);
         const QString path = m_dir.filePath("bad.sim");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("xx", 2);
         file.close();
-        CQuorvelApp app;
+        CountingHost host;
+        host.answer = accept;
+        CQuorvelApp app(&host);
+        QString message;
+        ModalAnswer ok(PressInMessageBox(QMessageBox::Ok, &message));
+        QCOMPARE(app.InitInstance(path), accept);
+        QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("Unexpected file format.")), qPrintable(message));
+        QCOMPARE(host.welcome, 1);
+        QCOMPARE(app.MainFrame() != nullptr, accept);
+        if (accept) {
+            QCOMPARE(app.Document().m_count, std::int16_t{25});
+            QVERIFY(app.Document().GetPathName().empty());
+            app.Document().SetModifiedFlag(false);
+        }
+    }
+
+    // A file that cannot be read at all is named with the system's message.
+    void missingFileOnTheCommandLineIsNamed()
+    {
+        const QString path = m_dir.filePath("missing.sim");
+        CountingHost host;
+        CQuorvelApp app(&host);
         QString message;
         ModalAnswer ok(PressInMessageBox(QMessageBox::Ok, &message));
         QVERIFY(!app.InitInstance(path));
-        QCOMPARE(message, QStringLiteral("Unexpected file format."));
-        QVERIFY(app.MainFrame() == nullptr);
+        QVERIFY2(message.startsWith(QStringLiteral("Cannot open %1.").arg(QDir::toNativeSeparators(path))),
+                 qPrintable(message));
+        QCOMPARE(host.welcome, 1);
     }
 };
 

@@ -22,6 +22,9 @@ CWelcomeDlg::CWelcomeDlg(WelcomeData& data, QWidget* parent)
     QPushButton* glidon = AddButton(IDC_SETUP_GLIDON, tr("&Glidon"), [&data] { data.OnGlidon(); });
     QLineEdit* homogenesis = AddEdit(IDC_HOMOGENESIS, 72);
     QLineEdit* cycle = AddEdit(IDC_CYCLE_SHOWN, 72);
+    QLineEdit* seed = AddEdit(IDC_SEED, 72);
+    seed->setToolTip(tr("The generator's state the world is built from: the same seed gives the same world, "
+                        "as quorvel-sim --seed does"));
 
     auto* count = new QGroupBox(tr("&Population count"), this);
     auto* countGrid = new QGridLayout(count);
@@ -40,9 +43,11 @@ CWelcomeDlg::CWelcomeDlg(WelcomeData& data, QWidget* parent)
     upper->addLayout(buttons);
 
     auto* setup = new QGroupBox(tr("&Setup"), this);
-    auto* setupRow = new QHBoxLayout(setup);
-    setupRow->addWidget(animat);
-    setupRow->addWidget(glidon);
+    auto* setupGrid = new QGridLayout(setup);
+    setupGrid->addWidget(animat, 0, 0);
+    setupGrid->addWidget(glidon, 0, 1);
+    setupGrid->addWidget(AddLabel(tr("S&eed"), seed), 1, 0);
+    setupGrid->addWidget(seed, 1, 1);
 
     auto* stats = new QGroupBox(tr("Stats"), this);
     auto* statsGrid = new QGridLayout(stats);
@@ -57,7 +62,7 @@ CWelcomeDlg::CWelcomeDlg(WelcomeData& data, QWidget* parent)
     top->addWidget(stats);
     top->setSizeConstraint(QLayout::SetFixedSize);
 
-    Finish({OkButton(), population, intercourse, animat, glidon, CancelButton(), homogenesis, cycle});
+    Finish({OkButton(), population, intercourse, animat, glidon, seed, CancelButton(), homogenesis, cycle});
     // The dialog opens ready for a number: typing replaces the population,
     // Enter then builds that many.
     population->setFocus(Qt::OtherFocusReason);
