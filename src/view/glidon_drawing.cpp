@@ -1,9 +1,9 @@
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
 #include "base/correct_trig.h"
+#include "base/double_bits.h"
 #include "glidon/fixed_width.h"
 #include "glidon/glidon_params.h"
 #include "base/draw_surface.h"
@@ -52,15 +52,7 @@ void FilledShape(DrawSurface& surface, std::int16_t style, const WindowBox& box,
 
 bool Same(double a, double b)
 {
-#if defined(__cpp_lib_bit_cast)
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-#else
-    std::uint64_t ua = 0;
-    std::uint64_t ub = 0;
-    std::memcpy(&ua, &a, sizeof ua);
-    std::memcpy(&ub, &b, sizeof ub);
-    return ua == ub;
-#endif
+    return DoubleBits(a) == DoubleBits(b);
 }
 
 // The arrow's points and the bounding box of the glidon drawn at x, y with

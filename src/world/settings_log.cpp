@@ -1,7 +1,6 @@
 #include "world/settings_log.h"
 
-#include <bit>
-
+#include "base/double_bits.h"
 #include "world/quorvel_doc.h"
 
 namespace {
@@ -38,7 +37,7 @@ void SettingsLog::SettingsChanged(const CQuorvelDoc& doc)
     const std::vector<RunSetting>& settings = RunSettings();
     for (std::size_t i = 0; i < settings.size() && i < m_values.size(); ++i) {
         // Bit for bit, so that a NaN read from a file is no change each time.
-        if (std::bit_cast<std::uint64_t>(now[i]) != std::bit_cast<std::uint64_t>(m_values[i])) {
+        if (DoubleBits(now[i]) != DoubleBits(m_values[i])) {
             m_entries.push_back(Entry{doc.m_cycle, &settings[i], now[i]});
         }
     }
