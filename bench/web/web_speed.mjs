@@ -7,6 +7,7 @@
 // (scripts/build-web.sh first; serve the site twice with web/serve.mjs,
 // once with --no-isolation.)
 import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -34,7 +35,9 @@ function nativeRate(population, cycles) {
 
 async function moduleRate(population, cycles) {
   const createQuorvel = require(join(root, 'build-web', 'site', 'quorvel.js'));
-  const M = await createQuorvel();
+  // The module's bytes are handed over, so that node's fetch is not asked
+  // for a file path.
+  const M = await createQuorvel({ wasmBinary: readFileSync(join(root, 'build-web', 'site', 'quorvel.wasm')) });
   M._qv_set_threads(1);
   const runs = [];
   for (let i = 0; i < 3; i++) {
@@ -47,13 +50,18 @@ async function moduleRate(population, cycles) {
   return median(runs);
 }
 
-async function pageRate(browser, url, population, cycles) {
+// every: the redraw interval (1, as a new world has it, or 32, the most).
+async function pageRate(browser, url, population, cycles, every = 1) {
   const page = await browser.newPage({ viewport: { width: 1100, height: 720 } });
   await page.goto(url);
   await page.waitForSelector('#welcome[open]');
   await page.fill('#f-0-142', String(population));
   await page.click('#welcome-ok');
   await page.waitForFunction(() => !document.getElementById('welcome').open);
+  while (every > 1 && (await page.textContent('#redraw-every')) !== `every ${every}`) {
+    await page.click('#cmd-faster');
+    await page.waitForTimeout(50);
+  }
   const runs = [];
   for (let i = 0; i < 3; i++) {
     const before = Number(await page.textContent('#cycle'));
@@ -77,16 +85,19 @@ if (isolatedUrl) {
     args: ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
   });
 }
-console.log('members  native/1  wasm/1 (ratio)  page/1 (ratio)  page/threads (ratio)');
+console.log('cycles/s; ratio to native; page: drawn every cycle / every 32nd');
+console.log('members  native/1  wasm/1 (ratio)  page/1 (ratio)  page/1 every 32  page/threads  page/threads every 32');
 for (const [population, cycles] of sizes) {
   const native = nativeRate(population, cycles);
   const wasm = await moduleRate(population, cycles);
   let line = `${String(population).padStart(7)}  ${native.toFixed(0).padStart(8)}  ${wasm.toFixed(0).padStart(6)} (${(wasm / native).toFixed(2)})`;
   if (browser) {
+    const cell = (r) => `${r.rate.toFixed(0).padStart(6)} (${(r.rate / native).toFixed(2)})`;
     const plain = await pageRate(browser, plainUrl, population, cycles);
+    const plain32 = await pageRate(browser, plainUrl, population, cycles, 32);
     const threaded = await pageRate(browser, isolatedUrl, population, cycles);
-    line += `  ${plain.rate.toFixed(0).padStart(6)} (${(plain.rate / native).toFixed(2)})` +
-            `  ${threaded.rate.toFixed(0).padStart(6)} (${(threaded.rate / native).toFixed(2)}, ${threaded.threads})`;
+    const threaded32 = await pageRate(browser, isolatedUrl, population, cycles, 32);
+    line += `  ${cell(plain)}  ${cell(plain32)}  ${cell(threaded)}  ${cell(threaded32)} ${threaded.threads}`;
   }
   console.log(line);
 }
