@@ -24,7 +24,7 @@ packages=("${program[@]}")
 want_web=0
 for arg in "$@"; do
   case "$arg" in
-    --tests) packages+=("${tests[@]}" "${web[@]}" chromium); want_web=1 ;;
+    --tests) packages+=("${tests[@]}" "${web[@]}" chromium firefox-esr); want_web=1 ;;
     --web) packages+=("${web[@]}"); want_web=1 ;;
     *) echo "install-deps.sh: unknown option $arg" >&2; exit 2 ;;
   esac

@@ -21,6 +21,7 @@ const plainUrl = process.env.QUORVEL_WEB_PLAIN;
 
 let passed = 0;
 let failed = 0;
+let skipped = 0;
 async function check(name, body) {
   const started = Date.now();
   try {
@@ -299,5 +300,62 @@ await check('screenshots of the page', async () => {
 });
 
 await browser.close();
-console.log(`${passed} passed, ${failed} failed`);
+
+// ---- Firefox ----
+
+// Firefox is driven through WebDriver BiDi by puppeteer-core; the page's
+// Save is caught where it hands its bytes to the download.
+async function firefoxCheck() {
+  const firefox = process.env.QUORVEL_FIREFOX;
+  if (!firefox) {
+    skipped++;
+    console.log('skip the page in Firefox: firefox is not installed (scripts/install-deps.sh --tests)');
+    return;
+  }
+  await check('the page in Firefox makes, runs and saves the bytes quorvel-sim writes', async () => {
+    const puppeteer = require('puppeteer-core');
+    const ff = await puppeteer.launch({ browser: 'firefox', executablePath: firefox, headless: true });
+    try {
+      const page = await ff.newPage();
+      await page.setViewport({ width: 1000, height: 640 });
+      const errors = [];
+      page.on('pageerror', (e) => errors.push(String(e)));
+      await page.goto(isolatedUrl);
+      await page.waitForFunction(() => document.getElementById('welcome').open, { timeout: 60000 });
+      await page.evaluate(() => {
+        document.getElementById('f-0-142').value = '100';
+        document.getElementById('seed').value = '11';
+        document.getElementById('step-count').value = '200';
+        const make = URL.createObjectURL;
+        URL.createObjectURL = (blob) => {
+          window.savedBlob = blob;
+          return make(blob);
+        };
+      });
+      await page.click('#welcome-ok');
+      await page.waitForFunction(() => document.getElementById('members').textContent === '100', { timeout: 60000 });
+      await page.click('#cmd-step');
+      await page.waitForFunction(() => document.getElementById('cycle').textContent === '200', { timeout: 120000 });
+      await page.click('#cmd-save');
+      await page.waitForFunction(() => window.savedBlob !== undefined, { timeout: 60000 });
+      const text = await page.evaluate(async () => {
+        const bytes = new Uint8Array(await window.savedBlob.arrayBuffer());
+        let s = '';
+        for (const b of bytes) s += String.fromCharCode(b);
+        return btoa(s);
+      });
+      await page.screenshot({ path: join(out, 'web-firefox.png') });
+      const web = Buffer.from(text, 'base64');
+      writeFileSync(join(out, 'web-firefox.sim'), web);
+      assertSameBytes(web, nativeWorld(['--seed', '11', '--population', '100', '--cycles', '200'], 'native-firefox.sim'),
+                      'Firefox');
+      assert(errors.length === 0, errors.join('; '));
+    } finally {
+      await ff.close();
+    }
+  });
+}
+await firefoxCheck();
+
+console.log(`${passed} passed, ${failed} failed, ${skipped} skipped`);
 process.exit(failed === 0 ? 0 : 1);

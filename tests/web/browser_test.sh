@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The web edition in headless Chromium: builds the site (incrementally),
+# The web edition in headless Chromium (and Firefox where it is installed):
+# builds the site (incrementally),
 # serves it twice (cross-origin isolated, with threads, and not, on one
 # thread) and drives the page with playwright-core.
 #   browser_test.sh QUORVEL_SIM OUTPUT_DIR
@@ -49,7 +50,10 @@ serve() {
 serve "$out/isolated.log"
 serve "$out/plain.log" --no-isolation
 
-QUORVEL_SIM=$sim QUORVEL_CHROMIUM=$chromium \
+# Firefox is checked too where it is installed (the check says so when not).
+firefox=${QUORVEL_FIREFOX:-$(command -v firefox-esr || command -v firefox || true)}
+
+QUORVEL_SIM=$sim QUORVEL_CHROMIUM=$chromium QUORVEL_FIREFOX=$firefox \
   QUORVEL_WEB_ISOLATED=$(grep -m1 '^http://' "$out/isolated.log") \
   QUORVEL_WEB_PLAIN=$(grep -m1 '^http://' "$out/plain.log") \
   node "$root/tests/web/browser_test.mjs" "$out"
