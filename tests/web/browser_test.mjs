@@ -90,6 +90,9 @@ async function newWorld(page, { seed, population, intercourse = false, hiddenNod
   await page.fill('#seed', String(seed));
   await page.click('#welcome-ok');
   await page.waitForFunction(() => !document.getElementById('welcome').open);
+  // The counters shown are the new world's once its first frame came.
+  await page.waitForFunction((n) => document.getElementById('members').textContent === String(n) &&
+                                    document.getElementById('cycle').textContent === '0', population);
 }
 
 async function cycleShown(page) {
