@@ -14,13 +14,11 @@
 #include <QApplication>
 #include <QThread>
 
-#include "base/null_surface.h"
 #include "command_ids.h"
 #include "main_frame.h"
 #include "observe_controller.h"
 #include "quorvel_view.h"
 #include "view/dialog_host.h"
-#include "view/world_drawing.h"
 #include "world/quorvel_doc.h"
 
 namespace {
@@ -95,17 +93,15 @@ void PaceDrawNothing(benchmark::State& state)
     RunPasses(state, *doc, *frame->View());
 }
 
-// What quorvel-sim does for each cycle: the step on a surface that shows
-// nothing, at the default redraw interval of 1.
+// What quorvel-sim does for each cycle: the world's step, nothing drawn.
 void PaceRunner(benchmark::State& state)
 {
     Application();
     std::unique_ptr<CQuorvelDoc> doc = World(static_cast<int>(state.range(0)));
     doc->m_paused = 0;
-    NullSurface surface;
     const std::int32_t start = doc->m_cycle;
     for (auto _ : state) {
-        AdvanceAndDraw(*doc, surface);
+        doc->Advance();
     }
     state.counters["cycles_per_s"] =
         benchmark::Counter(static_cast<double>(doc->m_cycle - start), benchmark::Counter::kIsRate);
