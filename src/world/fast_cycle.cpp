@@ -18,7 +18,7 @@
 #include "animat/animat_params.h"
 #include "glidon/glidon_params.h"
 #include "glidon/human_glidon.h"
-#include "world/fast_cycle_impl.h"
+#include "world/fast_state.h"
 #include "world/quorvel_doc.h"
 #include "base/parallel_loop.h"
 
@@ -29,18 +29,13 @@ FastCycle::FastCycle() : m(std::make_unique<Impl>())
 
 FastCycle::~FastCycle() = default;
 
+void CQuorvelDoc::FastCycleDeleter::operator()(FastCycle* engine) const { delete engine; }
+
 void FastCycle::SetMargin(double margin) { m->margin = margin; }
 
 double FastCycle::Margin() const { return m->margin; }
 
 void FastCycle::SetSweepFrom(int members) { m->sweepFrom = members; }
-
-// The threads for this cycle's loops; none when it runs on the calling
-// thread alone.
-ParallelLoop* FastCycle::Impl::Pool(int /*members*/)
-{
-    return loop != nullptr && loop->Threads() > 1 ? loop : nullptr;
-}
 
 // Arrays for n members; they only grow, so a cycle after the first of a
 // population allocates nothing.
@@ -113,18 +108,4 @@ void FastCycle::Impl::ContactPass(CQuorvelDoc& doc)
     } else if (doc.m_intercourse != 0 ? !MatingSweep(doc) : !SweepPass(doc)) {
         OrderedPass(doc);
     }
-}
-
-// The human glidon meets a member, skipped where the impact would refuse
-// the pair for its distance alone.
-void FastCycle::Impl::HumanMeets(CQuorvelDoc& doc, CAnimat& animat)
-{
-    CHumanGlidon& human = *doc.m_human;
-    const double dx = animat.m_x - human.m_x;
-    const double dy = animat.m_y - human.m_y;
-    const double distance = std::sqrt(dx * dx + dy * dy);
-    if (human.m_pParams != nullptr && !CGlidon::Touching(human.m_pParams->radius, distance)) {
-        return;
-    }
-    human.Collide(animat);
 }

@@ -10,7 +10,7 @@
 // every member within it; both keep every pair the reference tests would see.
 #include <algorithm>
 
-#include "world/fast_cycle_impl.h"
+#include "world/fast_state.h"
 
 // Sorts the members into the grid's cells, by counting.
 void FastCycle::Impl::BuildGrid()

@@ -16,7 +16,7 @@
 
 #include "animat/animat.h"
 #include "base/parallel_loop.h"
-#include "world/fast_cycle_impl.h"
+#include "world/fast_state.h"
 #include "world/quorvel_doc.h"
 
 void FastCycle::Impl::LifePass(CQuorvelDoc& doc)

@@ -32,7 +32,7 @@
 #include "base/parallel_loop.h"
 #include "animat/animat_params.h"
 #include "glidon/glidon_params.h"
-#include "world/fast_cycle_impl.h"
+#include "world/fast_state.h"
 #include "world/quorvel_doc.h"
 
 namespace {

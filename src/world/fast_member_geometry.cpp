@@ -16,7 +16,7 @@
 
 #include "base/correct_trig.h"
 #include "animat/animat.h"
-#include "world/fast_cycle_impl.h"
+#include "world/fast_state.h"
 #include "world/quorvel_doc.h"
 
 // The box that holds sector e out to range for an observer heading

@@ -22,7 +22,7 @@
 #endif
 
 #include "animat/animat.h"
-#include "world/fast_cycle_impl.h"
+#include "world/fast_state.h"
 #include "world/quorvel_doc.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #endif
 
 #include "animat/animat.h"
-#include "world/fast_cycle_impl.h"
+#include "world/fast_state.h"
 
 // Searches member p's unset sectors for anyone in them: first whoever
 // each sector found last cycle, then each sector still open over the grid

@@ -13,7 +13,7 @@
 
 #include "animat/sight.h"
 #include "glidon/bearing.h"
-#include "world/fast_cycle_impl.h"
+#include "world/fast_state.h"
 
 // The reference bearing of q seen by p, and the sight test on it.
 void FastCycle::Impl::ExactSee(int p, int q, double distance, std::int16_t* flags)

@@ -24,7 +24,7 @@
 #include "animat/sight.h"
 #include "glidon/bearing.h"
 #include "glidon/human_glidon.h"
-#include "world/fast_cycle_impl.h"
+#include "world/fast_state.h"
 #include "world/quorvel_doc.h"
 
 // Without births on contact: contacts found by the sweep, sight per member

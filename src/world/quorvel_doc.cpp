@@ -11,7 +11,6 @@
 #include "animat/animat.h"
 #include "base/world_limits.h"
 #include "glidon/human_glidon.h"
-#include "world/fast_cycle.h"
 #include "world/worker_pool.h"
 
 CQuorvelDoc::CQuorvelDoc()

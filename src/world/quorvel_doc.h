@@ -205,7 +205,12 @@ private:
     bool GrowPopulation(int n);
 
     std::vector<WorldObserver*> m_observers;
-    std::unique_ptr<FastCycle> m_fastCycle;
+    // The fast cycle's engine, let go by fast_cycle.cpp, so that the world's
+    // own files need not know it.
+    struct FastCycleDeleter {
+        void operator()(FastCycle* engine) const;
+    };
+    std::unique_ptr<FastCycle, FastCycleDeleter> m_fastCycle;
     std::unique_ptr<WorkerPool> m_pool;
     bool m_referenceCycle = false;
     int m_cycleThreads = 0;

@@ -35,7 +35,7 @@ void CQuorvelDoc::RunCycle()
 FastCycle& CQuorvelDoc::FastEngine()
 {
     if (!m_fastCycle) {
-        m_fastCycle = std::make_unique<FastCycle>();
+        m_fastCycle.reset(new FastCycle());
     }
     return *m_fastCycle;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The fast cycle's working state, shared by the files of its passes:
 //
-//   fast_cycle.cpp            the engine: settings, threads, arrays, the road
-//                             of one cycle and the choice of contact pass
+//   fast_cycle.cpp            the engine: settings, arrays, the road of one
+//                             cycle and the choice of contact pass
+//   fast_human.cpp            the human glidon meets a member
 //   fast_life_pass.cpp        think and move on all threads, the dead replaced
 //                             in the reference order, brains wired afterwards
 //   fast_member_geometry.cpp  each member's place, heading, sectors and the
@@ -25,13 +26,13 @@
 #include <memory>
 #include <vector>
 
+#include "base/parallel_loop.h"
 #include "glidon/glidon.h"
 #include "world/fast_cycle.h"
 #include "world/sector_test.h"
 
 class CAnimat;
 class CQuorvelDoc;
-class ParallelLoop;
 
 struct FastCycle::Impl {
     // Bounds on squared distances are widened by this much, so that rounding
@@ -178,10 +179,13 @@ struct FastCycle::Impl {
     double contact2 = -1.0;
 
     // fast_cycle.cpp
-    ParallelLoop* Pool(int members);
+    // The threads for this cycle's loops; none when it runs on the calling
+    // thread alone.
+    ParallelLoop* Pool(int /*members*/) const { return loop != nullptr && loop->Threads() > 1 ? loop : nullptr; }
     void Size(int n);
     bool Gather(CQuorvelDoc& doc);
     void ContactPass(CQuorvelDoc& doc);
+    // fast_human.cpp
     void HumanMeets(CQuorvelDoc& doc, CAnimat& animat);
     // fast_life_pass.cpp
     void LifePass(CQuorvelDoc& doc);
