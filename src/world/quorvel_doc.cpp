@@ -266,3 +266,41 @@ std::int16_t CQuorvelDoc::PopulationSizeAfterOpen(std::int16_t setting) const
     }
     return setting;
 }
+
+void CQuorvelDoc::SetCycleThreads(int threads)
+{
+    m_cycleThreads = threads < 0 ? 0 : threads;
+    const int wanted = m_cycleThreads == 0 ? WorkerPool::AllCores() : m_cycleThreads;
+    if (m_pool && m_pool->Threads() != wanted) {
+        m_pool.reset();
+    }
+}
+
+namespace {
+
+// The calling thread alone, for work that does not take the pool.
+ParallelLoop& CallingThread()
+{
+    static SerialLoop calling;
+    return calling;
+}
+
+} // namespace
+
+ParallelLoop& CQuorvelDoc::Workers()
+{
+    if (!m_pool) {
+        try {
+            m_pool = std::make_unique<WorkerPool>(m_cycleThreads == 0 ? WorkerPool::AllCores() : m_cycleThreads);
+        } catch (const std::exception&) {
+            // No memory or no threads to be had: the work runs here.
+            return CallingThread();
+        }
+    }
+    return *m_pool;
+}
+
+ParallelLoop& CQuorvelDoc::WorkersFor(int items)
+{
+    return items < m_parallelFrom ? CallingThread() : Workers();
+}
