@@ -57,6 +57,8 @@ export const kMostSeed = 4294967295;
 // options name them; the settings go by the table's names.
 const welcomeNames: Record<number, string> = { 142: 'population', 156: 'intercourse' };
 const kRandomMutation = 143;
+// The Welcome dialog's seed field, given from the page's Seed field.
+export const kSeedField = 160;
 
 export function fieldId(dialog: number, id: number) {
   return `f-${dialog}-${id}`;
@@ -79,6 +81,10 @@ export class WelcomeForm {
       const ids = order[dialog].filter((id) => byId.has(id)).concat(list.map((f) => f.id).filter((id) => !order[dialog].includes(id)));
       for (const id of ids) {
         const field = byId.get(id)!;
+        // The seed has its own field beside the population (see main.ts).
+        if (dialog === Dialog.Welcome && id === kSeedField) {
+          continue;
+        }
         const place = places[dialog][id] ?? { label: String(id) };
         let parent: HTMLElement = container;
         if (place.group) {

@@ -2,7 +2,7 @@
 // selected animat. The world itself lives in a worker (worker.ts).
 import { drawBrain } from './brain';
 import { charts, drawChart } from './charts';
-import { Dialog, WelcomeForm, parseSeed, kMostSeed } from './form';
+import { Dialog, WelcomeForm, parseSeed, kMostSeed, kSeedField } from './form';
 import type { FromWorker, Samples, Status, ToWorker } from './protocol';
 import { Commands, Style } from './protocol';
 import { Replay } from './replay';
@@ -250,7 +250,7 @@ $('welcome-form').addEventListener('submit', (event) => {
     return;
   }
   pendingParams = form.toParams(String(seed));
-  send({ type: 'new', entries: form.entries(), seed });
+  send({ type: 'new', entries: [...form.entries(), [Dialog.Welcome, kSeedField, String(seed), false]], seed });
 });
 $('welcome-cancel').addEventListener('click', () => $<HTMLDialogElement>('welcome').close());
 $('randomize').addEventListener('click', () => {
