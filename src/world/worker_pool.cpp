@@ -75,7 +75,7 @@ void WorkerPool::Stop()
 {
     m_stop.store(true, std::memory_order_release);
     m_loop.fetch_add(1, std::memory_order_acq_rel);
-    m_loop.notify_all();
+    m_loopChanged.NotifyAll();
     for (std::thread& t : m_workers) {
         t.join();
     }
@@ -103,7 +103,7 @@ void WorkerPool::Run(int count, int grain, Task task, void* body)
     m_done.store(0, std::memory_order_relaxed);
     m_claim.store(Claim(loop, 0), std::memory_order_release);
     m_loop.store(loop, std::memory_order_release);
-    m_loop.notify_all();
+    m_loopChanged.NotifyAll();
     Work(loop, 0);
     const auto since = std::chrono::steady_clock::now();
     std::chrono::steady_clock::duration waited{0};
@@ -115,7 +115,7 @@ void WorkerPool::Run(int count, int grain, Task task, void* body)
         switch (HowToWait(spin, since, waited)) {
         case Wait::Spin: Relax(); break;
         case Wait::Yield: std::this_thread::yield(); break;
-        case Wait::Sleep: m_done.wait(done, std::memory_order_acquire); break;
+        case Wait::Sleep: m_doneChanged.WaitWhile(m_done, done); break;
         }
     }
 }
@@ -146,7 +146,7 @@ bool WorkerPool::Work(std::uint32_t loop, int worker)
         }
         task(body, begin, end, worker);
         if (m_done.fetch_add(end - begin, std::memory_order_acq_rel) + (end - begin) >= count) {
-            m_done.notify_one();
+            m_doneChanged.NotifyAll();
         }
     }
 }
@@ -162,7 +162,7 @@ void WorkerPool::WorkerLoop(int worker)
             switch (HowToWait(spin, since, waited)) {
             case Wait::Spin: Relax(); break;
             case Wait::Yield: std::this_thread::yield(); break;
-            case Wait::Sleep: m_loop.wait(seen, std::memory_order_acquire); break;
+            case Wait::Sleep: m_loopChanged.WaitWhile(m_loop, seen); break;
             }
             now = m_loop.load(std::memory_order_acquire);
         }

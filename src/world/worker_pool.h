@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/parallel_loop.h"
+#include "world/wake_signal.h"
 
 // A fixed set of worker threads that share one loop at a time with the
 // calling thread. The threads are made once and live as long as the pool;
@@ -47,4 +48,8 @@ private:
     std::atomic<void*> m_body{nullptr};
     std::atomic<int> m_count{0};
     std::atomic<int> m_grain{1};
+    // Where the workers sleep for the next loop and the caller for the end
+    // of this one.
+    WakeSignal m_loopChanged;
+    WakeSignal m_doneChanged;
 };
