@@ -10,6 +10,7 @@
 #include <system_error>
 #include <type_traits>
 
+#include "base/number_text.h"
 #include "base/parse_integer.h"
 
 const char* const kEnterInteger = "Please enter an integer.";
@@ -76,19 +77,12 @@ std::size_t ScanDecimal(std::string_view text)
     return i;
 }
 
-template <typename T>
-std::string ToChars(T value, int precision)
+// Floats are written as the double they are exactly: the same text.
+std::string ToChars(double value, int precision)
 {
     char buffer[64];
-#if defined(__EMSCRIPTEN__) && defined(_LIBCPP_VERSION)
-    // The web build's C++ library has no floating to_chars; printf's %g
-    // gives the same text in the C locale.
-    const int n = std::snprintf(buffer, sizeof buffer, "%.*g", precision, static_cast<double>(value));
-    return std::string(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
-#else
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
+    auto result = DoubleToChars(buffer, buffer + sizeof buffer, value, precision);
     return std::string(buffer, result.ptr);
-#endif
 }
 
 } // namespace
@@ -209,22 +203,10 @@ std::optional<double> ParseNumber(std::string_view text)
         number.remove_prefix(1);
     }
     double value = 0.0;
-#if defined(__EMSCRIPTEN__) && defined(_LIBCPP_VERSION)
-    // No floating from_chars in the web build's C++ library: strtod reads
-    // the same decimal text, correctly rounded.
-    const std::string copy(number);
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtod(copy.c_str(), &end);
-    if (errno == ERANGE || end != copy.c_str() + copy.size()) {
-        return std::nullopt; // beyond the range of a double
-    }
-#else
-    auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+    auto result = DoubleFromChars(number.data(), number.data() + number.size(), value);
     if (result.ec != std::errc() || result.ptr != number.data() + number.size()) {
         return std::nullopt; // beyond the range of a double
     }
-#endif
     return value;
 }
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include <unistd.h>
+#include "cli/platform.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ bool ReportFile::Reopen(const std::string& path, std::uint64_t bytes, std::strin
     m_failure = 0;
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size < bytes || truncate(path.c_str(), static_cast<off_t>(bytes)) != 0) {
+    if (ec || size < bytes || CutFile(path, bytes) != 0) {
         return false;
     }
     m_file = std::fopen(path.c_str(), "ab");
@@ -71,8 +71,8 @@ bool ReportFile::Flush(std::uint64_t& bytes, std::string& error)
     if (m_failure == 0 && std::fflush(m_file) != 0) {
         m_failure = errno;
     }
-    if (m_failure == 0 && fsync(fileno(m_file)) != 0 && errno != EINVAL) {
-        m_failure = errno;
+    if (m_failure == 0) {
+        m_failure = SyncToDisk(m_file);
     }
     if (m_failure != 0) {
         error = SystemError(m_path, m_failure);

@@ -20,13 +20,23 @@
 #include <thread>
 #include <vector>
 
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+// Rows at once run in child processes of this program (fork and exec).
+// Elsewhere (Windows, WebAssembly) the rows run one after another.
+#define QUORVEL_ROWS_IN_PROCESSES 1
 #include <signal.h>
+#if defined(__linux__)
 #include <sys/prctl.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
+#else
+#define QUORVEL_ROWS_IN_PROCESSES 0
+#endif
 
 #include "base/usable_cores.h"
 #include "cli/manifest.h"
+#include "cli/platform.h"
 #include "cli/run_row.h"
 #include "cli/stop_signals.h"
 #include "io/safe_save.h"
@@ -294,6 +304,7 @@ std::string CommandLine(int argc, char** argv)
     return line;
 }
 
+#if QUORVEL_ROWS_IN_PROCESSES
 // The program file of this process, for its child processes.
 std::string OwnProgram()
 {
@@ -369,8 +380,10 @@ ChildOutcome RunInChild(const std::string& program, const RunOptions& options, i
         return {"cannot start a process for row " + std::to_string(row.row) + ": " + std::strerror(errno)};
     }
     if (pid == 0) {
+#if defined(__linux__)
         // A child does not outlive the sweep that started it.
         prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
         if (getppid() != parent) {
             _exit(127);
         }
@@ -430,6 +443,7 @@ private:
     std::atomic<bool> m_done{false};
     std::thread m_thread;
 };
+#endif // QUORVEL_ROWS_IN_PROCESSES
 
 } // namespace
 
@@ -517,16 +531,22 @@ int RunCommand(int argc, char** argv)
         return kExitFileError;
     }
     const int cores = AllCores();
-    const std::size_t jobs = std::min<std::size_t>(
+    std::size_t jobs = std::min<std::size_t>(
         selected.size(), static_cast<std::size_t>(options.jobs > 0 ? options.jobs : cores));
+#if !QUORVEL_ROWS_IN_PROCESSES
+    if (jobs > 1) {
+        std::fprintf(stderr, "quorvel-sim run: on this system the rows run one after another, not %zu at once\n",
+                     jobs);
+        jobs = 1;
+    }
+#endif
     // Rows at once times threads each stay within the cores.
     const int threads = options.threads > 0
                             ? static_cast<int>(options.threads)
                             : std::max(1, cores / static_cast<int>(std::max<std::size_t>(jobs, 1)));
-    Progress progress(selected.size(), selected.size() > 1 && isatty(STDERR_FILENO) != 0);
+    Progress progress(selected.size(), selected.size() > 1 && StandardErrorIsTerminal());
     std::atomic<bool> failed{false};
     std::atomic<int> stoppedBy{0};
-    std::atomic<std::size_t> next{0};
     RowRunSettings settings;
     settings.outDir = options.out;
     settings.checkpointEvery = options.checkpointEvery;
@@ -574,6 +594,8 @@ int RunCommand(int argc, char** argv)
             progress.RunEnded(false);
         }
     } else {
+#if QUORVEL_ROWS_IN_PROCESSES
+        std::atomic<std::size_t> next{0};
         const std::string program = OwnProgram();
         if (program.empty()) {
             Complain("cannot find this program's own file to start its workers");
@@ -605,6 +627,7 @@ int RunCommand(int argc, char** argv)
         for (std::thread& worker : workers) {
             worker.join();
         }
+#endif
     }
     progress.Finish();
     if (failed) {

@@ -12,16 +12,17 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <type_traits>
 #include <vector>
-
-#include <unistd.h>
 
 #include "animat/animat.h"
 #include "base/build_info.h"
 #include "base/content_digest.h"
+#include "base/number_text.h"
 #include "cli/atomic_file.h"
 #include "cli/csv_table.h"
 #include "cli/phylogeny_report.h"
+#include "cli/platform.h"
 #include "cli/sim_world.h"
 #include "cli/stop_signals.h"
 #include "io/safe_save.h"
@@ -53,7 +54,7 @@ const char* const kPhylogenyPartial = "phylogeny.csv.partial";
 std::string ShortestDouble(double value)
 {
     char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, value);
+    const auto result = DoubleToChars(text, text + sizeof text, value);
     return std::string(text, result.ptr);
 }
 
@@ -65,11 +66,7 @@ std::string Environment(const char* name)
 
 std::string HostName()
 {
-    char name[256] = {};
-    if (gethostname(name, sizeof name - 1) != 0) {
-        return "";
-    }
-    return name;
+    return MachineName();
 }
 
 // The row's parameters as the world holds them once it is built.
@@ -274,7 +271,12 @@ std::string CheckpointText(const Checkpoint& c)
 
 template <typename T> bool ParseNumberText(const std::string& text, T& value)
 {
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    std::from_chars_result result;
+    if constexpr (std::is_floating_point_v<T>) {
+        result = DoubleFromChars(text.data(), text.data() + text.size(), value);
+    } else {
+        result = std::from_chars(text.data(), text.data() + text.size(), value);
+    }
     return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 
@@ -332,7 +334,7 @@ public:
     bool Create(const fs::path& path, std::string& error)
     {
         m_path = path;
-        m_file = std::fopen(path.c_str(), "wb");
+        m_file = std::fopen(path.string().c_str(), "wb");
         if (m_file == nullptr) {
             error = SystemError(path, errno);
             return false;
@@ -347,10 +349,10 @@ public:
         m_path = path;
         std::error_code ec;
         const std::uintmax_t size = fs::file_size(path, ec);
-        if (ec || size < bytes || truncate(path.c_str(), static_cast<off_t>(bytes)) != 0) {
+        if (ec || size < bytes || CutFile(path.string(), bytes) != 0) {
             return false;
         }
-        m_file = std::fopen(path.c_str(), "ab");
+        m_file = std::fopen(path.string().c_str(), "ab");
         if (m_file == nullptr) {
             error = SystemError(path, errno);
             return false;
@@ -366,8 +368,8 @@ public:
         if (m_failure == 0 && std::fflush(m_file) != 0) {
             m_failure = errno;
         }
-        if (m_failure == 0 && fsync(fileno(m_file)) != 0 && errno != EINVAL) {
-            m_failure = errno;
+        if (m_failure == 0) {
+            m_failure = SyncToDisk(m_file);
         }
         if (m_failure != 0) {
             error = SystemError(m_path, m_failure);

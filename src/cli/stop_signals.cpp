@@ -18,6 +18,22 @@ extern "C" void NoteStopSignal(int signal)
 
 } // namespace
 
+#if defined(_WIN32)
+// Windows has Ctrl-C (SIGINT), Ctrl-Break (SIGBREAK) and SIGTERM, through
+// the C library's signal(), which resets the handler at each signal.
+extern "C" void NoteStopSignalAgain(int signal)
+{
+    std::signal(signal, NoteStopSignalAgain);
+    NoteStopSignal(signal);
+}
+
+void CatchStopSignals()
+{
+    for (const int signal : {SIGINT, SIGTERM, SIGBREAK}) {
+        std::signal(signal, NoteStopSignalAgain);
+    }
+}
+#else
 void CatchStopSignals()
 {
     struct sigaction action {};
@@ -29,6 +45,7 @@ void CatchStopSignals()
         sigaction(signal, &action, nullptr);
     }
 }
+#endif
 
 int StopSignal()
 {

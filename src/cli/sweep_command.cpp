@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/number_text.h"
 #include "base/parse_integer.h"
 #include "cli/atomic_file.h"
 #include "io/safe_save.h"
@@ -49,7 +50,7 @@ bool ParseDouble(std::string_view text, double& value)
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
     }
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto result = DoubleFromChars(text.data(), text.data() + text.size(), value);
     return !text.empty() && result.ec == std::errc() && result.ptr == text.data() + text.size() &&
            std::isfinite(value);
 }

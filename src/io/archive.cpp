@@ -36,6 +36,10 @@ U GetLittleEndian(const unsigned char* bytes)
 
 void CArchive::WriteBytes(const unsigned char* bytes, std::size_t count)
 {
+    if (m_memory != nullptr) {
+        m_memory->insert(m_memory->end(), bytes, bytes + count);
+        return;
+    }
     errno = 0;
     if (std::fwrite(bytes, 1, count, m_file) != count) {
         throw FileError(errno != 0 ? errno : EIO);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 // A stream of little-endian values over an open file, in one direction:
 // storing writes each value's bytes and nothing else, loading reads them
@@ -11,6 +12,9 @@ public:
     enum Mode { store, load };
 
     CArchive(std::FILE* file, Mode mode) : m_file(file), m_mode(mode) {}
+    // Storing into memory: the bytes are appended to `memory` (std::bad_alloc
+    // when it cannot grow).
+    explicit CArchive(std::vector<unsigned char>& memory) : m_memory(&memory), m_mode(store) {}
     CArchive(const CArchive&) = delete;
     CArchive& operator=(const CArchive&) = delete;
 
@@ -35,7 +39,8 @@ private:
     void WriteBytes(const unsigned char* bytes, std::size_t count);
     void ReadBytes(unsigned char* bytes, std::size_t count);
 
-    std::FILE* m_file;
+    std::FILE* m_file = nullptr;
+    std::vector<unsigned char>* m_memory = nullptr;
     Mode m_mode;
 };
 

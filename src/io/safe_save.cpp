@@ -3,6 +3,9 @@
 // than its bytes.
 #include "io/safe_save.h"
 
+// POSIX systems; Windows has its own in safe_save_windows.cpp.
+#ifndef _WIN32
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -154,7 +157,7 @@ int CheckRoom(int fd, std::size_t size)
     if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size > limit.rlim_cur) {
         return EFBIG;
     }
-#if !defined(__EMSCRIPTEN__) // the web build's files live in memory: nothing to reserve
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
     if (size > 0 && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) != 0) {
         // Systems that cannot reserve room say so; only a refusal counts.
         if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) {
@@ -162,7 +165,7 @@ int CheckRoom(int fd, std::size_t size)
         }
     }
 #else
-    (void)fd;
+    (void)fd; // nothing to reserve room with (the web build's files live in memory)
 #endif
     return 0;
 }
@@ -686,3 +689,5 @@ void RemoveLockFile(int fd, const std::string& path)
         close(fd);
     }
 }
+
+#endif // _WIN32

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstdint>
 
+#include "base/number_text.h"
 #include "world/quorvel_doc.h"
 #include "world/settings_table.h"
 
@@ -63,20 +64,8 @@ std::string SettingValueText(const RunSetting& setting, double value)
     if (setting.kind == RunSetting::Kind::kInteger) {
         return std::to_string(static_cast<long long>(value));
     }
-#if defined(__EMSCRIPTEN__) && defined(_LIBCPP_VERSION)
-    // The web build's C++ library has no floating to_chars: the fewest
-    // digits that read back as the same value.
-    for (int digits = 1; digits <= 17; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, value);
-        if (std::strtod(text, nullptr) == value || digits == 17) {
-            break;
-        }
-    }
-    return std::string(text);
-#else
-    const auto result = std::to_chars(text, text + sizeof text, value);
+    const auto result = DoubleToChars(text, text + sizeof text, value);
     return std::string(text, result.ptr);
-#endif
 }
 
 std::string SettingChangeText(std::int64_t cycle, const RunSetting& setting, double value)
