@@ -13,6 +13,9 @@ tests=(xvfb xauth parallel slurm-wlm munge clang libclang-rt-dev
        desktop-file-utils appstream lintian shared-mime-info xdg-utils dpkg-dev ffmpeg
        libglib2.0-bin libfile-mimeinfo-perl
        python3-pytest jupyter-nbconvert python3-matplotlib python3-ipykernel)
+# The cross builds of scripts/cross-check.sh and the functions' reference.
+tests+=(g++-aarch64-linux-gnu g++-i686-linux-gnu g++-mingw-w64-x86-64-posix qemu-user-static
+        wine wine64 emscripten nodejs python3-mpmath)
 
 # The web edition: emscripten, and node with npm for the page's packages
 # (installed from web/package-lock.json below). A node that came with its

@@ -9,6 +9,15 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs"
 
+# The core and quorvel-sim built for ARM64, 32-bit x86, Windows and
+# WebAssembly and run under emulation: the same worlds as here, byte for byte.
+# (A target whose tools are missing is skipped, and said so.)
+status=0
+./scripts/cross-check.sh || status=$?
+if [ $status -ne 0 ] && [ $status -ne 77 ]; then
+  exit $status
+fi
+
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_SANITIZE=ON \
   -DQUORVEL_BUILD_GUI=OFF -DQUORVEL_BUILD_BENCH=OFF
 cmake --build build-sanitize -j "$jobs"
