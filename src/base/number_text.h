@@ -1,7 +1,6 @@
 #pragma once
 #include <charconv>
 #include <cstdint>
-#include <cstring>
 #include <version>
 
 // Doubles to text and back with std::to_chars / std::from_chars where the
@@ -24,13 +23,3 @@ std::from_chars_result DoubleFromChars(const char* first, const char* last, doub
 std::to_chars_result DoubleToChars(char* first, char* last, double value);
 // As std::to_chars(first, last, value, std::chars_format::general, precision).
 std::to_chars_result DoubleToChars(char* first, char* last, double value, int precision);
-
-// std::bit_cast, where the library lacks it.
-template <typename To, typename From>
-inline To BitCast(const From& from)
-{
-    static_assert(sizeof(To) == sizeof(From));
-    To to;
-    std::memcpy(&to, &from, sizeof to);
-    return to;
-}
