@@ -130,6 +130,17 @@ for target in "${ordered[@]}"; do
       run_program "$target" quorvel-sim $args --save "$file" > /dev/null 2> "$out/worlds/$target-$name.err"
     fi
     status=$?
+    # wine's own server may drop a client now and then ("wine client error"):
+    # that is the emulator failing, not the program; the run is tried again.
+    if [ $status -ne 0 ] && [ "$target" = mingw ] && grep -q "wine client error" "$out/worlds/$target-$name.err"; then
+      # shellcheck disable=SC2086
+      if [ "${args%% *}" = human ]; then
+        run_program "$target" portable_checks $args "$file" > /dev/null 2> "$out/worlds/$target-$name.err"
+      else
+        run_program "$target" quorvel-sim $args --save "$file" > /dev/null 2> "$out/worlds/$target-$name.err"
+      fi
+      status=$?
+    fi
     if [ $status -ne 0 ] || [ ! -s "$file" ]; then
       result[$target,$name]="FAILED($status)"
       failed=1
