@@ -109,21 +109,24 @@ int GatherCommand(int argc, char** argv)
     std::vector<std::string> runs;
     std::vector<std::string> missing;
     if (!manifestPath.empty()) {
-        Manifest manifest;
+        // Row by row, so that a manifest of millions of rows is held as its
+        // run ids alone.
+        ManifestReader reader;
         std::vector<std::string> errors;
-        const ManifestStatus status = ReadManifest(manifestPath, manifest, errors);
-        if (status != ManifestStatus::Good) {
+        ManifestRow row;
+        if (reader.Open(manifestPath, errors) == ManifestStatus::Good) {
+            while (reader.Next(row, errors)) {
+                if (reader.Status() != ManifestStatus::Good) {
+                    continue;
+                }
+                (RunIsDone(dir, row) ? runs : missing).push_back(row.runId);
+            }
+        }
+        if (reader.Status() != ManifestStatus::Good) {
             for (const std::string& e : errors) {
                 Complain(e);
             }
-            return status == ManifestStatus::Unreadable ? kExitFileError : kExitBadArguments;
-        }
-        for (const ManifestRow& row : manifest.rows) {
-            if (RunIsDone(dir, row)) {
-                runs.push_back(row.runId);
-            } else {
-                missing.push_back(row.runId);
-            }
+            return reader.Status() == ManifestStatus::Unreadable ? kExitFileError : kExitBadArguments;
         }
     } else {
         std::error_code ec;
@@ -141,8 +144,12 @@ int GatherCommand(int argc, char** argv)
         std::sort(runs.begin(), runs.end());
     }
 
-    std::vector<Summary> summaries;
+    // Twice through the summaries: first for the union of their columns,
+    // then to write each run's row, so that only one summary is held at a time.
+    // (Runs of one program version share their header, which is looked at
+    // once for each change.)
     std::vector<std::string> columns;
+    std::vector<std::string> lastHeader;
     for (const std::string& run : runs) {
         Summary summary;
         std::string error;
@@ -150,12 +157,15 @@ int GatherCommand(int argc, char** argv)
             Complain(error);
             return kExitFileError;
         }
+        if (summary.header == lastHeader) {
+            continue;
+        }
         for (const std::string& column : summary.header) {
             if (std::find(columns.begin(), columns.end(), column) == columns.end()) {
                 columns.push_back(column);
             }
         }
-        summaries.push_back(std::move(summary));
+        lastHeader = std::move(summary.header);
     }
     // Without a finished run the table is its header alone, so that a
     // reader still finds the columns.
@@ -165,24 +175,39 @@ int GatherCommand(int argc, char** argv)
         ParseCsv(SummaryHeader(), header, ignored);
         columns = header.front().fields;
     }
-    {
-        std::string table = CsvLine(columns) + "\n";
-        for (const Summary& summary : summaries) {
-            std::vector<std::string> values;
-            for (const std::string& column : columns) {
-                const auto at = std::find(summary.header.begin(), summary.header.end(), column);
-                values.push_back(at == summary.header.end()
-                                     ? std::string()
-                                     : summary.values[static_cast<std::size_t>(at - summary.header.begin())]);
-            }
-            table += CsvLine(values) + "\n";
-        }
-        if (std::fwrite(table.data(), 1, table.size(), stdout) != table.size() || std::fflush(stdout) != 0) {
-            Complain(std::string("standard output: ") + std::strerror(errno != 0 ? errno : EIO));
+    const auto write = [](const std::string& line) {
+        return std::fwrite(line.data(), 1, line.size(), stdout) == line.size();
+    };
+    bool written = write(CsvLine(columns) + "\n");
+    lastHeader.clear();
+    std::vector<std::ptrdiff_t> source; // for each column, where the summary holds it (-1: not at all)
+    for (std::size_t r = 0; r < runs.size() && written; ++r) {
+        Summary summary;
+        std::string error;
+        if (!ReadSummary(fs::path(dir) / runs[r] / kSummaryFile, summary, error)) {
+            std::fflush(stdout);
+            Complain(error);
             return kExitFileError;
         }
+        if (summary.header != lastHeader || source.empty()) {
+            source.clear();
+            for (const std::string& column : columns) {
+                const auto at = std::find(summary.header.begin(), summary.header.end(), column);
+                source.push_back(at == summary.header.end() ? -1 : at - summary.header.begin());
+            }
+            lastHeader = summary.header;
+        }
+        std::vector<std::string> values;
+        for (const std::ptrdiff_t at : source) {
+            values.push_back(at < 0 ? std::string() : summary.values[static_cast<std::size_t>(at)]);
+        }
+        written = write(CsvLine(values) + "\n");
     }
-    if (summaries.empty()) {
+    if (!written || std::fflush(stdout) != 0) {
+        Complain(std::string("standard output: ") + std::strerror(errno != 0 ? errno : EIO));
+        return kExitFileError;
+    }
+    if (runs.empty()) {
         Complain("no finished runs in " + dir);
     }
     if (!missing.empty()) {
@@ -197,5 +222,5 @@ int GatherCommand(int argc, char** argv)
                  " runs have not finished: " + list);
         return kExitUnfinished;
     }
-    return summaries.empty() ? kExitUnfinished : 0;
+    return runs.empty() ? kExitUnfinished : 0;
 }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
 #include "base/content_digest.h"
 #include "cli/csv_table.h"
@@ -296,6 +297,45 @@ bool IsValidRunId(std::string_view id)
 
 namespace {
 
+// The run ids seen so far, so that a second row naming the same folder is
+// refused (by the ids' folded forms, the first spelling kept for the
+// message only where folding changed it).
+class RunIds {
+public:
+    void Check(const std::string& name, ManifestRow& row, std::vector<std::string>& errors)
+    {
+        if (row.runId.empty()) {
+            return;
+        }
+        std::string folded = FoldedRunId(row.runId);
+        const auto [it, fresh] = m_firstRowOf.emplace(folded, row.row);
+        if (fresh) {
+            if (folded != row.runId) {
+                m_spellingOf.emplace(std::move(folded), row.runId);
+            }
+            return;
+        }
+        const auto spelling = m_spellingOf.find(it->first);
+        const std::string& first = spelling != m_spellingOf.end() ? spelling->second : it->first;
+        RowChecker(name, row, errors)
+            .Fail("run_id", "'" + row.runId + "' is the run id of row " + std::to_string(it->second) +
+                                (first == row.runId ? "" : " ('" + first + "', in other letter cases)") + " too");
+    }
+
+private:
+    std::unordered_map<std::string, int> m_firstRowOf;
+    std::unordered_map<std::string, std::string> m_spellingOf;
+};
+
+std::vector<std::string> TrimmedHeader(const CsvRecord& headerRecord)
+{
+    std::vector<std::string> header;
+    for (const std::string& field : headerRecord.fields) {
+        header.push_back(Trimmed(field));
+    }
+    return header;
+}
+
 // Checks the header and the rows (numbered from firstRow) of a manifest.
 bool CheckRecords(const std::string& name, const std::string& folder, const CsvRecord& headerRecord,
                   const std::vector<CsvRecord>& records, std::int64_t firstRow, Manifest& manifest,
@@ -304,29 +344,14 @@ bool CheckRecords(const std::string& name, const std::string& folder, const CsvR
     if (!CheckHeader(name, headerRecord, errors)) {
         return false;
     }
-    std::vector<std::string> header;
-    for (const std::string& field : headerRecord.fields) {
-        header.push_back(Trimmed(field));
-    }
-    std::map<std::string, int> firstRowOf;
-    std::map<std::string, std::string> spellingOf;
+    const std::vector<std::string> header = TrimmedHeader(headerRecord);
+    RunIds ids;
     for (std::size_t r = 0; r < records.size(); ++r) {
         ManifestRow row;
         row.row = static_cast<int>(firstRow + static_cast<std::int64_t>(r));
         row.line = records[r].line;
         CheckRow(name, folder, header, records[r], row, errors);
-        if (!row.runId.empty()) {
-            const auto [it, fresh] = firstRowOf.emplace(FoldedRunId(row.runId), row.row);
-            if (!fresh) {
-                RowChecker(name, row, errors)
-                    .Fail("run_id", "'" + row.runId + "' is the run id of row " + std::to_string(it->second) +
-                                        (spellingOf[it->first] == row.runId ? "" : " ('" + spellingOf[it->first] +
-                                                                                      "', in other letter cases)") +
-                                        " too");
-            } else {
-                spellingOf[it->first] = row.runId;
-            }
-        }
+        ids.Check(name, row, errors);
         manifest.rows.push_back(std::move(row));
     }
     return errors.empty();
@@ -395,33 +420,111 @@ ManifestStatus ReadManifestRows(const std::string& path, std::int64_t first, std
     return ManifestStatus::Good;
 }
 
+struct ManifestReader::State {
+    std::string path;
+    std::string folder;
+    TableStream table;
+    ContentDigest digest;
+    std::vector<std::string> header;
+    RunIds ids;
+    std::size_t firstError = 0; // errors' size when the manifest was opened
+    ManifestStatus status = ManifestStatus::Good;
+    std::int64_t rows = 0;
+    bool ended = false;
+};
+
+ManifestReader::ManifestReader() = default;
+ManifestReader::~ManifestReader() = default;
+
+ManifestStatus ManifestReader::Open(const std::string& path, std::vector<std::string>& errors)
+{
+    m_state = std::make_unique<State>();
+    State& s = *m_state;
+    s.path = path;
+    s.folder = std::filesystem::path(path).parent_path().string();
+    s.firstError = errors.size();
+    int errorNumber = 0;
+    std::string error;
+    if (!s.table.Open(path, errorNumber, error, &s.digest)) {
+        return Fault(errorNumber, error, errors);
+    }
+    if (!s.table.HasHeader()) {
+        errors.push_back(path + ": no header");
+        s.ended = true;
+        return s.status = ManifestStatus::Refused;
+    }
+    if (!CheckHeader(path, s.table.Header(), errors)) {
+        s.ended = true;
+        return s.status = ManifestStatus::Refused;
+    }
+    s.header = TrimmedHeader(s.table.Header());
+    return s.status;
+}
+
+bool ManifestReader::Next(ManifestRow& row, std::vector<std::string>& errors)
+{
+    State& s = *m_state;
+    if (s.ended) {
+        return false;
+    }
+    CsvRecord record;
+    int errorNumber = 0;
+    std::string error;
+    if (!s.table.Next(record, errorNumber, error)) {
+        s.ended = true;
+        if (errorNumber != 0 || !error.empty()) {
+            Fault(errorNumber, error, errors);
+        } else if (s.rows == 0) {
+            errors.push_back(s.path + ": no rows after the header");
+            s.status = ManifestStatus::Refused;
+        }
+        return false;
+    }
+    row = ManifestRow();
+    row.row = static_cast<int>(s.table.RowNumber());
+    row.line = record.line;
+    const std::size_t before = errors.size();
+    CheckRow(s.path, s.folder, s.header, record, row, errors);
+    s.ids.Check(s.path, row, errors);
+    if (errors.size() != before) {
+        s.status = ManifestStatus::Refused;
+    }
+    ++s.rows;
+    return true;
+}
+
+// A file that cannot be read on, or a record that is not well formed: the
+// one message, in place of the rows' own (a table that cannot be split into
+// rows says nothing sure about them).
+ManifestStatus ManifestReader::Fault(int errorNumber, const std::string& error, std::vector<std::string>& errors)
+{
+    State& s = *m_state;
+    s.ended = true;
+    errors.resize(s.firstError);
+    errors.push_back(s.path + ": " + (errorNumber != 0 ? std::string(std::strerror(errorNumber)) : error));
+    return s.status = errorNumber != 0 ? ManifestStatus::Unreadable : ManifestStatus::Refused;
+}
+
+ManifestStatus ManifestReader::Status() const { return m_state->status; }
+std::int64_t ManifestReader::Rows() const { return m_state->rows; }
+std::string ManifestReader::Digest() const { return m_state->digest.Hex(); }
+const std::string& ManifestReader::Path() const { return m_state->path; }
+
 ManifestStatus ReadManifest(const std::string& path, Manifest& manifest, std::vector<std::string>& errors)
 {
     errors.clear();
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        errors.push_back(path + ": " + std::strerror(EISDIR));
-        return ManifestStatus::Unreadable;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors.push_back(path + ": " + std::strerror(errno));
-        return ManifestStatus::Unreadable;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        errors.push_back(path + ": " + std::strerror(errno));
-        return ManifestStatus::Unreadable;
-    }
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    const std::string bytes = text.str();
-    const bool good = ParseManifest(bytes, path, folder, manifest, errors);
+    manifest.rows.clear();
     manifest.path = path;
-    ContentDigest digest;
-    digest.Add(bytes.data(), bytes.size());
-    manifest.digest = digest.Hex();
-    return good ? ManifestStatus::Good : ManifestStatus::Refused;
+    ManifestReader reader;
+    if (reader.Open(path, errors) != ManifestStatus::Good) {
+        return reader.Status();
+    }
+    ManifestRow row;
+    while (reader.Next(row, errors)) {
+        manifest.rows.push_back(std::move(row));
+    }
+    manifest.digest = reader.Digest();
+    return reader.Status();
 }
 
 bool CheckLoadFiles(std::vector<ManifestRow*> rows, std::vector<std::string>& errors)

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,37 @@ enum class ManifestStatus { Good, Refused, Unreadable };
 // per fault, each naming the row and the column; Unreadable with the
 // system's message when the file cannot be read.
 ManifestStatus ReadManifest(const std::string& path, Manifest& manifest, std::vector<std::string>& errors);
+
+// Goes through a manifest's rows one at a time, checking each as
+// ReadManifest does, and holds nothing but the run ids seen (to refuse a
+// second row with the same one): how a run of every row, --count-rows and
+// gather read a manifest of millions of rows.
+class ManifestReader {
+public:
+    ManifestReader();
+    ~ManifestReader();
+    ManifestReader(const ManifestReader&) = delete;
+    ManifestReader& operator=(const ManifestReader&) = delete;
+
+    // Opens the file and checks its header.
+    ManifestStatus Open(const std::string& path, std::vector<std::string>& errors);
+    // The next row, checked, its faults added to errors. False at the end,
+    // or when the file cannot be read on: then the messages of the rows
+    // read so far give way to that one fault.
+    bool Next(ManifestRow& row, std::vector<std::string>& errors);
+    // Good while no fault has been seen.
+    ManifestStatus Status() const;
+    std::int64_t Rows() const;
+    // Of the whole file, once Next has given false.
+    std::string Digest() const;
+    const std::string& Path() const;
+
+private:
+    ManifestStatus Fault(int errorNumber, const std::string& error, std::vector<std::string>& errors);
+
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 // The header and rows first to first+count-1 alone, the rest of the file only
 // scanned for where its records begin (and not checked): what a task of a
 // large sweep reads. totalRows is the manifest's number of rows when the

@@ -102,7 +102,12 @@ public:
     bool End(std::string& error)
     {
         if (m_inQuotes && !m_record.empty()) {
-            error = "line " + std::to_string(m_recordLine) + ": a quoted field is not closed";
+            // The table reader's own message: the quote that seemed to open
+            // a field may be a stray one inside a field.
+            CsvRecord ignored;
+            if (ParseRecord(m_record, m_recordLine, ignored, error)) {
+                error = "line " + std::to_string(m_recordLine) + ": a quoted field is not closed";
+            }
             return false;
         }
         m_table.reachedEnd = true;
@@ -154,84 +159,157 @@ private:
 
 } // namespace
 
+struct TableStream::Scan {
+    Scan(std::int64_t first, std::int64_t last) : records(first, last, table) {}
+    ~Scan()
+    {
+        if (file != nullptr) {
+            std::fclose(file);
+        }
+    }
+
+    std::FILE* file = nullptr;
+    ContentDigest* digest = nullptr;
+    std::vector<char> buffer = std::vector<char>(kChunkBytes);
+    std::size_t held = 0; // bytes of a line begun in the chunk before
+    bool atStart = true;
+    bool ended = false; // the file read to its end (or to the last row wanted)
+    TableRows table;    // its rows: those of the chunk read last
+    RecordScan records;
+    std::size_t next = 0; // the next of table.rows to give
+    std::int64_t given = 0;
+};
+
+TableStream::TableStream() = default;
+TableStream::~TableStream() = default;
+
+bool TableStream::Open(const std::string& path, int& errorNumber, std::string& error, ContentDigest* digest,
+                       std::int64_t first, std::int64_t last)
+{
+    m_scan = std::make_unique<Scan>(first, last);
+    m_scan->table.firstRow = first;
+    m_scan->digest = digest;
+    errorNumber = 0;
+    m_scan->file = std::fopen(path.c_str(), "rb");
+    if (m_scan->file == nullptr) {
+        errorNumber = errno;
+        return false;
+    }
+    struct stat info {};
+    if (fstat(fileno(m_scan->file), &info) == 0 && S_ISDIR(info.st_mode)) {
+        errorNumber = EISDIR;
+        return false;
+    }
+    while (!m_scan->table.hasHeader && !m_scan->ended) {
+        if (!Fill(errorNumber, error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TableStream::HasHeader() const { return m_scan->table.hasHeader; }
+const CsvRecord& TableStream::Header() const { return m_scan->table.header; }
+std::int64_t TableStream::RowNumber() const { return m_scan->table.firstRow + m_scan->given - 1; }
+bool TableStream::ReachedEnd() const { return m_scan->table.reachedEnd; }
+std::int64_t TableStream::TotalRows() const { return m_scan->table.totalRows; }
+
+bool TableStream::Next(CsvRecord& row, int& errorNumber, std::string& error)
+{
+    errorNumber = 0;
+    while (m_scan->next == m_scan->table.rows.size()) {
+        m_scan->table.rows.clear();
+        m_scan->next = 0;
+        if (m_scan->ended || !Fill(errorNumber, error)) {
+            return false;
+        }
+    }
+    row = std::move(m_scan->table.rows[m_scan->next++]);
+    ++m_scan->given;
+    return true;
+}
+
+// Reads one chunk of the file and splits it into records.
+bool TableStream::Fill(int& errorNumber, std::string& error)
+{
+    Scan& s = *m_scan;
+    if (s.held == s.buffer.size()) {
+        s.buffer.resize(s.buffer.size() * 2);
+    }
+    const std::size_t n = std::fread(s.buffer.data() + s.held, 1, s.buffer.size() - s.held, s.file);
+    if (s.digest != nullptr) {
+        s.digest->Add(s.buffer.data() + s.held, n);
+    }
+    if (n == 0) {
+        s.ended = true;
+        if (std::ferror(s.file)) {
+            errorNumber = errno != 0 ? errno : EIO;
+            return false;
+        }
+        if (s.held > 0 && !s.records.Line(s.buffer.data(), s.held, error)) {
+            return false;
+        }
+        s.held = 0;
+        return s.records.End(error);
+    }
+    std::size_t begin = 0;
+    const std::size_t end = s.held + n;
+    if (s.atStart) {
+        s.atStart = false;
+        if (end >= 3 && std::memcmp(s.buffer.data(), "\xEF\xBB\xBF", 3) == 0) {
+            begin = 3;
+        }
+    }
+    while (begin < end && !s.records.Done()) {
+        const char* from = s.buffer.data() + begin;
+        const char* newline = static_cast<const char*>(std::memchr(from, '\n', end - begin));
+        if (newline == nullptr) {
+            break;
+        }
+        const std::size_t size = static_cast<std::size_t>(newline - from) + 1;
+        if (!s.records.Line(from, size, error)) {
+            return false;
+        }
+        begin += size;
+    }
+    if (s.records.Done()) {
+        s.ended = true;
+        // The rest only for the digest of the whole file.
+        std::size_t read = 0;
+        while (s.digest != nullptr && (read = std::fread(s.buffer.data(), 1, s.buffer.size(), s.file)) > 0) {
+            s.digest->Add(s.buffer.data(), read);
+        }
+        if (std::ferror(s.file)) {
+            errorNumber = errno != 0 ? errno : EIO;
+            return false;
+        }
+        return true;
+    }
+    s.held = end - begin;
+    std::memmove(s.buffer.data(), s.buffer.data() + begin, s.held);
+    return true;
+}
+
 bool ReadTableRows(const std::string& path, std::int64_t first, std::int64_t last, TableRows& table,
                    int& errorNumber, std::string& error, ContentDigest* digest)
 {
     table = TableRows();
     table.firstRow = first;
-    errorNumber = 0;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        errorNumber = errno;
+    error.clear();
+    TableStream stream;
+    if (!stream.Open(path, errorNumber, error, digest, first, last)) {
         return false;
     }
-    struct stat info {};
-    if (fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
-        std::fclose(file);
-        errorNumber = EISDIR;
+    table.hasHeader = stream.HasHeader();
+    table.header = stream.Header();
+    CsvRecord row;
+    while (stream.Next(row, errorNumber, error)) {
+        table.rows.push_back(std::move(row));
+    }
+    if (errorNumber != 0 || !error.empty()) {
         return false;
     }
-    RecordScan scan(first, last, table);
-    std::vector<char> buffer(kChunkBytes);
-    std::size_t held = 0; // bytes of a line begun in the chunk before
-    bool atStart = true;
-    bool good = true;
-    for (;;) {
-        if (held == buffer.size()) {
-            buffer.resize(buffer.size() * 2);
-        }
-        const std::size_t n = std::fread(buffer.data() + held, 1, buffer.size() - held, file);
-        if (digest != nullptr) {
-            digest->Add(buffer.data() + held, n);
-        }
-        if (n == 0) {
-            if (std::ferror(file)) {
-                errorNumber = errno != 0 ? errno : EIO;
-                good = false;
-            } else if (held > 0) {
-                good = scan.Line(buffer.data(), held, error);
-            }
-            good = good && scan.End(error);
-            break;
-        }
-        std::size_t begin = 0;
-        const std::size_t end = held + n;
-        if (atStart) {
-            atStart = false;
-            if (end >= 3 && std::memcmp(buffer.data(), "\xEF\xBB\xBF", 3) == 0) {
-                begin = 3;
-            }
-        }
-        while (begin < end && !scan.Done()) {
-            const char* from = buffer.data() + begin;
-            const char* newline = static_cast<const char*>(std::memchr(from, '\n', end - begin));
-            if (newline == nullptr) {
-                break;
-            }
-            const std::size_t size = static_cast<std::size_t>(newline - from) + 1;
-            if (!scan.Line(from, size, error)) {
-                good = false;
-                break;
-            }
-            begin += size;
-        }
-        if (!good) {
-            break;
-        }
-        if (scan.Done()) {
-            // The rest only for the digest of the whole file.
-            while (digest != nullptr && (held = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) {
-                digest->Add(buffer.data(), held);
-            }
-            if (std::ferror(file)) {
-                errorNumber = errno != 0 ? errno : EIO;
-                good = false;
-            }
-            break;
-        }
-        held = end - begin;
-        std::memmove(buffer.data(), buffer.data() + begin, held);
-    }
-    std::fclose(file);
-    return good;
+    table.reachedEnd = stream.ReachedEnd();
+    table.totalRows = stream.TotalRows();
+    return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,3 +32,37 @@ struct TableRows {
 // end for it alone.
 bool ReadTableRows(const std::string& path, std::int64_t first, std::int64_t last, TableRows& table,
                    int& errorNumber, std::string& error, ContentDigest* digest = nullptr);
+
+// The same records taken one at a time, for a reader that goes through all
+// rows of a table without holding them: only the bytes of the record being
+// read and one chunk of the file are kept.
+class TableStream {
+public:
+    TableStream();
+    ~TableStream();
+    TableStream(const TableStream&) = delete;
+    TableStream& operator=(const TableStream&) = delete;
+
+    // Opens the file and reads up to its header (and, with a digest, feeds
+    // every byte of the file to it): false as ReadTableRows is false. Rows
+    // outside first..last are only scanned, and the scan stops after last.
+    bool Open(const std::string& path, int& errorNumber, std::string& error, ContentDigest* digest = nullptr,
+              std::int64_t first = 1, std::int64_t last = INT64_MAX);
+    bool HasHeader() const;
+    const CsvRecord& Header() const;
+    // The next row: false at the end of the table, or on a fault (errorNumber
+    // or error set, as ReadTableRows sets them).
+    bool Next(CsvRecord& row, int& errorNumber, std::string& error);
+    // The number of the row Next gave last (1 for the first after the header).
+    std::int64_t RowNumber() const;
+    // Once Next gave false without a fault: whether the scan reached the end
+    // of the file, and the table's number of rows then.
+    bool ReachedEnd() const;
+    std::int64_t TotalRows() const;
+
+private:
+    bool Fill(int& errorNumber, std::string& error);
+
+    struct Scan;
+    std::unique_ptr<Scan> m_scan;
+};

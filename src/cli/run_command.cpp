@@ -445,6 +445,120 @@ private:
 };
 #endif // QUORVEL_ROWS_IN_PROCESSES
 
+// The rows first to last of a manifest, and the manifest's whole check.
+struct Selection {
+    std::int64_t first = 1;
+    std::int64_t last = 0;
+    std::int64_t count = 0; // rows in the manifest
+    std::string digest;
+    std::int64_t Size() const { return last >= first ? last - first + 1 : 0; }
+};
+
+// The last row a task asks for: all that are left when it asks for more
+// (counted so that a huge --rows cannot overflow).
+std::int64_t LastRow(std::int64_t first, std::int64_t rows, std::int64_t count)
+{
+    return rows - 1 >= count - first ? count : first + rows - 1;
+}
+
+// Checks every row of the manifest, one at a time, and then the worlds the
+// selected rows load: the way a run of every row and --count-rows go
+// through a manifest of any length, holding only its run ids.
+int CheckWholeManifest(const RunOptions& options, Selection& selection)
+{
+    ManifestReader reader;
+    std::vector<std::string> errors;
+    std::vector<std::string> loadErrors;
+    if (reader.Open(options.manifest, errors) == ManifestStatus::Good) {
+        const std::int64_t first = options.row != 0 ? options.row : 1;
+        ManifestRow row;
+        while (reader.Next(row, errors)) {
+            if (reader.Status() != ManifestStatus::Good || !row.options.load || row.row < first ||
+                (options.row != 0 && row.row - first >= options.rows)) {
+                continue;
+            }
+            std::vector<std::string> faults;
+            if (!CheckLoadFiles({&row}, faults)) {
+                loadErrors.insert(loadErrors.end(), faults.begin(), faults.end());
+            }
+        }
+    }
+    if (reader.Status() != ManifestStatus::Good) {
+        for (const std::string& e : errors) {
+            std::fprintf(stderr, "quorvel-sim run: %s\n", e.c_str());
+        }
+        return reader.Status() == ManifestStatus::Unreadable ? kExitFileError : kExitBadArguments;
+    }
+    selection.count = reader.Rows();
+    selection.digest = reader.Digest();
+    selection.last = selection.count;
+    if (options.row != 0) {
+        if (options.row > selection.count) {
+            Complain("--row " + std::to_string(options.row) + " is beyond the manifest's " +
+                     std::to_string(selection.count) + " rows");
+            return kExitBadArguments;
+        }
+        selection.first = options.row;
+        selection.last = LastRow(options.row, options.rows, selection.count);
+    }
+    // What can be checked before anything runs: the worlds the rows load.
+    if (!loadErrors.empty()) {
+        for (const std::string& e : loadErrors) {
+            Complain(options.manifest + ": " + e);
+        }
+        return kExitFileError;
+    }
+    return 0;
+}
+
+// The selected rows handed out one at a time to whoever runs them: read
+// again from the file, so that no more than the rows running are held.
+// (The rows were checked before; a row that has since changed for the
+// worse fails alone, with its faults.)
+class RowSource {
+public:
+    RowSource(const std::string& path, const Selection& selection) : m_selection(selection)
+    {
+        std::vector<std::string> errors;
+        m_good = m_reader.Open(path, errors) == ManifestStatus::Good;
+    }
+
+    enum class Take { kRow, kFaulty, kEnd };
+
+    // The next row, or its faults (kFaulty) when it can no longer be run.
+    Take Next(ManifestRow& row, std::vector<std::string>& faults)
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        for (;;) {
+            if (!m_good || m_taken == m_selection.Size()) {
+                return Take::kEnd;
+            }
+            faults.clear();
+            if (!m_reader.Next(row, faults)) {
+                m_good = false;
+                if (!faults.empty()) {
+                    return Take::kFaulty;
+                }
+                faults.push_back(m_reader.Path() + ": the manifest has changed: it ends before row " +
+                                 std::to_string(m_selection.first + m_taken));
+                return Take::kFaulty;
+            }
+            if (row.row < m_selection.first) {
+                continue;
+            }
+            ++m_taken;
+            return faults.empty() ? Take::kRow : Take::kFaulty;
+        }
+    }
+
+private:
+    std::mutex m_mutex;
+    ManifestReader m_reader;
+    Selection m_selection;
+    std::int64_t m_taken = 0;
+    bool m_good = false;
+};
+
 } // namespace
 
 int RunCommand(int argc, char** argv)
@@ -462,60 +576,66 @@ int RunCommand(int argc, char** argv)
     }
     // A task of an array reads its own rows alone; the whole manifest is
     // checked by --count-rows (as sweep-slurm.sh does before it submits) and
-    // by a run of every row.
-    Manifest manifest;
-    std::vector<std::string> errors;
+    // by a run of every row, row by row, and its rows are then read again
+    // one at a time as they run.
     const bool ownRows = options.row != 0 && !options.countRows;
-    std::int64_t totalRows = -1;
-    const ManifestStatus status =
-        ownRows ? ReadManifestRows(options.manifest, options.row, options.rows, manifest, errors, totalRows)
-                : ReadManifest(options.manifest, manifest, errors);
-    if (status != ManifestStatus::Good) {
-        for (const std::string& e : errors) {
-            std::fprintf(stderr, "quorvel-sim run: %s\n", e.c_str());
-        }
-        return status == ManifestStatus::Unreadable ? kExitFileError : kExitBadArguments;
-    }
-    std::vector<ManifestRow*> selected;
+    Manifest manifest;
+    Selection selection;
     if (ownRows) {
+        std::vector<std::string> errors;
+        std::int64_t totalRows = -1;
+        const ManifestStatus status =
+            ReadManifestRows(options.manifest, options.row, options.rows, manifest, errors, totalRows);
+        if (status != ManifestStatus::Good) {
+            for (const std::string& e : errors) {
+                std::fprintf(stderr, "quorvel-sim run: %s\n", e.c_str());
+            }
+            return status == ManifestStatus::Unreadable ? kExitFileError : kExitBadArguments;
+        }
         if (manifest.rows.empty()) {
             Complain("--row " + std::to_string(options.row) + " is beyond the manifest's " +
                      std::to_string(totalRows) + " rows");
             return kExitBadArguments;
         }
+        std::vector<ManifestRow*> selected;
         for (ManifestRow& row : manifest.rows) {
             selected.push_back(&row);
         }
-    } else {
-        const std::int64_t count = static_cast<std::int64_t>(manifest.rows.size());
-        std::int64_t first = 1;
-        std::int64_t last = count;
-        if (options.row != 0) {
-            if (options.row > count) {
-                Complain("--row " + std::to_string(options.row) + " is beyond the manifest's " +
-                         std::to_string(count) + " rows");
-                return kExitBadArguments;
+        if (!CheckLoadFiles(selected, errors)) {
+            for (const std::string& e : errors) {
+                Complain(options.manifest + ": " + e);
             }
-            first = options.row;
-            // The last task of an array may ask for more rows than are left
-            // (counted so that a huge --rows cannot overflow).
-            last = options.rows - 1 >= count - options.row ? count : options.row + options.rows - 1;
+            return kExitFileError;
         }
-        for (std::int64_t r = first; r <= last; ++r) {
-            selected.push_back(&manifest.rows[static_cast<std::size_t>(r - 1)]);
-        }
-    }
-    // What can be checked before anything runs: the worlds the rows load.
-    if (!CheckLoadFiles(selected, errors)) {
-        for (const std::string& e : errors) {
-            Complain(options.manifest + ": " + e);
-        }
-        return kExitFileError;
+        selection.first = options.row;
+        selection.last = options.row + static_cast<std::int64_t>(manifest.rows.size()) - 1;
+        selection.digest = manifest.digest;
+    } else if (const int failure = CheckWholeManifest(options, selection); failure != 0) {
+        return failure;
     }
     if (options.countRows) {
-        std::printf("%lld\n", static_cast<long long>(manifest.rows.size()));
+        std::printf("%lld\n", static_cast<long long>(selection.count));
         return std::fflush(stdout) == 0 ? 0 : kExitFileError;
     }
+    // The rows as they are to run, one at a time.
+    std::optional<RowSource> source;
+    std::size_t nextOwn = 0;
+    std::mutex ownMutex;
+    if (!ownRows) {
+        source.emplace(options.manifest, selection);
+    }
+    const auto nextRow = [&](ManifestRow& row, std::vector<std::string>& faults) {
+        if (source) {
+            return source->Next(row, faults);
+        }
+        std::lock_guard<std::mutex> hold(ownMutex);
+        if (nextOwn == manifest.rows.size()) {
+            return RowSource::Take::kEnd;
+        }
+        row = manifest.rows[nextOwn++];
+        return RowSource::Take::kRow;
+    };
+    const std::size_t rowCount = static_cast<std::size_t>(selection.Size());
 
     CatchStopSignals();
     std::error_code ec;
@@ -531,8 +651,8 @@ int RunCommand(int argc, char** argv)
         return kExitFileError;
     }
     const int cores = AllCores();
-    std::size_t jobs = std::min<std::size_t>(
-        selected.size(), static_cast<std::size_t>(options.jobs > 0 ? options.jobs : cores));
+    std::size_t jobs =
+        std::min<std::size_t>(rowCount, static_cast<std::size_t>(options.jobs > 0 ? options.jobs : cores));
 #if !QUORVEL_ROWS_IN_PROCESSES
     if (jobs > 1) {
         std::fprintf(stderr, "quorvel-sim run: on this system the rows run one after another, not %zu at once\n",
@@ -544,7 +664,7 @@ int RunCommand(int argc, char** argv)
     const int threads = options.threads > 0
                             ? static_cast<int>(options.threads)
                             : std::max(1, cores / static_cast<int>(std::max<std::size_t>(jobs, 1)));
-    Progress progress(selected.size(), selected.size() > 1 && StandardErrorIsTerminal());
+    Progress progress(rowCount, rowCount > 1 && StandardErrorIsTerminal());
     std::atomic<bool> failed{false};
     std::atomic<int> stoppedBy{0};
     RowRunSettings settings;
@@ -553,15 +673,28 @@ int RunCommand(int argc, char** argv)
     settings.cycleThreads = threads;
     settings.skipDone = options.skipDone;
     settings.commandLine = CommandLine(argc, argv);
-    settings.manifestDigest = manifest.digest;
+    settings.manifestDigest = selection.digest;
     const auto name = [](const ManifestRow& row) {
         return "row " + std::to_string(row.row) + " (run " + row.runId + ")";
     };
 
+    // A row that can no longer be run (the manifest changed under the run).
+    const auto faulty = [&](const std::vector<std::string>& faults) {
+        for (const std::string& e : faults) {
+            progress.Message(e);
+        }
+        failed = true;
+        progress.RunEnded(false);
+    };
+
     if (jobs <= 1) {
-        for (const ManifestRow* row : selected) {
-            if (StopSignal() != 0) {
-                break;
+        ManifestRow taken;
+        std::vector<std::string> faults;
+        const ManifestRow* row = &taken;
+        for (RowSource::Take take; StopSignal() == 0 && (take = nextRow(taken, faults)) != RowSource::Take::kEnd;) {
+            if (take == RowSource::Take::kFaulty) {
+                faulty(faults);
+                continue;
             }
             if (options.skipDone && AlreadyDone(options.out, *row, progress)) {
                 progress.RunEnded(true);
@@ -595,7 +728,6 @@ int RunCommand(int argc, char** argv)
         }
     } else {
 #if QUORVEL_ROWS_IN_PROCESSES
-        std::atomic<std::size_t> next{0};
         const std::string program = OwnProgram();
         if (program.empty()) {
             Complain("cannot find this program's own file to start its workers");
@@ -606,8 +738,14 @@ int RunCommand(int argc, char** argv)
         std::vector<std::thread> workers;
         for (std::size_t w = 0; w < jobs; ++w) {
             workers.emplace_back([&] {
-                for (std::size_t i = next++; i < selected.size() && StopSignal() == 0; i = next++) {
-                    const ManifestRow& row = *selected[i];
+                ManifestRow row;
+                std::vector<std::string> faults;
+                for (RowSource::Take take;
+                     StopSignal() == 0 && (take = nextRow(row, faults)) != RowSource::Take::kEnd;) {
+                    if (take == RowSource::Take::kFaulty) {
+                        faulty(faults);
+                        continue;
+                    }
                     if (options.skipDone && AlreadyDone(options.out, row, progress, false)) {
                         progress.RunEnded(true);
                         continue;

@@ -1,9 +1,13 @@
 // Reading manifests: what is refused and how the message names the fault,
 // and what an accepted row turns into.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "cli/csv_table.h"
 #include "cli/manifest.h"
@@ -17,6 +21,40 @@ struct BadManifest {
 };
 
 class ManifestErrorTest : public ::testing::TestWithParam<BadManifest> {};
+
+// The text as a file of its own, removed with the object.
+class ManifestFile {
+public:
+    explicit ManifestFile(const std::string& text)
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-manifest-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) {
+            m_dir = pattern;
+            std::ofstream(Path(), std::ios::binary) << text;
+        }
+    }
+    ~ManifestFile()
+    {
+        if (!m_dir.empty()) {
+            std::filesystem::remove_all(m_dir);
+        }
+    }
+    std::string Path() const { return m_dir + "/runs.csv"; }
+
+private:
+    std::string m_dir;
+};
+
+// The messages as ParseManifest gives them for a manifest named `name`.
+std::vector<std::string> Renamed(std::vector<std::string> errors, const std::string& from, const std::string& to)
+{
+    for (std::string& e : errors) {
+        if (e.rfind(from, 0) == 0) {
+            e = to + e.substr(from.size());
+        }
+    }
+    return errors;
+}
 
 std::string Joined(const std::vector<std::string>& lines)
 {
@@ -43,6 +81,21 @@ TEST_P(ManifestErrorTest, IsRefusedNamingRowAndColumn)
     for (const std::string& e : errors) {
         EXPECT_EQ(e.rfind("runs.csv: ", 0), 0u) << e;
     }
+}
+
+// A manifest read from its file row by row (how a run of every row and
+// gather read it) is refused with exactly the messages of a whole reading.
+TEST_P(ManifestErrorTest, ReadRowByRowFromItsFileGivesTheSameMessages)
+{
+    const BadManifest& c = GetParam();
+    Manifest whole;
+    std::vector<std::string> expected;
+    ParseManifest(c.text, "runs.csv", "", whole, expected);
+    const ManifestFile file(c.text);
+    Manifest read;
+    std::vector<std::string> errors;
+    EXPECT_EQ(ReadManifest(file.Path(), read, errors), ManifestStatus::Refused);
+    EXPECT_EQ(errors, Renamed(expected, "runs.csv", file.Path()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -98,7 +151,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadManifest{"LoadWithNewWorldOptions", "run_id,load,population,nodes,intercourse\na,w.sim,30,10,1\n",
                     {"column population: does not apply to a loaded world", "column nodes: does not apply",
                      "column intercourse: does not apply"}},
-        BadManifest{"UnclosedQuote", "run_id,load\na,\"w.sim\n", {"line 2: a quoted field is not closed"}}),
+        BadManifest{"UnclosedQuote", "run_id,load\na,\"w.sim\n", {"line 2: a quoted field is not closed"}},
+        // A table that cannot be split into rows says nothing sure about the
+        // rows before the fault: the one message stands alone.
+        BadManifest{"QuoteInAFieldAfterAFaultyRow", "run_id,seed\n,1\nb,2\nc,3\"x\n",
+                    {"line 4: a quote inside a field that does not start with one"}}),
     [](const ::testing::TestParamInfo<BadManifest>& info) { return info.param.name; });
 
 TEST(ManifestTest, MissingColumnsAndEmptyCellsTakeTheSingleWorldDefaults)
@@ -188,4 +245,38 @@ TEST(CsvTableTest, QuotedFieldsRoundTrip)
     EXPECT_EQ(records[0].fields, fields);
     EXPECT_EQ(records[1].line, 3);
     EXPECT_EQ(records[1].fields, fields);
+}
+
+// Row by row through a file of many chunks, with fields that hold line
+// breaks across the chunks' seams: the rows of a whole reading.
+TEST(ManifestTest, ReadRowByRowFromItsFileGivesTheRowsOfAWholeReading)
+{
+    std::string text = "run_id,seed,load\n";
+    for (int i = 0; i < 70000; ++i) {
+        text += "run-" + std::to_string(i) + "," + std::to_string(i) +
+                (i % 7 == 0 ? ",\"w\n" + std::to_string(i) + ".sim\"\n" : ",\n");
+    }
+    Manifest whole;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(ParseManifest(text, "m", "", whole, errors)) << Joined(errors);
+    const ManifestFile file(text);
+    ASSERT_GT(text.size(), 1u << 20);
+
+    ManifestReader reader;
+    ASSERT_EQ(reader.Open(file.Path(), errors), ManifestStatus::Good);
+    ManifestRow row;
+    std::size_t n = 0;
+    while (reader.Next(row, errors)) {
+        ASSERT_LT(n, whole.rows.size());
+        const ManifestRow& w = whole.rows[n++];
+        EXPECT_EQ(row.row, w.row);
+        EXPECT_EQ(row.line, w.line);
+        EXPECT_EQ(row.runId, w.runId);
+        EXPECT_EQ(row.fingerprint, w.fingerprint);
+        EXPECT_EQ(row.loadAsGiven, w.loadAsGiven);
+        EXPECT_EQ(row.options.seed, w.options.seed);
+    }
+    EXPECT_EQ(reader.Status(), ManifestStatus::Good) << Joined(errors);
+    EXPECT_EQ(n, whole.rows.size());
+    EXPECT_EQ(reader.Rows(), 70000);
 }
