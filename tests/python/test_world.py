@@ -120,18 +120,39 @@ def test_an_empty_world_gives_empty_arrays(tmp_path):
 
 def test_a_world_running_in_a_thread_refuses_other_uses():
     import threading
-    world = quorvel.World(population=300)
-    runner = threading.Thread(target=world.run, args=(400,))
-    runner.start()
-    refused = 0
-    while runner.is_alive():
+    import time
+    # The run goes on until the other thread has been refused once, so the
+    # test does not hang on how the threads are scheduled on a busy machine.
+    world = quorvel.World(population=30, seed=4, intercourse=True, breedingAge=3)
+    refused = threading.Event()
+    ended = []
+
+    def until_refused(birth):
+        if refused.is_set():
+            raise RuntimeError("enough")
+
+    def run():
         try:
-            world.members()
-        except RuntimeError as busy:
-            assert str(busy) == "the world is busy in another thread"
-            refused += 1
-    runner.join()
-    assert world.cycle == 400 and refused > 0
+            world.run(10**7, on_birth=until_refused)
+        except RuntimeError as stop:
+            ended.append(str(stop))
+
+    runner = threading.Thread(target=run)
+    runner.start()
+    deadline = time.monotonic() + 120
+    messages = []
+    try:
+        while not messages and time.monotonic() < deadline:
+            try:
+                world.members()
+            except RuntimeError as busy:
+                messages.append(str(busy))
+    finally:
+        refused.set()
+        runner.join()
+    assert messages == ["the world is busy in another thread"]
+    assert ended == ["enough"]
+    assert 0 < world.cycle < 10**7
 
 
 def test_arrays_match_the_saved_worlds_fields(tmp_path):
