@@ -8,6 +8,7 @@
 
 #include "animat/animat.h"
 #include "animat/animat_params.h"
+#include "animat/homogenesis.h"
 #include "glidon/glidon_params.h"
 #include "glidon/random.h"
 
@@ -122,6 +123,21 @@ void BM_Breed(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Breed)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
+
+// The homogenesis of 1000 members, as each statistics sample takes it.
+void BM_Homogenesis(benchmark::State& state)
+{
+    Settings settings(static_cast<int>(state.range(0)));
+    const auto members = Population(settings, 1000);
+    std::vector<const CAnimat*> pointers;
+    for (const auto& m : members) {
+        pointers.push_back(m.get());
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Homogenesis(pointers.data(), 1000));
+    }
+}
+BENCHMARK(BM_Homogenesis)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 
 // The hardest kind of node for the search: 32 links whose sums are all even
 // and an odd threshold, so no link of weight 1 can ever tip it and the search
