@@ -67,6 +67,36 @@ void BM_ThinkAndMove(benchmark::State& state)
 }
 BENCHMARK(BM_ThinkAndMove)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 
+// One brain cycle of each member's brain alone (1000 or 100 members), the sense inputs
+// set from a fixed pattern that changes from cycle to cycle; the counter is
+// the links of a brain, on average.
+void BM_BrainCycle(benchmark::State& state)
+{
+    Settings settings(static_cast<int>(state.range(0)));
+    const int count = static_cast<int>(state.range(1));
+    auto members = Population(settings, count);
+    long long links = 0;
+    for (const auto& member : members) {
+        for (const BrainNode& node : member->m_brain.m_nodes) {
+            links += node.linkCount;
+        }
+    }
+    std::uint32_t pattern = 12345;
+    for (auto _ : state) {
+        for (auto& member : members) {
+            pattern = pattern * 1103515245u + 12345u;
+            BrainNode* inputs = member->m_brain.InputNodes();
+            for (int i = 0; i < 4; ++i) {
+                inputs[i].output = static_cast<std::int16_t>((pattern >> (20 + i)) & 1u);
+            }
+            member->m_brain.Cycle();
+        }
+    }
+    state.counters["links"] = static_cast<double>(links) / count;
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_BrainCycle)->ArgNames({"nodes", "members"})->Args({8, 1000})->Args({32, 1000})->Args({32, 100})->Unit(benchmark::kMicrosecond);
+
 // Every pair of a crowd placed at random: most are farther apart than the
 // visual range and leave after the square root.
 void BM_SensePairAllPairs(benchmark::State& state)

@@ -4,7 +4,10 @@
 #include "animat/brain.h"
 
 #include <algorithm>
+#include <bit>
 #include <new>
+
+#include "animat/brain_sums.h"
 
 #include "glidon/fixed_width.h"
 
@@ -85,35 +88,26 @@ void CBrain::ClearActivity()
     }
 }
 
-void CBrain::Cycle()
+int CBrain::Cycle()
 {
     const int last = Existing(*this, m_nodeCount);
     const int first = FirstNonInput(*this);
     const std::size_t size = m_nodes.size();
     if (size <= 64) {
-        // The outputs as they stand, one bit per node, read once: the same
-        // sums as below without going to every source node for its output.
+        // The outputs as they stand, one bit per node, read once: every sum
+        // is taken from these, so each output may be written at once.
         std::uint64_t active = 0;
         for (std::size_t i = 0; i < size; ++i) {
             active |= static_cast<std::uint64_t>(m_nodes[i].output != 0) << i;
         }
-        for (int i = first; i < last; ++i) {
-            BrainNode& node = m_nodes[i];
-            std::int32_t sum = 0;
-            const BrainLink* link = node.links.data();
-            for (int k = 0; k < node.linkCount; ++k) {
-                const auto source = static_cast<std::size_t>(static_cast<std::uint16_t>(link[k].source));
-                if (source < size && ((active >> source) & 1u) != 0) {
-                    sum = WrapAdd32(sum, link[k].weight);
-                }
-            }
-            node.sum = sum;
+        if (first >= last) {
+            return std::popcount(active);
         }
-        for (int i = first; i < last; ++i) {
-            BrainNode& node = m_nodes[i];
-            node.output = node.sum > node.threshold ? 1 : 0;
-        }
-        return;
+        const int set = brain_sums::Fastest()(m_nodes.data(), first, last, active);
+        // The nodes not cycled keep their outputs.
+        const std::uint64_t below = (std::uint64_t{1} << first) - 1;
+        const std::uint64_t cycled = (last == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << last) - 1) & ~below;
+        return set + std::popcount(active & ~cycled);
     }
     // Every sum first, from the outputs as they stand ...
     for (int i = first; i < last; ++i) {
@@ -129,8 +123,13 @@ void CBrain::Cycle()
         node.sum = sum;
     }
     // ... then every output, so the evaluation is synchronous.
-    for (int i = first; i < last; ++i) {
+    int set = 0;
+    for (std::size_t i = 0; i < size; ++i) {
         BrainNode& node = m_nodes[i];
-        node.output = node.sum > node.threshold ? 1 : 0;
+        if (static_cast<int>(i) >= first && static_cast<int>(i) < last) {
+            node.output = node.sum > node.threshold ? 1 : 0;
+        }
+        set += node.output != 0 ? 1 : 0;
     }
+    return set;
 }

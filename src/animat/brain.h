@@ -49,6 +49,7 @@ public:
     void DisconnectAll();
     std::int16_t Prune();
     void ClearActivity();
-    void Cycle();
+    // One synchronous cycle; returns how many nodes are set after it.
+    int Cycle();
     void CopyFrom(const CBrain& source);
 };

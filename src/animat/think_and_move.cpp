@@ -15,17 +15,6 @@ bool HasSensesAndMotors(const CBrain& brain)
            && brain.m_nodes.size() == static_cast<std::size_t>(brain.m_nodeCount);
 }
 
-int ActiveNodes(const CBrain& brain)
-{
-    int active = 0;
-    for (const BrainNode& node : brain.m_nodes) {
-        if (node.output != 0) {
-            ++active;
-        }
-    }
-    return active;
-}
-
 } // namespace
 
 void CNeuralGlidon::ThinkAndMove()
@@ -39,8 +28,7 @@ void CNeuralGlidon::ThinkAndMove()
         inputs[i].output = m_inputFlags[i];
         m_inputFlags[i] = 0;
     }
-    m_brain.Cycle();
-    const int active = ActiveNodes(m_brain);
+    const int active = m_brain.Cycle();
     m_energy -= m_pAnimatParams->brainDrain * active;
 
     const BrainNode* outputs = m_brain.OutputNodes();
