@@ -37,6 +37,8 @@ double FastCycle::Margin() const { return m->margin; }
 
 void FastCycle::SetSweepFrom(int members) { m->sweepFrom = members; }
 
+void FastCycle::SetContactsOnThreadsFrom(int contacts) { m->contactsOnThreadsFrom = contacts; }
+
 // Arrays for n members; they only grow, so a cycle after the first of a
 // population allocates nothing.
 void FastCycle::Impl::Size(int n)
@@ -67,6 +69,8 @@ void FastCycle::Impl::Size(int n)
         cellP.resize(size);
         cellOf.resize(size);
         contactsOf.resize(size + 2);
+        rowFill = std::make_unique<std::atomic<int>[]>(size);
+        lastContact.resize(size);
         changedAt.assign(size, kNeverChanged);
         changedList.reserve(size);
     }

@@ -49,6 +49,11 @@ public:
     // even without births on contact.
     void SetSweepFrom(int members);
 
+    // From this many contacts in a pass they are put in pair order and
+    // applied on all threads.
+    static constexpr int kDefaultContactsOnThreadsFrom = 8192;
+    void SetContactsOnThreadsFrom(int contacts);
+
     // One cycle of the world, on these threads (CQuorvelDoc::WorkersFor).
     void Run(CQuorvelDoc& doc, ParallelLoop& workers);
 

@@ -83,7 +83,7 @@ bool FastCycle::Impl::MatingSweep(CQuorvelDoc& doc)
     if (!FinishContacts(workers)) {
         return false;
     }
-    PutContactsInOrder();
+    PutContactsInOrder(workers);
     MatingWalk(doc);
     auto search = [this](int begin, int end, int) {
         for (int p = begin; p < end; ++p) {

@@ -12,8 +12,10 @@
 //                             falling back on the reference bearing
 //   fast_ordered_pass.cpp     every pair in the reference order, culled
 //   fast_grid.cpp             the members sorted into the cells of a grid
-//   fast_sweep.cpp            contacts from neighbouring cells, applied in the
-//                             reference order
+//   fast_sweep.cpp            contacts from neighbouring cells, put in the
+//                             reference order and applied
+//   fast_contact_apply.cpp    many contacts applied on all threads, each in
+//                             the reference order for its members
 //   fast_mating_sweep.cpp     the sweep with births on contact: contacts found
 //                             on all threads, walked in the reference order
 //   fast_sector_search.cpp    each member's unset sectors searched over the grid
@@ -58,6 +60,11 @@ struct FastCycle::Impl {
     // of a parallel loop.
     static constexpr int kThinkGrain = 32;
     static constexpr int kSearchGrain = 16;
+    // Rows of contacts applied at once, and rows and contacts put in pair
+    // order per piece.
+    static constexpr int kApplyRows = 16;
+    static constexpr int kRowGrain = 256;
+    static constexpr int kPlaceGrain = 2048;
     // Nodes pruned per piece: a node of a large brain takes long alone.
     static constexpr int kPruneGrain = 1;
 
@@ -100,6 +107,9 @@ struct FastCycle::Impl {
     ParallelLoop* loop = nullptr;
     // Below this many members one ordered pass over the pairs beats the sweep.
     int sweepFrom = 64;
+    // From this many contacts they are put in pair order and applied on the
+    // threads; fewer take less time on one.
+    int contactsOnThreadsFrom = kDefaultContactsOnThreadsFrom;
 
     // Per member, by index in the world.
     std::vector<CAnimat*> member;
@@ -152,6 +162,20 @@ struct FastCycle::Impl {
     std::vector<int> contactsOf; // where each second member's contacts start
     std::vector<ContactCursor> cursors; // by worker
     std::atomic<std::int64_t> contactCount{0};
+    // Putting the contacts in pair order on the threads: the contacts of
+    // each row counted, then the next place of each row.
+    std::unique_ptr<std::atomic<int>[]> rowFill; // by member
+    // Applying them on the threads: for each contact in pair order, the
+    // place of the contact before it of its first member (-1 none), and
+    // whether it is applied in this pass (it holds doneMark then). The last
+    // contact of each member while they are looked through.
+    std::vector<int> contactBefore;
+    std::unique_ptr<std::atomic<std::uint32_t>[]> contactDone;
+    std::size_t doneRoom = 0;
+    std::uint32_t doneMark = 0;
+    std::vector<int> lastContact; // by member
+    // The next row to apply.
+    std::atomic<int> applyNext{0};
 
     // The members born into during the mating sweep's walk, and for each
     // member the place in the pair order of the pair at which it was first
@@ -212,7 +236,12 @@ struct FastCycle::Impl {
     bool PrepareContacts(std::size_t room);
     bool FinishContacts(ParallelLoop* workers);
     void FindContacts(int begin, int end, int worker);
-    void PutContactsInOrder();
+    void PutContactsInOrder(ParallelLoop* workers);
+    void SortRows(int begin, int end);
+    // fast_contact_apply.cpp
+    void ApplyInOrder(ParallelLoop& workers);
+    void ApplyRows(int begin, int end);
+    void ApplyContact(const Contact& contact);
     void WorkOut(Contact& contact) const;
     // fast_mating_sweep.cpp
     bool MatingSweep(CQuorvelDoc& doc);

@@ -57,8 +57,15 @@ bool FastCycle::Impl::SweepPass(CQuorvelDoc& doc)
     }
 
     // The contacts in pair order, each as the pair operation does it: the
-    // flags by sight, and the impact if both still have energy then.
-    PutContactsInOrder();
+    // flags by sight, and the impact if both still have energy then; on
+    // several threads when there are many, each in pair order for its
+    // members (fast_contact_apply.cpp). The human glidon meets every member
+    // in between, so with it they go in one row.
+    PutContactsInOrder(workers);
+    if (workers != nullptr && !doc.HumanOn() && contactsOf[static_cast<std::size_t>(count)] >= contactsOnThreadsFrom) {
+        ApplyInOrder(*workers);
+        return true;
+    }
     const int* of = contactsOf.data();
     for (int jp = 0; jp < count; ++jp) {
         CAnimat& second = *member[static_cast<std::size_t>(jp)];
@@ -66,22 +73,7 @@ bool FastCycle::Impl::SweepPass(CQuorvelDoc& doc)
             HumanMeets(doc, second);
         }
         for (int c = of[jp]; c < of[jp + 1]; ++c) {
-            const Contact& contact = contactsInOrder[static_cast<std::size_t>(c)];
-            CAnimat& first = *member[static_cast<std::size_t>(contact.k)];
-            for (int f = 0; f < 3; ++f) {
-                if ((contact.firstSees >> f) & 1u) {
-                    first.m_inputFlags[f] = 1;
-                }
-                if ((contact.secondSees >> f) & 1u) {
-                    second.m_inputFlags[f] = 1;
-                }
-            }
-            CGlidon& a = first;
-            CGlidon& b = second;
-            if (b.Impacts(a, contact.distance)) {
-                b.ApplyImpact(a, contact.impact);
-                second.m_inputFlags[3] = 1;
-            }
+            ApplyContact(contactsInOrder[static_cast<std::size_t>(c)]);
         }
     }
     return true;
@@ -240,13 +232,54 @@ void FastCycle::Impl::WorkOut(Contact& contact) const
 }
 
 // The contacts in pair order, by second member and then by first, into
-// contactsInOrder; contactsOf[j] is where second member j's begin.
-void FastCycle::Impl::PutContactsInOrder()
+// contactsInOrder; contactsOf[j] is where second member j's begin. Many
+// contacts are counted and placed on the threads, each row then sorted on
+// its own.
+void FastCycle::Impl::PutContactsInOrder(ParallelLoop* workers)
 {
     const int count = static_cast<int>(member.size());
     const auto taken = static_cast<std::size_t>(
         std::min(contactCount.load(std::memory_order_relaxed), static_cast<std::int64_t>(contacts.size())));
     int* of = contactsOf.data();
+    if (workers != nullptr && taken >= static_cast<std::size_t>(contactsOnThreadsFrom)) {
+        // Each row's contacts counted, the rows laid out one after the
+        // other, then each contact put in the next place of its row.
+        std::atomic<int>* fill = rowFill.get();
+        auto clear = [fill](int begin, int end, int) {
+            for (int j = begin; j < end; ++j) {
+                fill[j].store(0, std::memory_order_relaxed);
+            }
+        };
+        workers->ParallelFor(count, kRowGrain, clear);
+        auto tally = [this, fill](int begin, int end, int) {
+            for (int c = begin; c < end; ++c) {
+                const int j = contacts[static_cast<std::size_t>(c)].j;
+                if (j >= 0) {
+                    fill[j].fetch_add(1, std::memory_order_relaxed);
+                }
+            }
+        };
+        workers->ParallelFor(static_cast<int>(taken), kPlaceGrain, tally);
+        of[0] = 0;
+        for (int j = 0; j < count; ++j) {
+            const int here = fill[j].load(std::memory_order_relaxed);
+            fill[j].store(of[j], std::memory_order_relaxed);
+            of[j + 1] = of[j] + here;
+        }
+        auto place = [this, fill](int begin, int end, int) {
+            for (int c = begin; c < end; ++c) {
+                const Contact& contact = contacts[static_cast<std::size_t>(c)];
+                if (contact.j >= 0) {
+                    const int at = fill[contact.j].fetch_add(1, std::memory_order_relaxed);
+                    contactsInOrder[static_cast<std::size_t>(at)] = contact;
+                }
+            }
+        };
+        workers->ParallelFor(static_cast<int>(taken), kPlaceGrain, place);
+        auto sort = [this](int begin, int end, int) { SortRows(begin, end); };
+        workers->ParallelFor(count, kRowGrain, sort);
+        return;
+    }
     std::fill(of, of + count + 2, 0);
     for (std::size_t c = 0; c < taken; ++c) {
         if (contacts[c].j >= 0) {
@@ -264,8 +297,15 @@ void FastCycle::Impl::PutContactsInOrder()
             contactsInOrder[static_cast<std::size_t>(of[contact.j + 1]++)] = contact;
         }
     }
-    // A member has few contacts: each one's are sorted by insertion.
-    for (int j = 0; j < count; ++j) {
+    SortRows(0, count);
+}
+
+// Rows [begin, end) of contactsInOrder sorted by first member. A member has
+// few contacts: each row is sorted by insertion.
+void FastCycle::Impl::SortRows(int begin, int end)
+{
+    const int* of = contactsOf.data();
+    for (int j = begin; j < end; ++j) {
         for (int a = of[j] + 1; a < of[j + 1]; ++a) {
             const Contact item = contactsInOrder[static_cast<std::size_t>(a)];
             int b = a;

@@ -1,5 +1,6 @@
 #include "world/worker_pool.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "base/usable_cores.h"
@@ -57,6 +58,8 @@ WorkerPool::WorkerPool(int threads)
     if (threads < 1) {
         threads = 1;
     }
+    m_threads = threads;
+    m_stretches = std::make_unique<Stretch[]>(static_cast<std::size_t>(threads));
     m_workers.reserve(static_cast<std::size_t>(threads - 1));
     try {
         for (int w = 1; w < threads; ++w) {
@@ -95,13 +98,23 @@ void WorkerPool::Run(int count, int grain, Task task, void* body)
     // The last loop is closed before its description is overwritten: a
     // worker that comes late to it, and has read part of the new one, then
     // fails to take a piece instead of running the new body on old indices.
-    m_claim.store(Claim(loop - 1, kClosed), std::memory_order_seq_cst);
+    for (int t = 0; t < m_threads; ++t) {
+        m_stretches[static_cast<std::size_t>(t)].claim.store(Claim(loop - 1, kClosed), std::memory_order_seq_cst);
+    }
     m_task.store(task, std::memory_order_release);
     m_body.store(body, std::memory_order_release);
     m_count.store(count, std::memory_order_release);
     m_grain.store(grain, std::memory_order_release);
     m_done.store(0, std::memory_order_relaxed);
-    m_claim.store(Claim(loop, 0), std::memory_order_release);
+    // Thread t's stretch: pieces pieces * t / threads up to the next's.
+    const std::int64_t pieces = (static_cast<std::int64_t>(count) + grain - 1) / grain;
+    for (int t = 0; t < m_threads; ++t) {
+        const std::int64_t first = pieces * t / m_threads * grain;
+        const std::int64_t last = std::min<std::int64_t>(pieces * (t + 1) / m_threads * grain, count);
+        Stretch& stretch = m_stretches[static_cast<std::size_t>(t)];
+        stretch.end.store(static_cast<int>(last), std::memory_order_release);
+        stretch.claim.store(Claim(loop, static_cast<std::uint32_t>(first)), std::memory_order_release);
+    }
     m_loop.store(loop, std::memory_order_release);
     m_loopChanged.NotifyAll();
     Work(loop, 0);
@@ -122,33 +135,46 @@ void WorkerPool::Run(int count, int grain, Task task, void* body)
 
 bool WorkerPool::Work(std::uint32_t loop, int worker)
 {
-    for (;;) {
-        std::uint64_t claim = m_claim.load(std::memory_order_acquire);
-        const auto next = static_cast<std::uint32_t>(claim);
-        if (static_cast<std::uint32_t>(claim >> 32) != loop || next == kClosed) {
-            return false;
-        }
-        // Acquiring reads: had any of them seen the next loop's description,
-        // the closing of this loop would come before the exchange below.
-        const Task task = m_task.load(std::memory_order_acquire);
-        void* const body = m_body.load(std::memory_order_acquire);
-        const int count = m_count.load(std::memory_order_acquire);
-        const int grain = m_grain.load(std::memory_order_acquire);
-        const auto begin = static_cast<int>(next);
-        if (begin >= count) {
-            return false;
-        }
-        const int end = begin + grain < count ? begin + grain : count;
-        // The piece is ours only if nobody took it, and the loop is still this one.
-        if (!m_claim.compare_exchange_weak(claim, Claim(loop, static_cast<std::uint32_t>(end)),
-                                           std::memory_order_acq_rel, std::memory_order_acquire)) {
-            continue;
-        }
-        task(body, begin, end, worker);
-        if (m_done.fetch_add(end - begin, std::memory_order_acq_rel) + (end - begin) >= count) {
-            m_doneChanged.NotifyAll();
+    // The items this thread ran, told once at the end; count is the loop's
+    // as read while taking a piece of it.
+    int ran = 0;
+    int count = 0;
+    for (int k = 0; k < m_threads; ++k) {
+        Stretch& stretch = m_stretches[static_cast<std::size_t>((worker + k) % m_threads)];
+        for (;;) {
+            std::uint64_t claim = stretch.claim.load(std::memory_order_acquire);
+            const auto next = static_cast<std::uint32_t>(claim);
+            if (static_cast<std::uint32_t>(claim >> 32) != loop || next == kClosed) {
+                break;
+            }
+            // Acquiring reads: had any of them seen the next loop's
+            // description, the closing of this loop would come before the
+            // exchange below.
+            const Task task = m_task.load(std::memory_order_acquire);
+            void* const body = m_body.load(std::memory_order_acquire);
+            const int itemCount = m_count.load(std::memory_order_acquire);
+            const int grain = m_grain.load(std::memory_order_acquire);
+            const int end = stretch.end.load(std::memory_order_acquire);
+            const auto begin = static_cast<int>(next);
+            if (begin >= end) {
+                break;
+            }
+            const int pieceEnd = end - begin > grain ? begin + grain : end;
+            // The piece is ours only if nobody took it, and the loop is still
+            // this one.
+            if (!stretch.claim.compare_exchange_weak(claim, Claim(loop, static_cast<std::uint32_t>(pieceEnd)),
+                                                     std::memory_order_acq_rel, std::memory_order_acquire)) {
+                continue;
+            }
+            task(body, begin, pieceEnd, worker);
+            ran += pieceEnd - begin;
+            count = itemCount;
         }
     }
+    if (ran > 0 && m_done.fetch_add(ran, std::memory_order_acq_rel) + ran >= count) {
+        m_doneChanged.NotifyAll();
+    }
+    return ran > 0;
 }
 
 void WorkerPool::WorkerLoop(int worker)

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -9,12 +10,18 @@
 
 // A fixed set of worker threads that share one loop at a time with the
 // calling thread. The threads are made once and live as long as the pool;
-// running a loop allocates nothing. The caller does not wait for every
-// worker to turn up: pieces are taken by whoever comes first, so a worker
-// the system has not scheduled yet costs nothing. Between loops the workers
-// check a moment, then keep checking while offering their processors to any
-// other work, and then sleep. Loops run through ParallelFor
-// (base/parallel_loop.h).
+// running a loop allocates nothing. Each loop is cut into one stretch of
+// pieces per thread, and every thread takes the pieces of its own stretch
+// first, in order, so that the items a thread worked on in one loop come to
+// it again in the next loop of the same size, their memory still in its
+// cache, and the threads do not take pieces from one shared counter. The
+// caller does not wait for every worker to turn up: once its own stretch is
+// done a thread takes pieces from the others' stretches, the next thread's
+// first, so a worker the system has not scheduled yet costs nothing. The
+// caller (thread 0) thus always takes the first piece nobody has taken yet.
+// Between loops the workers check a moment, then keep checking while
+// offering their processors to any other work, and then sleep. Loops run
+// through ParallelFor (base/parallel_loop.h).
 class WorkerPool final : public ParallelLoop {
 public:
     // threads counts the calling thread too; 1 makes no threads at all.
@@ -23,7 +30,7 @@ public:
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    int Threads() const override { return static_cast<int>(m_workers.size()) + 1; }
+    int Threads() const override { return m_threads; }
 
     // The number of threads "all cores" means for this process: the cores
     // of its affinity mask when it started.
@@ -31,16 +38,23 @@ public:
 
 private:
     void Run(int count, int grain, Task task, void* body) override;
-    // Takes and runs pieces of loop number `loop` while there are any; false
-    // once that loop is over.
+    // Takes and runs pieces of loop number `loop` while there are any, its
+    // own stretch's first; whether it ran any.
     bool Work(std::uint32_t loop, int worker);
     void WorkerLoop(int worker);
     void Stop();
 
     std::vector<std::thread> m_workers;
-    // The loop's number in the high half and its next piece in the low half,
-    // so a worker that comes late can never take a piece of a later loop.
-    std::atomic<std::uint64_t> m_claim{0};
+    // One stretch of the loop per thread: the loop's number in the high half
+    // of claim and the stretch's next item in the low half, so a worker that
+    // comes late can never take a piece of a later loop; and where the
+    // stretch ends.
+    struct alignas(64) Stretch {
+        std::atomic<std::uint64_t> claim{0};
+        std::atomic<int> end{0};
+    };
+    std::unique_ptr<Stretch[]> m_stretches;
+    int m_threads = 1;
     std::atomic<std::uint32_t> m_loop{0};
     std::atomic<int> m_done{0};
     std::atomic<bool> m_stop{false};

@@ -1,6 +1,6 @@
 // The fast cycle against the straightforward one: arranged worlds at the
 // edges of every test a pair goes through, and seeded worlds of 1000 members
-// run for many cycles, on 1, 2, 3 and all threads and with the sector test's
+// run for many cycles, on 1, 2, 3, 7, 8, 15 and all threads and with the sector test's
 // safety margin so large that every pair in range takes the exact road.
 #include <cctype>
 #include <cmath>
@@ -103,6 +103,9 @@ const Engine kEngines[] = {
     {"one thread", 1, FastCycle::kDefaultMargin, true},
     {"two threads", 2, FastCycle::kDefaultMargin, true},
     {"three threads", 3, FastCycle::kDefaultMargin, true},
+    {"seven threads", 7, FastCycle::kDefaultMargin, true},
+    {"eight threads", 8, FastCycle::kDefaultMargin, true},
+    {"fifteen threads", 15, FastCycle::kDefaultMargin, true},
     {"all cores", 0, FastCycle::kDefaultMargin, true},
     {"exact fallback", 3, 1.0e3, true},
     {"ordered pass", 1, FastCycle::kDefaultMargin, false},
@@ -115,6 +118,9 @@ void Configure(CQuorvelDoc& doc, const Engine& engine)
     fast.SetMargin(engine.margin);
     doc.SetParallelFrom(1);
     fast.SetSweepFrom(engine.sweepSmall ? 1 : 64);
+    // Every pass's contacts put in order and applied on the threads, however
+    // few.
+    fast.SetContactsOnThreadsFrom(1);
 }
 
 // ---- Arranged worlds at the edges ----
@@ -263,6 +269,38 @@ void Crowd(CQuorvelDoc& doc)
     }
 }
 
+// Chains of members, each touching the ones beside it, their indices far
+// from their order along the chain, so that one member's impacts come early
+// and late in the pair order; little energy, so that members run out of it
+// part way along and the impacts after that do not happen.
+void Chains(CQuorvelDoc& doc)
+{
+    const double r = doc.m_glidonParams.radius;
+    const int count = doc.m_count;
+    for (int i = 0; i < count; i++) {
+        const int at = (i * 37) % count;
+        const int chain = at / 20;
+        const int link = at % 20;
+        PlaceMember(*doc.m_animats[i], 1.5 * r * link + 0.1 * r * (chain % 3), 40.0 * r * chain + 0.2 * r * (link % 2),
+                    0.7 * i, 0.01 + 0.02 * (i % 5));
+    }
+}
+
+// Tight clusters in which every member touches every other, some members
+// with hardly any energy: impacts that share members all round, and members
+// that run out of energy in the middle of their cluster's impacts.
+void Clusters(CQuorvelDoc& doc)
+{
+    const double r = doc.m_glidonParams.radius;
+    const int count = doc.m_count;
+    for (int i = 0; i < count; i++) {
+        const int cluster = (i * 7) % 9;
+        const double angle = 2.3 * i;
+        PlaceMember(*doc.m_animats[i], 30.0 * r * cluster + 0.6 * r * std::sin(angle), 0.6 * r * std::cos(angle), 1.1 * i,
+                    i % 4 == 0 ? 0.005 : 0.3);
+    }
+}
+
 const Fixture kFixtures[] = {
     {"distance exactly two radii", 6, false, false, ExactlyTwoRadii},
     {"distance exactly the visual range", 5, false, false, ExactlyTheVisualRange},
@@ -278,6 +316,11 @@ const Fixture kFixtures[] = {
     {"geometry beyond the fast tests", 6, false, false, BeyondTheFastTests},
     {"geometry beyond the fast tests, mating", 6, true, false, BeyondTheFastTests},
     {"a crowd with more contacts than the sweep keeps", 80, false, false, Crowd},
+    {"chains of impacts sharing members", 120, false, false, Chains},
+    {"chains of impacts sharing members, mating", 120, true, false, Chains},
+    {"clusters where members die mid-impacts", 90, false, false, Clusters},
+    {"clusters where members die mid-impacts, mating", 90, true, false, Clusters},
+    {"clusters with the human glidon", 90, false, true, Clusters},
 };
 
 WorldPrint RunFixture(const Fixture& fixture, const Engine* engine, int cycles)
@@ -427,7 +470,7 @@ TEST(FastCycleSettingsTest, ThreadsDefaultToAllCores)
 namespace {
 
 // Worlds beyond the desktop's 1000 members, as the runner makes them with
-// --large: a few cycles of the fast cycle on 1, 2, 3 and all threads save the
+// --large: a few cycles of the fast cycle on 1, 2, 3, 7, 8, 15 and all threads save the
 // bytes of the straightforward cycle. Crowded as they are, their contacts
 // outgrow the contact list's first room.
 WorldPrint RunLarge(int members, int threads, bool reference)
@@ -458,7 +501,7 @@ TEST_P(LargeWorldTest, SavesTheBytesOfTheStraightforwardCycle)
     const int members = GetParam();
     const WorldPrint reference = RunLarge(members, 1, true);
     ASSERT_FALSE(reference.births.empty()) << "the run needs births to show anything";
-    for (const int threads : {1, 2, 3, 0}) {
+    for (const int threads : {1, 2, 3, 7, 8, 15, 0}) {
         EXPECT_TRUE(RunLarge(members, threads, false) == reference) << members << " members, threads " << threads;
     }
 }
