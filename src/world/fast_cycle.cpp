@@ -37,7 +37,11 @@ double FastCycle::Margin() const { return m->margin; }
 
 void FastCycle::SetSweepFrom(int members) { m->sweepFrom = members; }
 
-void FastCycle::SetContactsOnThreadsFrom(int contacts) { m->contactsOnThreadsFrom = contacts; }
+void FastCycle::SetSmallOnThreads(bool on)
+{
+    m->contactsOnThreadsFrom = on ? 1 : kDefaultContactsOnThreadsFrom;
+    m->gridOnThreadsFrom = on ? 1 : kDefaultGridOnThreadsFrom;
+}
 
 // Arrays for n members; they only grow, so a cycle after the first of a
 // population allocates nothing.
@@ -68,10 +72,14 @@ void FastCycle::Impl::Size(int n)
         cellY.resize(size);
         cellP.resize(size);
         cellOf.resize(size);
+        memberCell.resize(size);
+        gridByBand.resize(size);
         contactsOf.resize(size + 2);
         rowFill = std::make_unique<std::atomic<int>[]>(size);
         lastContact.resize(size);
         changedAt.assign(size, kNeverChanged);
+        nowX.resize(size);
+        nowY.resize(size);
         changedList.reserve(size);
     }
 }

@@ -50,9 +50,12 @@ public:
     void SetSweepFrom(int members);
 
     // From this many contacts in a pass they are put in pair order and
-    // applied on all threads.
+    // applied on all threads, and from this many members the grid is built
+    // there; smaller ones take less time on one. SetSmallOnThreads(true)
+    // has both done on the threads however small.
     static constexpr int kDefaultContactsOnThreadsFrom = 8192;
-    void SetContactsOnThreadsFrom(int contacts);
+    static constexpr int kDefaultGridOnThreadsFrom = 2048;
+    void SetSmallOnThreads(bool on);
 
     // One cycle of the world, on these threads (CQuorvelDoc::WorkersFor).
     void Run(CQuorvelDoc& doc, ParallelLoop& workers);

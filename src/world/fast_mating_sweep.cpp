@@ -69,8 +69,8 @@ bool MayDoAnything(const CAnimat& first, const CAnimat& second)
 bool FastCycle::Impl::MatingSweep(CQuorvelDoc& doc)
 {
     const int count = static_cast<int>(member.size());
-    BuildGrid();
     ParallelLoop* workers = Pool(count);
+    BuildGrid(workers);
     if (!PrepareContacts(0)) {
         return false;
     }
@@ -140,6 +140,15 @@ void FastCycle::Impl::MatingWalk(CQuorvelDoc& doc)
             const std::int64_t here = PairPlace(k, jp);
             bool mate = false;
             if (here > changedAt[ki] || here > changedAt[ji]) {
+                // Beyond the visual range, by the places as they stand and
+                // the pair's own distance, the pair does nothing; the places
+                // are read from the engine's copies, for the pass may look
+                // at a whole row of them.
+                const double dx = nowX[ki] - nowX[ji];
+                const double dy = nowY[ki] - nowY[ji];
+                if (std::sqrt(dy * dy + dx * dx) > visualRange) {
+                    continue;
+                }
                 if (MayDoAnything(first, second)) {
                     mate = SensePair(first, second) != 0;
                 }
@@ -165,6 +174,12 @@ void FastCycle::Impl::MatingWalk(CQuorvelDoc& doc)
                 const int w = doc.FindWeakest();
                 Breed(doc, w, jp, k, true);
                 const auto wi = static_cast<std::size_t>(w);
+                if (!anyChanged) {
+                    std::copy(X.begin(), X.end(), nowX.begin());
+                    std::copy(Y.begin(), Y.end(), nowY.begin());
+                }
+                nowX[wi] = member[wi]->m_x;
+                nowY[wi] = member[wi]->m_y;
                 if (changedAt[wi] == kNeverChanged) {
                     changedAt[wi] = here;
                     changedList.insert(std::lower_bound(changedList.begin(), changedList.end(), w), w);

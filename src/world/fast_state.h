@@ -110,6 +110,8 @@ struct FastCycle::Impl {
     // From this many contacts they are put in pair order and applied on the
     // threads; fewer take less time on one.
     int contactsOnThreadsFrom = kDefaultContactsOnThreadsFrom;
+    // From this many members the grid is built on the threads.
+    int gridOnThreadsFrom = kDefaultGridOnThreadsFrom;
 
     // Per member, by index in the world.
     std::vector<CAnimat*> member;
@@ -141,6 +143,13 @@ struct FastCycle::Impl {
     std::vector<int> cellP;
     std::vector<int> cellOf;
     std::vector<int> cellStart;
+    // Sorting on the threads: each member's cell, the members by band of
+    // rows, and for each run of members and band the count, then the place.
+    static constexpr int kMostGridParts = 64;
+    std::vector<int> memberCell;
+    std::vector<int> gridByBand;
+    std::vector<int> gridBandCount = std::vector<int>(kMostGridParts * kMostGridParts);
+    std::vector<int> gridBandStart = std::vector<int>(kMostGridParts + 1);
     double gridX = 0.0; // the grid's lower left corner
     double gridY = 0.0;
     double gridScale = 1.0; // cells per unit of length
@@ -185,6 +194,10 @@ struct FastCycle::Impl {
     std::vector<std::int64_t> changedAt;
     std::vector<int> changedList; // in index order
     bool anyChanged = false;
+    // Where the members stand during the walk, once one is born into: the
+    // places the pass began with but for those born into.
+    std::vector<double> nowX;
+    std::vector<double> nowY;
     // The place of pair (k, j), k < j, in the pair order.
     std::int64_t PairPlace(int k, int j) const
     {
@@ -228,7 +241,8 @@ struct FastCycle::Impl {
     void FlagsToMembers(int p);
     void OrderedPass(CQuorvelDoc& doc);
     // fast_grid.cpp (the cells inline, below)
-    void BuildGrid();
+    void BuildGrid(ParallelLoop* workers);
+    void SortIntoCells(ParallelLoop& workers);
     int CellColumn(double x) const;
     int CellRow(double y) const;
     // fast_sweep.cpp

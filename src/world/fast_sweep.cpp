@@ -33,8 +33,8 @@
 bool FastCycle::Impl::SweepPass(CQuorvelDoc& doc)
 {
     const int count = static_cast<int>(member.size());
-    BuildGrid();
     ParallelLoop* workers = Pool(count);
+    BuildGrid(workers);
     // Contacts by grid slot and sight by member, in one loop.
     auto search = [this](int begin, int end, int worker) {
         FindContacts(begin, end, worker);

@@ -118,9 +118,9 @@ void Configure(CQuorvelDoc& doc, const Engine& engine)
     fast.SetMargin(engine.margin);
     doc.SetParallelFrom(1);
     fast.SetSweepFrom(engine.sweepSmall ? 1 : 64);
-    // Every pass's contacts put in order and applied on the threads, however
-    // few.
-    fast.SetContactsOnThreadsFrom(1);
+    // Every pass's grid built and contacts put in order and applied on the
+    // threads, however small.
+    fast.SetSmallOnThreads(true);
 }
 
 // ---- Arranged worlds at the edges ----
