@@ -1,6 +1,7 @@
-// The sweep's contacts applied on all threads, each as the pair operation
-// does it. Reads the contacts in pair order (fast_sweep.cpp); writes the
-// sense flags, energies and velocities of the members in contact.
+// The sweep's many contacts applied on all threads, each as the pair
+// operation does it. Reads the contacts in pair order (fast_sweep.cpp);
+// writes the energies, velocities and impact flags of the members in
+// contact (their sight is the search's).
 //
 // An impact reads and writes its two members alone, and whether it happens
 // depends on their energies at that moment. So a contact depends only on the
@@ -111,26 +112,17 @@ void FastCycle::Impl::ApplyRows(int begin, int end)
                 }
             }
         }
-        ApplyContact(contactsInOrder[static_cast<std::size_t>(c)]);
+        ApplyImpact(contactsInOrder[static_cast<std::size_t>(c)]);
         contactDone[static_cast<std::size_t>(c)].store(mark, std::memory_order_release);
     }
 }
 
-// What contact k, j does to its members in the pair operation: the flags by
-// sight, and the impact if both still have energy.
-void FastCycle::Impl::ApplyContact(const Contact& contact)
+// The impact of contact k, j, if both still have energy, and the flag it
+// sets; its sight is the search's.
+void FastCycle::Impl::ApplyImpact(const Contact& contact)
 {
-    CAnimat& first = *member[static_cast<std::size_t>(contact.k)];
+    CGlidon& a = *member[static_cast<std::size_t>(contact.k)];
     CAnimat& second = *member[static_cast<std::size_t>(contact.j)];
-    for (int f = 0; f < 3; ++f) {
-        if ((contact.firstSees >> f) & 1u) {
-            first.m_inputFlags[f] = 1;
-        }
-        if ((contact.secondSees >> f) & 1u) {
-            second.m_inputFlags[f] = 1;
-        }
-    }
-    CGlidon& a = first;
     CGlidon& b = second;
     if (b.Impacts(a, contact.distance)) {
         b.ApplyImpact(a, contact.impact);

@@ -247,6 +247,7 @@ struct FastCycle::Impl {
     int CellRow(double y) const;
     // fast_sweep.cpp
     bool SweepPass(CQuorvelDoc& doc);
+    void ImpactsInOrder(CQuorvelDoc& doc);
     bool PrepareContacts(std::size_t room);
     bool FinishContacts(ParallelLoop* workers);
     void FindContacts(int begin, int end, int worker);
@@ -255,7 +256,7 @@ struct FastCycle::Impl {
     // fast_contact_apply.cpp
     void ApplyInOrder(ParallelLoop& workers);
     void ApplyRows(int begin, int end);
-    void ApplyContact(const Contact& contact);
+    void ApplyImpact(const Contact& contact);
     void WorkOut(Contact& contact) const;
     // fast_mating_sweep.cpp
     bool MatingSweep(CQuorvelDoc& doc);

@@ -28,55 +28,88 @@
 #include "world/quorvel_doc.h"
 
 // Without births on contact: contacts found by the sweep, sight per member
-// in any order, then the contacts applied in the reference order. False
-// (with no contact applied) when no list for the contacts can be had.
+// in any order, and the impacts of the contacts in the reference order.
+// False (with no impact applied) when no list for the contacts can be had.
+//
+// The search finds every flag a member earns by sight, from whomever, those
+// it touches too, so a contact only adds its impact (and the flag it sets).
+// An impact reads and writes the energies, velocities and that flag of its
+// pair, which the search neither reads nor writes: on several threads the
+// impacts are applied while the members search, by the thread that takes
+// the loop's first piece, unless there are so many contacts that they are
+// applied on all threads after the search (fast_contact_apply.cpp), or the
+// human glidon meets every member in between, when they go in one row after
+// it.
 bool FastCycle::Impl::SweepPass(CQuorvelDoc& doc)
 {
     const int count = static_cast<int>(member.size());
     ParallelLoop* workers = Pool(count);
     BuildGrid(workers);
-    // Contacts by grid slot and sight by member, in one loop.
-    auto search = [this](int begin, int end, int worker) {
-        FindContacts(begin, end, worker);
-        for (int p = begin; p < end; ++p) {
-            SearchSectors(p);
-        }
-    };
     if (!PrepareContacts(0)) {
         return false;
     }
-    if (workers != nullptr) {
-        workers->ParallelFor(count, kSearchGrain, search);
-    } else {
-        search(0, count, 0);
-    }
-    if (!FinishContacts(workers)) {
-        // The sight flags found are facts that hold whatever happens to the
-        // contacts; the ordered pass adds the rest.
-        return false;
-    }
-
-    // The contacts in pair order, each as the pair operation does it: the
-    // flags by sight, and the impact if both still have energy then; on
-    // several threads when there are many, each in pair order for its
-    // members (fast_contact_apply.cpp). The human glidon meets every member
-    // in between, so with it they go in one row.
-    PutContactsInOrder(workers);
-    if (workers != nullptr && !doc.HumanOn() && contactsOf[static_cast<std::size_t>(count)] >= contactsOnThreadsFrom) {
-        ApplyInOrder(*workers);
+    if (workers == nullptr) {
+        // Contacts by grid slot and sight by member, in one loop.
+        FindContacts(0, count, 0);
+        for (int p = 0; p < count; ++p) {
+            SearchSectors(p);
+        }
+        if (!FinishContacts(nullptr)) {
+            // The sight flags found are facts that hold whatever happens to
+            // the contacts; the ordered pass adds the rest.
+            return false;
+        }
+        PutContactsInOrder(nullptr);
+        ImpactsInOrder(doc);
         return true;
     }
-    const int* of = contactsOf.data();
-    for (int jp = 0; jp < count; ++jp) {
-        CAnimat& second = *member[static_cast<std::size_t>(jp)];
-        if (doc.HumanOn()) {
-            HumanMeets(doc, second);
+    auto find = [this](int begin, int end, int worker) { FindContacts(begin, end, worker); };
+    workers->ParallelFor(count, kSearchGrain, find);
+    if (!FinishContacts(workers)) {
+        return false;
+    }
+    PutContactsInOrder(workers);
+    const bool many = contactsOf[static_cast<std::size_t>(count)] >= contactsOnThreadsFrom;
+    const bool alongside = !many && !doc.HumanOn();
+    // With the impacts alongside, the loop's first piece is theirs and the
+    // members' pieces follow it.
+    const int first = alongside ? kSearchGrain : 0;
+    auto search = [this, &doc, first](int begin, int end, int) {
+        if (begin < first) {
+            ImpactsInOrder(doc);
+            begin = first;
         }
-        for (int c = of[jp]; c < of[jp + 1]; ++c) {
-            ApplyContact(contactsInOrder[static_cast<std::size_t>(c)]);
+        for (int p = begin - first; p < end - first; ++p) {
+            SearchSectors(p);
         }
+    };
+    workers->ParallelFor(count + first, kSearchGrain, search);
+    if (alongside) {
+        return true;
+    }
+    if (many && !doc.HumanOn()) {
+        ApplyInOrder(*workers);
+    } else {
+        ImpactsInOrder(doc);
     }
     return true;
+}
+
+// The impacts of the contacts in pair order, on this thread, with the human
+// glidon meeting each member where the reference has it.
+void FastCycle::Impl::ImpactsInOrder(CQuorvelDoc& doc)
+{
+    const int count = static_cast<int>(member.size());
+    const int* of = contactsOf.data();
+    const bool human = doc.HumanOn();
+    for (int jp = 0; jp < count; ++jp) {
+        if (human) {
+            HumanMeets(doc, *member[static_cast<std::size_t>(jp)]);
+        }
+        for (int c = of[jp]; c < of[jp + 1]; ++c) {
+            ApplyImpact(contactsInOrder[static_cast<std::size_t>(c)]);
+        }
+    }
 }
 
 // Makes the contact list ready for a search: room at first for more
