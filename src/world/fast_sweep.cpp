@@ -45,6 +45,7 @@ bool FastCycle::Impl::SweepPass(CQuorvelDoc& doc)
     const int count = static_cast<int>(member.size());
     ParallelLoop* workers = Pool(count);
     BuildGrid(workers);
+    contactsForMating = false;
     if (!PrepareContacts(0)) {
         return false;
     }
@@ -238,8 +239,9 @@ void FastCycle::Impl::FindContacts(int begin, int end, int worker)
 }
 
 // What contact k, j does by the pair operation, from the two members' places,
-// headings and senses, which the contact pass does not change: what each
-// sees, and the impact the second has with the first. The pair is within
+// headings and senses, which the contact pass does not change: the impact the
+// second has with the first and, for the mating sweep, what each sees and
+// whether they stand back to back. The pair is within
 // contact distance and the visual range (found with the same operations).
 void FastCycle::Impl::WorkOut(Contact& contact) const
 {
@@ -257,9 +259,13 @@ void FastCycle::Impl::WorkOut(Contact& contact) const
               observer.m_centreRange, observer.m_peripheralRange, bearing, distance);
         return static_cast<unsigned char>((flags[0] != 0 ? 1u : 0u) | (flags[1] != 0 ? 2u : 0u) | (flags[2] != 0 ? 4u : 0u));
     };
+    contact.impact = b.ImpactOf(a, theta, distance);
+    if (!contactsForMating) {
+        // Without births the search gives the sight, and nobody mates.
+        return;
+    }
     contact.secondSees = sees(second, BearingOfFirst(theta, b.m_heading));
     contact.firstSees = sees(first, BearingOfSecond(theta, a.m_heading));
-    contact.impact = b.ImpactOf(a, theta, distance);
     contact.backToBack = std::fabs(NormalizeAngle((kHalfTurn - b.m_heading) + theta)) < second.m_rearHalfAngle
                          && std::fabs(NormalizeAngle(theta - a.m_heading)) < first.m_rearHalfAngle;
 }
