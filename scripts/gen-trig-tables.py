@@ -93,15 +93,24 @@ for k in range(65):
 out.append("};")
 out.append("")
 
-out.append("// sin and cos of j pi/256, j = 0..64, as pairs hi + lo.")
-out.append("const DoubleDouble kSinTable[65] = {")
-for j in range(65):
-    h, l = dd(mpmath.sin(j * pi / 256))
-    out.append("    {%s, %s}," % (hexd(h), hexd(l)))
-out.append("};")
-out.append("const DoubleDouble kCosTable[65] = {")
-for j in range(65):
-    h, l = dd(mpmath.cos(j * pi / 256))
+# sin(i pi/256) round the whole circle, built from the first quarter by
+# symmetry so that the zeros and ones are exact and every value appears with
+# the same bits wherever it recurs (cos t is the entry 128 further on).
+quarter = [dd(mpmath.sin(j * pi / 256)) for j in range(128)] + [(1.0, 0.0)]
+quarter[0] = (0.0, 0.0)
+circle = []
+for i in range(512):
+    q, j = divmod(i, 128)
+    h, l = quarter[j] if q % 2 == 0 else quarter[128 - j]
+    if q >= 2 and h != 0.0:
+        h, l = -h, -l
+    if l == 0.0:
+        l = 0.0
+    circle.append((h, l))
+out.append("// sin(i pi/256), i = 0..511, as pairs hi + lo; cos(i pi/256) is entry")
+out.append("// (i + 128) mod 512.")
+out.append("const DoubleDouble kSinCircle[512] = {")
+for h, l in circle:
     out.append("    {%s, %s}," % (hexd(h), hexd(l)))
 out.append("};")
 out.append("// atan(k/64), k = 0..64, as pairs hi + lo.")
@@ -128,6 +137,18 @@ out.append("const double kStepC1 = %s;" % hexd(c1))
 out.append("const double kStepR1h = %s;" % hexd(r1h))
 out.append("const double kStepR1l = %s;" % hexd(r1l))
 out.append("const double kStepR2 = %s;" % hexd(r2))
+# For |k| < 2^12 (arguments below 32): two pieces of 41 bits, exact when
+# multiplied by k, and a third of 53.
+n1 = round_bits(step, 41)
+rest = step - n1
+n2 = round_bits(rest, 41)
+rest -= n2
+n3 = mpf(float(rest))
+tail = rest - n3
+out.append("// pi/256 = kNarrowC1 + kNarrowC2 + kNarrowC3 + (%s)." % mpmath.nstr(tail, 5))
+out.append("const double kNarrowC1 = %s;" % hexd(n1))
+out.append("const double kNarrowC2 = %s;" % hexd(n2))
+out.append("const double kNarrowC3 = %s;" % hexd(n3))
 out.append("const double kStepsPerRadian = %s; // 256/pi rounded" % hexd(256 / pi))
 h, l = dd(pi / 2)
 out.append("const DoubleDouble kHalfPi = {%s, %s};" % (hexd(h), hexd(l)))

@@ -19,14 +19,16 @@ extern const std::uint32_t kHalfPiFixed[kFixedLimbs];
 extern const std::uint32_t kPiFixed[kFixedLimbs];
 extern const std::uint32_t kAtanFixed[65][kFixedLimbs];
 
-extern const DoubleDouble kSinTable[65];
-extern const DoubleDouble kCosTable[65];
+extern const DoubleDouble kSinCircle[512];
 extern const DoubleDouble kAtanTable[65];
 
 extern const double kStepC1;
 extern const double kStepR1h;
 extern const double kStepR1l;
 extern const double kStepR2;
+extern const double kNarrowC1;
+extern const double kNarrowC2;
+extern const double kNarrowC3;
 extern const double kStepsPerRadian;
 extern const DoubleDouble kHalfPi;
 extern const DoubleDouble kPi;

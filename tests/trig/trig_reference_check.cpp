@@ -7,9 +7,12 @@
 //   trig_reference_check [--count N] [--seed S] [--mpmath PATH]
 //
 // N random arguments per range (default 100000, about a million calls in
-// all), then the special values and the hard cases. Prints a table and
-// exits 0 only when no result differs from the reference; 77 (skip) when a
-// doubtful argument needs mpmath and it cannot run.
+// all), then the special values and the hard cases. The first two phases of
+// sin and cos are also run on their own on every argument (most arguments
+// never reach the second): whatever a phase decides must be the reference's
+// result too. Prints a table and exits 0 only when no result differs from
+// the reference; 77 (skip) when a doubtful argument needs mpmath and it
+// cannot run.
 #include <quadmath.h>
 
 #include <cmath>
@@ -23,6 +26,7 @@
 #include <vector>
 
 #include "base/correct_trig.h"
+#include "base/trig_phases.h"
 
 namespace {
 
@@ -113,6 +117,7 @@ public:
                 std::printf("sincos differs from %s at %s\n", Name(fn), Hex(a).c_str());
                 ++m_sinCosDiffers;
             }
+            CheckPhases(fn, a, got);
         }
         Case cs{fn, a, b, got, range};
         Tally& t = m_tally[range + " " + Name(fn)];
@@ -186,12 +191,39 @@ public:
             std::printf("%-28s %12ld %10ld %10ld\n", name.c_str(), t.checked, t.byMpmath, t.mismatches);
             checked += t.checked;
         }
+        std::printf("phases of sin and cos: fast ran on %ld and left %ld undecided, accurate left %ld; "
+                    "%ld phase results differ\n",
+                    m_phaseRuns, m_undecided[0], m_undecided[1], m_phaseDiffers);
         std::printf("total: %ld results checked, %ld mismatches, sincos differing %ld\n", checked,
                     m_mismatches, m_sinCosDiffers);
-        return m_mismatches == 0 && m_sinCosDiffers == 0 ? 0 : 1;
+        return m_mismatches == 0 && m_sinCosDiffers == 0 && m_phaseDiffers == 0 ? 0 : 1;
     }
 
 private:
+    // Each phase that decides must give the function's own result, which
+    // is held against the reference.
+    void CheckPhases(Fn fn, double a, double got)
+    {
+        const double ax = std::fabs(a);
+        if (!(ax >= 0x1p-26 && ax < 0x1p19)) {
+            return;
+        }
+        ++m_phaseRuns;
+        const trig_phases::Phase phases[2] = {trig_phases::Phase::kFast, trig_phases::Phase::kAccurate};
+        for (int n = 0; n < 2; ++n) {
+            double v = 0.0;
+            const bool decided =
+                fn == Fn::kSin ? trig_phases::Sin(phases[n], a, v) : trig_phases::Cos(phases[n], a, v);
+            if (!decided) {
+                ++m_undecided[n];
+            } else if (!SameBits(v, got)) {
+                ++m_phaseDiffers;
+                std::printf("%s phase of %s(%s) = %s, the function gives %s\n", n == 0 ? "fast" : "accurate",
+                            Name(fn), Hex(a).c_str(), Hex(v).c_str(), Hex(got).c_str());
+            }
+        }
+    }
+
     void Fail(const Case& c)
     {
         ++m_tally[c.range + " " + Name(c.fn)].mismatches;
@@ -207,6 +239,9 @@ private:
     std::map<std::string, Tally> m_tally;
     long m_mismatches = 0;
     long m_sinCosDiffers = 0;
+    long m_phaseRuns = 0;
+    long m_undecided[2] = {0, 0};
+    long m_phaseDiffers = 0;
 };
 
 double LogUniform(std::mt19937_64& rng, int lowExp, int highExp)
