@@ -1,4 +1,5 @@
 #include "base/correct_trig.h"
+#include "base/double_bits.h"
 #include "glidon/glidon.h"
 
 #include <cmath>
@@ -39,10 +40,10 @@ void CGlidon::Step(std::int16_t turn, std::int16_t thrust)
     m_heading = NormalizeAngle(m_heading + p.turn * turn);
 
     const double t = p.thrust * thrust;
-    double sinHeading, cosHeading;
-    CorrectSinCos(m_heading, sinHeading, cosHeading);
-    m_vx += t * sinHeading - gx;
-    m_vy += t * cosHeading - gy;
+    CorrectSinCos(m_heading, m_stepSin, m_stepCos);
+    m_stepHeading = m_heading;
+    m_vx += t * m_stepSin - gx;
+    m_vy += t * m_stepCos - gy;
 
     m_x += m_vx;
     m_y += m_vy;
@@ -53,4 +54,14 @@ void CGlidon::Step(std::int16_t turn, std::int16_t thrust)
 
     m_vx -= p.drag * m_vx;
     m_vy -= p.drag * m_vy;
+}
+
+void CGlidon::HeadingSinCos(double& sinHeading, double& cosHeading) const
+{
+    if (DoubleBits(m_heading) == DoubleBits(m_stepHeading)) {
+        sinHeading = m_stepSin;
+        cosHeading = m_stepCos;
+        return;
+    }
+    CorrectSinCos(m_heading, sinHeading, cosHeading);
 }

@@ -30,6 +30,11 @@ public:
     void PlaceAtRandom(RandomGenerator& random, std::int32_t& nextId);
     // One motion step with turn and thrust inputs of -1, 0 or +1.
     void Step(std::int16_t turn, std::int16_t thrust);
+    // sin and cos of m_heading (correctly rounded): the ones the last Step
+    // worked out, while the heading keeps the bits they were made for, so
+    // that whoever reads the glidon right after it moved pays for no second
+    // evaluation; otherwise worked out now.
+    void HeadingSinCos(double& sinHeading, double& cosHeading) const;
 
     // Death: a glidon without energy (or whose energy is no number) is dead.
     // Both cycles replace members, and the impact refuses pairs, by this test.
@@ -60,4 +65,10 @@ public:
     };
     ImpactEffect ImpactOf(const CGlidon& other, double direction, double distance) const;
     void ApplyImpact(CGlidon& other, const ImpactEffect& effect);
+
+private:
+    // The last Step's heading and its sin and cos (those of 0 to begin with).
+    double m_stepHeading = 0.0;
+    double m_stepSin = 0.0;
+    double m_stepCos = 1.0;
 };

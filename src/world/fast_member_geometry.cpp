@@ -14,7 +14,6 @@
 #include <cmath>
 #include <limits>
 
-#include "base/correct_trig.h"
 #include "animat/animat.h"
 #include "world/fast_state.h"
 #include "world/quorvel_doc.h"
@@ -76,7 +75,7 @@ void FastCycle::Impl::Refresh(int p)
     X[i] = animat.m_x;
     Y[i] = animat.m_y;
     H[i] = animat.m_heading;
-    CorrectSinCos(animat.m_heading, SH[i], CH[i]);
+    animat.HeadingSinCos(SH[i], CH[i]);
     Senses& s = senses[i];
     s.centreRange = animat.m_centreRange;
     s.peripheralRange = animat.m_peripheralRange;
