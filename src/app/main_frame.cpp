@@ -27,6 +27,7 @@
 #include "view/world_dialogs.h"
 #include "view/world_drawing.h"
 #include "world/quorvel_doc.h"
+#include "world/worker_pool.h"
 
 namespace {
 
@@ -205,6 +206,15 @@ void CMainFrame::CreateStatusBar()
         }
     });
     bar->showMessage(tr("Ready"));
+    // The threads the cycle runs on, the pool's size: those asked for with
+    // --threads, else all the cores this process may use.
+    const int threads = m_doc.CycleThreads() == 0 ? WorkerPool::AllCores() : m_doc.CycleThreads();
+    m_threadsPane = new QLabel(threads == 1 ? tr("1 thread") : tr("%1 threads").arg(threads), bar);
+    m_threadsPane->setObjectName(QStringLiteral("threads"));
+    m_threadsPane->setAlignment(Qt::AlignCenter);
+    m_threadsPane->setToolTip(tr("Threads of the simulation cycle; a world of fewer than %1 members runs on one")
+                                  .arg(CQuorvelDoc::kParallelFrom));
+    bar->addPermanentWidget(m_threadsPane);
     if (m_lockKeys.Available()) {
         m_capsPane = KeyPane(tr("CAP"), bar);
         m_numPane = KeyPane(tr("NUM"), bar);

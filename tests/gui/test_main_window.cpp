@@ -1,5 +1,7 @@
 // The main window: menus with their texts, keys and states, the toolbar, the
 // status bar, the About box and the title.
+#include <utility>
+
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -11,6 +13,7 @@
 #include "about_dialog.h"
 #include "command_ids.h"
 #include "gui_fixture.h"
+#include "world/worker_pool.h"
 
 namespace {
 
@@ -353,6 +356,30 @@ private slots:
         QCOMPARE(w.frame->statusBar()->currentMessage(), QStringLiteral("faster, jumpier animation"));
         w.frame->statusBar()->clearMessage();
         QCOMPARE(w.frame->statusBar()->currentMessage(), QStringLiteral("Ready"));
+    }
+
+    // The status bar names the threads the cycle runs on: all the cores the
+    // process may use unless --threads says how many.
+    void statusBarShowsTheCycleThreads()
+    {
+        {
+            ShownWorld w;
+            auto* pane = w.frame->statusBar()->findChild<QLabel*>(QStringLiteral("threads"));
+            QVERIFY(pane != nullptr);
+            const int all = WorkerPool::AllCores();
+            QCOMPARE(pane->text(), all == 1 ? QStringLiteral("1 thread") : QStringLiteral("%1 threads").arg(all));
+            QVERIFY(pane->isVisible());
+        }
+        for (const auto& [threads, text] : {std::pair{3, "3 threads"}, std::pair{1, "1 thread"}}) {
+            CQuorvelDoc doc;
+            doc.SetCycleThreads(threads);
+            doc.NewWorld(25);
+            CountingHost host;
+            CMainFrame frame(doc, host);
+            auto* pane = frame.statusBar()->findChild<QLabel*>(QStringLiteral("threads"));
+            QVERIFY(pane != nullptr);
+            QCOMPARE(pane->text(), QString::fromLatin1(text));
+        }
     }
 
     void aboutBox()
