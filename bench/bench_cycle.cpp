@@ -13,6 +13,7 @@
 #include "glidon/random.h"
 #include "world/fast_cycle.h"
 #include "view/world_drawing.h"
+#include "view/world_picture.h"
 #include "world/quorvel_doc.h"
 #include "world/worker_pool.h"
 
@@ -135,6 +136,7 @@ void BM_IncrementalDraw(benchmark::State& state)
     constexpr int kWidth = 800;
     constexpr int kHeight = 600;
     auto doc = NewWorld(1000, 8, false, 0, false);
+    WorldPicture picture(*doc);
     doc->m_glidonParams.FitToWindow(WindowRect{0, 0, kWidth, kHeight});
     QImage canvas(kWidth, kHeight, QImage::Format_RGB32);
     canvas.fill(Qt::white);
@@ -143,7 +145,7 @@ void BM_IncrementalDraw(benchmark::State& state)
     DrawingCache* used = state.range(0) != 0 ? &cache : nullptr;
     auto draw = [&](std::int16_t clear) {
         PainterSurface surface(&canvas, kWidth, kHeight, used);
-        DrawAll(*doc, surface, clear);
+        DrawAll(picture, surface, clear);
     };
     draw(1);
     for (int i = 0; i < kWarmUp; i++) {

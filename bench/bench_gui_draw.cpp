@@ -13,6 +13,7 @@
 #include "base/window_geometry.h"
 #include "world/quorvel_doc.h"
 #include "view/world_drawing.h"
+#include "view/world_picture.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ constexpr int kHeight = 600;
 // full once, then advanced a few cycles with incremental draws.
 struct ShownWorld {
     std::unique_ptr<CQuorvelDoc> doc = std::make_unique<CQuorvelDoc>();
+    WorldPicture picture{*doc};
     QImage canvas{kWidth, kHeight, QImage::Format_RGB32};
     DrawingCache cache;
 
@@ -43,7 +45,7 @@ struct ShownWorld {
     void Draw(std::int16_t clear, bool withStamps = true)
     {
         PainterSurface surface(&canvas, kWidth, kHeight, withStamps ? &cache : nullptr);
-        DrawAll(*doc, surface, clear);
+        DrawAll(picture, surface, clear);
     }
 };
 

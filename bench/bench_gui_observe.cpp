@@ -26,6 +26,7 @@
 #include "world/quorvel_doc.h"
 #include "view/dialog_host.h"
 #include "view/world_drawing.h"
+#include "view/world_picture.h"
 
 namespace {
 
@@ -80,9 +81,10 @@ void CycleBare(benchmark::State& state)
     Application();
     std::unique_ptr<CQuorvelDoc> doc = RunningWorld(static_cast<int>(state.range(0)));
     NullSurface surface;
+    WorldPicture picture(*doc);
     EventClock events;
     for (auto _ : state) {
-        AdvanceAndDraw(*doc, surface);
+        AdvanceAndDraw(picture, surface);
         events.Handle();
     }
     state.counters["events_us"] = events.PerCycleMicroseconds();
@@ -109,10 +111,11 @@ void CycleObserved(benchmark::State& state)
     }
     QCoreApplication::processEvents();
     NullSurface surface;
+    WorldPicture picture(*doc);
     CQuorvelView* view = frame.View();
     EventClock events;
     for (auto _ : state) {
-        AdvanceAndDraw(*doc, surface);
+        AdvanceAndDraw(picture, surface);
         // Every cycle counts as drawn, as at the slowest speed: the brain
         // window is asked to follow it.
         emit view->CycleDrawn();
@@ -161,9 +164,10 @@ void ChartsRebuild(benchmark::State& state)
     StatsDock* dock = frame.Observe().Statistics();
     dock->show();
     NullSurface surface;
+    WorldPicture picture(*doc);
     // A full history: 2048 buckets.
     while (frame.Observe().Recorder().GetHistory().Buckets().size() < 2000) {
-        AdvanceAndDraw(*doc, surface);
+        AdvanceAndDraw(picture, surface);
     }
     for (auto _ : state) {
         dock->Rebuild();
@@ -199,8 +203,9 @@ void RecorderCycleDone(benchmark::State& state)
 {
     std::unique_ptr<CQuorvelDoc> doc = RunningWorld(1);
     NullSurface surface;
+    WorldPicture picture(*doc);
     for (int i = 0; i < 20; ++i) {
-        AdvanceAndDraw(*doc, surface);
+        AdvanceAndDraw(picture, surface);
     }
     StatsRecorder recorder;
     recorder.Reset(*doc);

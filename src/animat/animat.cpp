@@ -2,9 +2,7 @@
 
 CAnimat::CAnimat(AnimatParams* animatParams, GlidonParams* glidonParams, RandomGenerator& random,
                  std::int32_t& nextId, Wiring wiring)
-    : CGlidon(glidonParams, random, nextId), CNeuralGlidon(animatParams, random, wiring),
-      CDrawnGlidon(glidonParams)
+    : CGlidon(glidonParams, random, nextId), CNeuralGlidon(animatParams, random, wiring)
 {
-    m_visionDrawn = 0;
     m_showVision = 0;
 }

@@ -2,18 +2,14 @@
 #include <cstdint>
 
 #include "animat/neural_glidon.h"
-#include "glidon/drawn_glidon.h"
 
-// A member of the population: one body that thinks and is drawn.
-class CAnimat : public CNeuralGlidon, public CDrawnGlidon {
+// A member of the population: one body that thinks. How it was last drawn is
+// the view's (view/world_picture.h).
+class CAnimat : public CNeuralGlidon {
 public:
-    // Vision drawing: whether the sectors stand and whether to show them,
-    // and the sector geometry as last drawn (drawn by view/animat_drawing.h).
-    std::int16_t m_visionDrawn = 0;
+    // Show this animat's receptive visual field: set by the Edit Animat
+    // dialog and the Vision command, drawn by view/animat_drawing.h.
     std::int16_t m_showVision = 0;
-    double m_sectorRange[2] = {0.0, 0.0};
-    double m_sectorStart[3] = {0.0, 0.0, 0.0};
-    double m_sectorEnd[3] = {0.0, 0.0, 0.0};
 
     // Placed and given a genome with the world's generator and identity
     // counter. With Wiring::Later, FinishBuilding completes the animat (see

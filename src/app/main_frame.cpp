@@ -265,7 +265,7 @@ void CMainFrame::ConnectCommands()
     });
     ConnectWorldCommand(ID_SIMULATION_RANDOMIZE, &CQuorvelDoc::OnSimulationRandomize);
     ConnectCommand(ID_SIMULATION_HUMAN, [this] {
-        m_view->WithClientSurface([this](DrawSurface& surface) { SimulationHuman(m_doc, surface); });
+        m_view->WithClientSurface([this](DrawSurface& surface) { SimulationHuman(m_view->Picture(), surface); });
     });
     ConnectWorldCommand(ID_SIMULATION_PAUSE, &CQuorvelDoc::OnSimulationPause);
     ConnectWorldCommand(ID_SIMULATION_PLAY, &CQuorvelDoc::OnSimulationPlay);

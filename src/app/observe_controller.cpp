@@ -26,6 +26,7 @@
 #include "selection.h"
 #include "stats_dock.h"
 #include "view/family_colour.h"
+#include "view/pick_and_edit.h"
 #include "world/phylogeny_watch.h"
 #include "world/quorvel_doc.h"
 #include "world/world_stats.h"
@@ -243,11 +244,9 @@ void ObserveController::ConnectCommands()
 void ObserveController::SelectAt(QPoint point)
 {
     const WindowPoint p = ToWindowPoint(point);
-    double distance = 0.0;
-    const int nearest = m_doc.FindNearest(p, distance);
+    bool humanNearer = false;
+    const int nearest = PickNearest(m_frame.View()->Picture(), p, humanNearer);
     // The human glidon is no animat: a pick nearer to it selects nothing new.
-    const bool humanNearer = m_doc.HumanOn()
-        && (nearest < 0 || m_doc.m_human->WindowDistance(p) < distance);
     if (nearest >= 0 && !humanNearer) {
         m_selection->Select(nearest);
     }
@@ -325,7 +324,7 @@ void ObserveController::PopulationReplaced()
 void ObserveController::PaintFamily(int index)
 {
     if (index >= 0 && index < m_doc.m_count) {
-        m_doc.m_animats[index]->m_familyColour = FamilyColour(m_lineage.FamilyAt(index));
+        m_frame.View()->Picture().Drawn(index).m_familyColour = FamilyColour(m_lineage.FamilyAt(index));
     }
 }
 
@@ -336,7 +335,7 @@ void ObserveController::SetColourByFamily(bool on)
         if (on) {
             PaintFamily(i);
         } else {
-            m_doc.m_animats[i]->m_familyColour = kNoColour;
+            m_frame.View()->Picture().Drawn(i).m_familyColour = kNoColour;
         }
     }
 }

@@ -17,6 +17,7 @@
 #include "view/pick_and_edit.h"
 #include "view/view_mapping.h"
 #include "view/world_drawing.h"
+#include "view/world_picture.h"
 #include "world/quorvel_doc.h"
 
 namespace {
@@ -52,7 +53,7 @@ std::int16_t CentreCoordinate(std::int64_t v)
 } // namespace
 
 CQuorvelView::CQuorvelView(CQuorvelDoc& doc, DialogHost& host, QWidget* parent)
-    : QWidget(parent), m_doc(doc), m_host(host)
+    : QWidget(parent), m_doc(doc), m_picture(doc), m_host(host)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -95,7 +96,7 @@ void CQuorvelView::OnDraw(DrawSurface& surface)
 {
     m_doc.m_glidonParams.FitToWindow(WindowRect{0, 0, SaturateToInt16(width()), SaturateToInt16(height())});
     ApplyPan();
-    DrawAll(m_doc, surface, 1);
+    DrawAll(m_picture, surface, 1);
 }
 
 bool CQuorvelView::MayPan() const { return m_doc.m_glidonParams.zoom > kResetZoom; }
@@ -220,7 +221,7 @@ void CQuorvelView::WithClientSurface(const std::function<void(DrawSurface&)>& dr
 void CQuorvelView::DrawCommand(RedrawNeed need)
 {
     if (need != RedrawNeed::kNone) {
-        WithClientSurface([this, need](DrawSurface& surface) { Redraw(m_doc, surface, need); });
+        WithClientSurface([this, need](DrawSurface& surface) { Redraw(m_picture, surface, need); });
     }
 }
 
@@ -260,7 +261,7 @@ bool CQuorvelView::AdvanceOnCanvas()
     {
         PainterSurface surface(&m_canvas, width(), height(), &m_drawing);
         surface.SetOnFirstPaint(&ScheduleRepaint, this);
-        ran = AdvanceAndDraw(m_doc, surface);
+        ran = AdvanceAndDraw(m_picture, surface);
         drawn = surface.Painted();
     }
     SurfaceClosed();
@@ -309,7 +310,7 @@ void CQuorvelView::CentreOn(double x, double y)
     }
     p.centreX = CentreCoordinate(static_cast<std::int64_t>(width() / 2) - TruncToInt32(px));
     p.centreY = CentreCoordinate(static_cast<std::int64_t>(height() / 2) + TruncToInt32(py));
-    WithClientSurface([this](DrawSurface& surface) { DrawAll(m_doc, surface, 1); });
+    WithClientSurface([this](DrawSurface& surface) { DrawAll(m_picture, surface, 1); });
 }
 
 void CQuorvelView::paintEvent(QPaintEvent* event)
@@ -423,18 +424,18 @@ void CQuorvelView::OnLButtonDblClk(QPoint point)
     }
     emit Picking(point);
     const WindowPoint p = ToWindowPoint(point);
-    WithClientSurface([this, p](DrawSurface& surface) { PickAndEdit(m_doc, p, surface, m_host); });
+    WithClientSurface([this, p](DrawSurface& surface) { PickAndEdit(m_picture, p, surface, m_host); });
     RedrawCanvas();
 }
 
 namespace {
 
 // Where a glidon stands in the picture: where it was last drawn, or where
-// the mapping puts it when it is not drawn.
-bool PictureSpot(const CDrawnGlidon& glidon, const GlidonParams& params, QPointF& spot)
+// the mapping puts it when it is not drawn (or has no record yet).
+bool PictureSpot(const CGlidon& glidon, const CDrawnGlidon* drawn, const GlidonParams& params, QPointF& spot)
 {
-    if (glidon.m_isDrawn) {
-        spot = QPointF(glidon.m_drawnPoint.x, glidon.m_drawnPoint.y);
+    if (drawn != nullptr && drawn->m_isDrawn) {
+        spot = QPointF(drawn->m_drawnPoint.x, drawn->m_drawnPoint.y);
         return true;
     }
     WindowPoint p;
@@ -466,7 +467,9 @@ bool CQuorvelView::MarkRing(QPointF& centre, double& radius) const
     if (m_marked < 0 || m_marked >= m_doc.m_count) {
         return false;
     }
-    if (!PictureSpot(*m_doc.m_animats[m_marked], m_doc.m_glidonParams, centre)) {
+    const auto marked = static_cast<std::size_t>(m_marked);
+    const CDrawnGlidon* drawn = marked < m_picture.m_drawn.size() ? &m_picture.m_drawn[marked] : nullptr;
+    if (!PictureSpot(*m_doc.m_animats[m_marked], drawn, m_doc.m_glidonParams, centre)) {
         return false;
     }
     radius = MarkRadius(m_doc.m_glidonParams);
@@ -488,7 +491,7 @@ void CQuorvelView::PaintMarks(QPainter& painter) const
     }
     if (m_doc.HumanOn()) {
         QPointF spot;
-        if (PictureSpot(*m_doc.m_human, m_doc.m_glidonParams, spot)) {
+        if (PictureSpot(*m_doc.m_human, &m_picture.HumanDrawn(), m_doc.m_glidonParams, spot)) {
             // The user's own glidon: a square of dashes around it.
             const double r = MarkRadius(m_doc.m_glidonParams);
             QPen pen(QColor(255, 120, 0), 2.0, Qt::DashLine);

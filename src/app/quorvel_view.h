@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "canvas/drawing_cache.h"
+#include "view/world_picture.h"
 #include "world/quorvel_doc.h"
 
 class DialogHost;
@@ -25,6 +26,9 @@ public:
     ~CQuorvelView() override;
 
     CQuorvelDoc& GetDocument() const { return m_doc; }
+    // What the view remembers of how it last drew each glidon.
+    WorldPicture& Picture() { return m_picture; }
+    const WorldPicture& Picture() const { return m_picture; }
     const QImage& Canvas() const { return m_canvas; }
 
     // Fits the mapping to the view's window and draws the whole world on a
@@ -135,6 +139,7 @@ private:
     void PanBy(QPoint drag);
 
     CQuorvelDoc& m_doc;
+    WorldPicture m_picture;
     DialogHost& m_host;
     QImage m_canvas;
     // The pixels of the small shapes drawn on the canvas, kept from one draw

@@ -5,8 +5,8 @@ struct GlidonParams;
 struct RandomGenerator;
 
 // The physical body of every glidon: kinematic state, energy and age, and a
-// pointer to the world's shared settings. It is the virtual base of the drawn
-// and the neural glidon, so an animat holds exactly one body.
+// pointer to the world's shared settings. It is the virtual base of the
+// neural glidon, so an animat holds exactly one body.
 class CGlidon {
 public:
     double m_x = 0.0;

@@ -26,22 +26,6 @@ void SetDisplayDefaults(GlidonParams& p)
     p.size = 768;
     p.style = STYLE_ARROW | STYLE_COLOUR_ENERGY | STYLE_SOLID;
     p.scale = std::pow(2.0, p.zoom * 0.25) * p.size;
-    p.maxEnergy = 1.0;
-    p.maxAge = 1;
-}
-
-bool GlidonParams::UpdateMaxima(double energy, std::int32_t age)
-{
-    bool raised = false;
-    if (age > maxAge) {
-        maxAge = age;
-        raised = true;
-    }
-    if (energy > maxEnergy) {
-        maxEnergy = energy;
-        raised = true;
-    }
-    return raised;
 }
 
 double ScaleForZoom(std::int16_t zoom, std::int16_t size)

@@ -27,20 +27,17 @@ struct GlidonParams {
     double thrust;
     double turnDrain;
     double turn;
-    // Display: the world-to-window mapping, the style and the colour scale.
+    // Display: the world-to-window mapping and the style. (The colour scale
+    // is each view's own: view/colour_maxima.h.)
     double scale;
     std::int16_t zoom;
     std::int16_t centreX;
     std::int16_t centreY;
     std::int16_t size;
     std::int16_t style;
-    double maxEnergy;
-    std::int32_t maxAge;
 
     // Fits the mapping to the view window's rectangle.
     void FitToWindow(const WindowRect& rect);
-    // Raises the colour-scale maxima; true if either rose.
-    bool UpdateMaxima(double energy, std::int32_t age);
 };
 
 void SetPhysicsDefaults(GlidonParams& p);

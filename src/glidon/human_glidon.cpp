@@ -7,7 +7,7 @@
 #include "glidon/glidon_params.h"
 
 CHumanGlidon::CHumanGlidon(GlidonParams* params, RandomGenerator& random, std::int32_t& nextId)
-    : CGlidon(params, random, nextId), CDrawnGlidon(params)
+    : CGlidon(params, random, nextId)
 {
     m_targetX = m_x;
     m_targetY = m_y;

@@ -1,11 +1,11 @@
 #pragma once
 #include <cstdint>
 
-#include "glidon/drawn_glidon.h"
+#include "glidon/glidon.h"
 
 // The glidon the user steers: it turns towards the mouse's target point and
 // thrusts as the mouse buttons say.
-class CHumanGlidon : public CDrawnGlidon {
+class CHumanGlidon : public CGlidon {
 public:
     double m_targetX = 0.0;
     double m_targetY = 0.0;

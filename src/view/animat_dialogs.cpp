@@ -121,7 +121,7 @@ void EditAnimatData::OnCycleNeuralNetwork()
 void EditAnimatData::OnGlidon()
 {
     if (m_pDrawnPart && m_host) {
-        EditGlidon(*m_pDrawnPart, *m_host);
+        EditGlidon(*m_pDrawnPart, *m_host, m_pMaxima);
     }
 }
 
@@ -191,7 +191,7 @@ std::int16_t EditAnimatParams(AnimatParams& params, std::int16_t lockNodeCount, 
     return 1;
 }
 
-std::int16_t EditAnimat(CAnimat& animat, DialogHost& host)
+std::int16_t EditAnimat(CAnimat& animat, DialogHost& host, ColourMaxima* maxima)
 {
     EditAnimatData dlg;
     dlg.m_brain.CopyFrom(animat.m_brain);
@@ -203,7 +203,8 @@ std::int16_t EditAnimat(CAnimat& animat, DialogHost& host)
     std::uint16_t gene = animat.m_genome.empty() ? 0 : animat.MutationGene();
     dlg.m_mutation = MutationFraction(gene);
     dlg.m_generationShown = ToSingle(animat.m_generation);
-    dlg.m_pDrawnPart = &animat; // its CDrawnGlidon part
+    dlg.m_pDrawnPart = &animat;
+    dlg.m_pMaxima = maxima;
     dlg.m_host = &host;
     dlg.m_showVisionCheck = animat.m_showVision;
     dlg.Show();

@@ -8,7 +8,8 @@
 #include "world/settings_table.h"
 
 class CAnimat;
-class CDrawnGlidon;
+class CGlidon;
+struct ColourMaxima;
 class DialogHost;
 
 // Control ids of Animat Properties besides its settings' fields (those are
@@ -72,7 +73,10 @@ struct EditAnimatData : DialogData {
     float m_generationShown = 0.0f;
     std::int16_t m_showVisionCheck = 0;
     CBrain m_brain;
-    CDrawnGlidon* m_pDrawnPart = nullptr;
+    // The animat's glidon part, which the Glidon button edits, and the
+    // colour scale that edit raises (none when no view shows the animat).
+    CGlidon* m_pDrawnPart = nullptr;
+    ColourMaxima* m_pMaxima = nullptr;
     DialogHost* m_host = nullptr; // runs the nested Edit Glidon
 
     EditAnimatData();
@@ -94,7 +98,7 @@ protected:
 // the hidden-node count is dropped. 1 when it ended with OK.
 std::int16_t EditAnimatParams(AnimatParams& params, std::int16_t lockNodeCount, DialogHost& host);
 // Runs Edit Animat on one animat; 1 when it ended with OK.
-std::int16_t EditAnimat(CAnimat& animat, DialogHost& host);
+std::int16_t EditAnimat(CAnimat& animat, DialogHost& host, ColourMaxima* maxima = nullptr);
 
 // The mutation gene as the fraction the dialog shows (0 taken as 1), and the
 // gene a fraction gives back.

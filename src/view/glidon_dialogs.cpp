@@ -3,8 +3,9 @@
 #include <vector>
 
 #include "animat/animat_params.h"
-#include "glidon/drawn_glidon.h"
+#include "glidon/glidon.h"
 #include "glidon/glidon_params.h"
+#include "view/colour_maxima.h"
 #include "view/dialog_host.h"
 
 namespace {
@@ -95,7 +96,7 @@ std::int16_t EditGlidonParams(GlidonParams& params, DialogHost& host)
     return 1;
 }
 
-std::int16_t EditGlidon(CDrawnGlidon& glidon, DialogHost& host)
+std::int16_t EditGlidon(CGlidon& glidon, DialogHost& host, ColourMaxima* maxima)
 {
     EditGlidonData dlg;
     dlg.m_id = glidon.m_id;
@@ -107,8 +108,8 @@ std::int16_t EditGlidon(CDrawnGlidon& glidon, DialogHost& host)
     }
     glidon.m_age = dlg.m_age;
     glidon.m_energy = dlg.m_energy;
-    if (glidon.m_pDrawParams) {
-        glidon.m_pDrawParams->UpdateMaxima(dlg.m_energy, dlg.m_age);
+    if (maxima != nullptr) {
+        maxima->UpdateMaxima(dlg.m_energy, dlg.m_age);
     }
     return 1;
 }

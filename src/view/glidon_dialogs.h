@@ -5,7 +5,8 @@
 #include "glidon/glidon_params.h"
 #include "world/settings_table.h"
 
-class CDrawnGlidon;
+class CGlidon;
+struct ColourMaxima;
 class DialogHost;
 
 // Control ids of Glidon Properties besides its settings' fields (those are
@@ -61,6 +62,6 @@ protected:
 // Runs Glidon Properties on the record; 1 when it ended with OK and the nine
 // fields were written back.
 std::int16_t EditGlidonParams(GlidonParams& params, DialogHost& host);
-// Runs Edit Glidon on the body of a drawn glidon; on OK stores age and
-// energy and raises the colour-scale maxima of its display settings.
-std::int16_t EditGlidon(CDrawnGlidon& glidon, DialogHost& host);
+// Runs Edit Glidon on a glidon's body; on OK stores age and energy and raises
+// the colour scale of the view that shows it, when one is given.
+std::int16_t EditGlidon(CGlidon& glidon, DialogHost& host, ColourMaxima* maxima = nullptr);

@@ -7,12 +7,14 @@
 #include "glidon/fixed_width.h"
 #include "glidon/glidon_params.h"
 #include "base/draw_surface.h"
-#include "glidon/drawn_glidon.h"
+#include "glidon/glidon.h"
+#include "view/colour_maxima.h"
+#include "view/drawn_glidon.h"
 #include "view/glidon_colour.h"
 #include "view/glidon_drawing.h"
 #include "view/view_mapping.h"
 
-// Incremental drawing of one glidon: it remembers its last image, paints it
+// Incremental drawing of one glidon: its record remembers its last image, paints it
 // over in white (or leaves a grey trail mark) and paints itself anew only
 // when its window point, colour or, with arrows, heading changed.
 
@@ -57,24 +59,24 @@ bool Same(double a, double b)
 
 // The arrow's points and the bounding box of the glidon drawn at x, y with
 // the heading, from the memo where it was worked out from the very same.
-const CDrawnGlidon::ShapeMemo& ShapeAt(CDrawnGlidon& glidon, double x, double y, double heading)
+const CDrawnGlidon::ShapeMemo& ShapeAt(CDrawnGlidon& drawn, const GlidonParams& params, double x, double y,
+                                       double heading)
 {
-    const GlidonParams& params = *glidon.m_pDrawParams;
     auto matches = [&](const CDrawnGlidon::ShapeMemo& m) {
         return m.known && Same(m.x, x) && Same(m.y, y) && Same(m.heading, heading) && Same(m.radius, params.radius)
             && Same(m.scale, params.scale) && m.centreX == params.centreX && m.centreY == params.centreY;
     };
-    for (const CDrawnGlidon::ShapeMemo& m : glidon.m_shapeMemo) {
+    for (const CDrawnGlidon::ShapeMemo& m : drawn.m_shapeMemo) {
         if (matches(m)) {
             return m;
         }
     }
     // The image standing on the surface is erased from the other memo, so
     // that one is kept.
-    const CDrawnGlidon::ShapeMemo& first = glidon.m_shapeMemo[0];
-    const bool firstDrawn = first.known && Same(first.x, glidon.m_drawnX) && Same(first.y, glidon.m_drawnY)
-        && Same(first.heading, glidon.m_drawnHeading);
-    CDrawnGlidon::ShapeMemo& m = glidon.m_shapeMemo[firstDrawn ? 1 : 0];
+    const CDrawnGlidon::ShapeMemo& first = drawn.m_shapeMemo[0];
+    const bool firstDrawn = first.known && Same(first.x, drawn.m_drawnX) && Same(first.y, drawn.m_drawnY)
+        && Same(first.heading, drawn.m_drawnHeading);
+    CDrawnGlidon::ShapeMemo& m = drawn.m_shapeMemo[firstDrawn ? 1 : 0];
     m.known = false;
     m.x = x;
     m.y = y;
@@ -95,94 +97,94 @@ const CDrawnGlidon::ShapeMemo& ShapeAt(CDrawnGlidon& glidon, double x, double y,
 }
 
 // The shape at the recorded state.
-const CDrawnGlidon::ShapeMemo& DrawnShape(CDrawnGlidon& glidon)
+const CDrawnGlidon::ShapeMemo& DrawnShape(CDrawnGlidon& drawn, const GlidonParams& params)
 {
-    return ShapeAt(glidon, glidon.m_drawnX, glidon.m_drawnY, glidon.m_drawnHeading);
+    return ShapeAt(drawn, params, drawn.m_drawnX, drawn.m_drawnY, drawn.m_drawnHeading);
 }
 
-Colour ColourByStyle(const CDrawnGlidon& glidon)
+Colour ColourByStyle(const CGlidon& glidon, const CDrawnGlidon& drawn, const GlidonParams& params,
+                     const ColourMaxima& maxima)
 {
-    if (glidon.m_highlight) {
+    if (drawn.m_highlight) {
         return kBlue;
     }
-    if (glidon.m_familyColour != kNoColour && glidon.m_energy > 0.0) {
-        return glidon.m_familyColour;
+    if (drawn.m_familyColour != kNoColour && glidon.m_energy > 0.0) {
+        return drawn.m_familyColour;
     }
-    const GlidonParams& params = *glidon.m_pDrawParams;
-    const double energyFraction = glidon.m_energy / params.maxEnergy;
-    const double ageFraction = (glidon.m_age + 1.0) / WrapAdd32(params.maxAge, 1);
+    const double energyFraction = glidon.m_energy / maxima.maxEnergy;
+    const double ageFraction = (glidon.m_age + 1.0) / WrapAdd32(maxima.maxAge, 1);
     return GlidonColour(params.style, ageFraction, energyFraction);
 }
 
-Colour CurrentColour(CDrawnGlidon& glidon)
+Colour CurrentColour(const CGlidon& glidon, CDrawnGlidon& drawn, const GlidonParams& params,
+                     const ColourMaxima& maxima)
 {
-    const GlidonParams& params = *glidon.m_pDrawParams;
-    CDrawnGlidon::ColourMemo& m = glidon.m_colourMemo;
-    if (m.known && Same(m.energy, glidon.m_energy) && Same(m.maxEnergy, params.maxEnergy) && m.age == glidon.m_age
-        && m.maxAge == params.maxAge && m.style == params.style && m.highlight == glidon.m_highlight
-        && m.family == glidon.m_familyColour) {
+    CDrawnGlidon::ColourMemo& m = drawn.m_colourMemo;
+    if (m.known && Same(m.energy, glidon.m_energy) && Same(m.maxEnergy, maxima.maxEnergy) && m.age == glidon.m_age
+        && m.maxAge == maxima.maxAge && m.style == params.style && m.highlight == drawn.m_highlight
+        && m.family == drawn.m_familyColour) {
         return m.colour;
     }
     m.energy = glidon.m_energy;
-    m.maxEnergy = params.maxEnergy;
+    m.maxEnergy = maxima.maxEnergy;
     m.age = glidon.m_age;
-    m.maxAge = params.maxAge;
+    m.maxAge = maxima.maxAge;
     m.style = params.style;
-    m.highlight = glidon.m_highlight;
-    m.family = glidon.m_familyColour;
-    m.colour = ColourByStyle(glidon);
+    m.highlight = drawn.m_highlight;
+    m.family = drawn.m_familyColour;
+    m.colour = ColourByStyle(glidon, drawn, params, maxima);
     m.known = true;
     return m.colour;
 }
 
 } // namespace
 
-void PrepareRedraw(CDrawnGlidon& glidon)
+void PrepareRedraw(const CGlidon& glidon, CDrawnGlidon& drawn, const GlidonParams& params,
+                   const ColourMaxima& maxima)
 {
-    CurrentColour(glidon);
-    if (!IsDotStyle(glidon.m_pDrawParams->style)) {
-        ShapeAt(glidon, glidon.m_x, glidon.m_y, glidon.m_heading);
+    CurrentColour(glidon, drawn, params, maxima);
+    if (!IsDotStyle(params.style)) {
+        ShapeAt(drawn, params, glidon.m_x, glidon.m_y, glidon.m_heading);
     }
 }
 
-void ArrowPoints(const CDrawnGlidon& glidon, WindowPoint points[3])
+void ArrowPoints(const CDrawnGlidon& drawn, const GlidonParams& params, WindowPoint points[3])
 {
-    const GlidonParams& params = *glidon.m_pDrawParams;
     const double r = params.radius;
     for (int i = 0; i < 3; ++i) {
         const int k = 1 - i;
-        const double bearing = glidon.m_drawnHeading + 2.5 * k;
-        points[i] = WorldToWindow(params, glidon.m_drawnX + r * CorrectSin(bearing), glidon.m_drawnY + r * CorrectCos(bearing));
+        const double bearing = drawn.m_drawnHeading + 2.5 * k;
+        points[i] = WorldToWindow(params, drawn.m_drawnX + r * CorrectSin(bearing), drawn.m_drawnY + r * CorrectCos(bearing));
     }
 }
 
-void BoundingBox(const CDrawnGlidon& glidon, WindowBox& box)
+void BoundingBox(const CDrawnGlidon& drawn, const GlidonParams& params, WindowBox& box)
 {
-    box = CircleBox(*glidon.m_pDrawParams, glidon.m_drawnX, glidon.m_drawnY, glidon.m_pDrawParams->radius);
+    box = CircleBox(params, drawn.m_drawnX, drawn.m_drawnY, params.radius);
 }
 
-void Paint(CDrawnGlidon& glidon, DrawSurface& surface)
+void Paint(CDrawnGlidon& drawn, const GlidonParams& params, DrawSurface& surface)
 {
-    const std::int16_t style = glidon.m_pDrawParams->style;
-    glidon.m_isDrawn = 0;
+    const std::int16_t style = params.style;
+    drawn.m_isDrawn = 0;
     if (IsDotStyle(style)) {
-        if (!surface.PointVisible(glidon.m_drawnPoint)) {
+        if (!surface.PointVisible(drawn.m_drawnPoint)) {
             return;
         }
-        surface.SetPixel(glidon.m_drawnPoint, kRed);
-        glidon.m_isDrawn = 1;
+        surface.SetPixel(drawn.m_drawnPoint, kRed);
+        drawn.m_isDrawn = 1;
         return;
     }
-    const CDrawnGlidon::ShapeMemo& shape = DrawnShape(glidon);
+    const CDrawnGlidon::ShapeMemo& shape = DrawnShape(drawn, params);
     const WindowBox& box = shape.box;
     if (!ShapeVisible(surface, box)) {
         return;
     }
     const WindowPoint* arrow = shape.arrow;
     const bool solid = (style & STYLE_SOLID) != 0;
-    surface.SelectPen(PenStyle::Solid, solid ? kBlack : glidon.m_drawnColour);
+    surface.SelectPen(PenStyle::Solid, solid ? kBlack : drawn.m_drawnColour);
     if (solid) {
-        surface.SelectBrush(glidon.m_drawnColour);
+        surface.SelectBrush(drawn.m_drawnColour);
         FilledShape(surface, style, box, arrow);
         surface.RestoreBrush();
     } else {
@@ -194,22 +196,22 @@ void Paint(CDrawnGlidon& glidon, DrawSurface& surface)
         }
     }
     surface.RestorePen();
-    glidon.m_isDrawn = 1;
+    drawn.m_isDrawn = 1;
 }
 
-bool Erase(CDrawnGlidon& glidon, DrawSurface& surface)
+bool Erase(CDrawnGlidon& drawn, const GlidonParams& params, DrawSurface& surface)
 {
-    const std::int16_t style = glidon.m_pDrawParams->style;
+    const std::int16_t style = params.style;
     const bool trails = (style & STYLE_TRAILS) != 0;
     if (IsDotStyle(style)) {
-        surface.SetPixel(glidon.m_drawnPoint, trails ? kGrey : kWhite);
-        glidon.m_isDrawn = 0;
+        surface.SetPixel(drawn.m_drawnPoint, trails ? kGrey : kWhite);
+        drawn.m_isDrawn = 0;
         return true;
     }
-    const CDrawnGlidon::ShapeMemo& shape = DrawnShape(glidon);
+    const CDrawnGlidon::ShapeMemo& shape = DrawnShape(drawn, params);
     const WindowBox& box = shape.box;
     if (!ShapeVisible(surface, box)) {
-        return glidon.m_isDrawn == 0;
+        return drawn.m_isDrawn == 0;
     }
     const WindowPoint* arrow = shape.arrow;
     surface.SelectPen(PenStyle::Solid, kWhite);
@@ -231,28 +233,28 @@ bool Erase(CDrawnGlidon& glidon, DrawSurface& surface)
         surface.RestorePen();
     }
     surface.RestorePen();
-    glidon.m_isDrawn = 0;
+    drawn.m_isDrawn = 0;
     return true;
 }
 
-void Redraw(CDrawnGlidon& glidon, DrawSurface& surface, std::int16_t force)
+void Redraw(const CGlidon& glidon, CDrawnGlidon& drawn, const GlidonParams& params, const ColourMaxima& maxima,
+            DrawSurface& surface, std::int16_t force)
 {
-    const GlidonParams& params = *glidon.m_pDrawParams;
     const WindowPoint point = WorldToWindow(params, glidon.m_x, glidon.m_y);
-    const Colour colour = CurrentColour(glidon);
-    if (!(force && glidon.m_isDrawn == 1)) {
-        const bool headingKept = (params.style & STYLE_ARROW) == 0 || glidon.m_heading == glidon.m_drawnHeading;
-        if (point == glidon.m_drawnPoint && colour == glidon.m_drawnColour && headingKept) {
+    const Colour colour = CurrentColour(glidon, drawn, params, maxima);
+    if (!(force && drawn.m_isDrawn == 1)) {
+        const bool headingKept = (params.style & STYLE_ARROW) == 0 || glidon.m_heading == drawn.m_drawnHeading;
+        if (point == drawn.m_drawnPoint && colour == drawn.m_drawnColour && headingKept) {
             return;
         }
     }
-    if (!Erase(glidon, surface)) {
+    if (!Erase(drawn, params, surface)) {
         return;
     }
-    glidon.m_drawnX = glidon.m_x;
-    glidon.m_drawnY = glidon.m_y;
-    glidon.m_drawnPoint = point;
-    glidon.m_drawnHeading = glidon.m_heading;
-    glidon.m_drawnColour = colour;
-    Paint(glidon, surface);
+    drawn.m_drawnX = glidon.m_x;
+    drawn.m_drawnY = glidon.m_y;
+    drawn.m_drawnPoint = point;
+    drawn.m_drawnHeading = glidon.m_heading;
+    drawn.m_drawnColour = colour;
+    Paint(drawn, params, surface);
 }

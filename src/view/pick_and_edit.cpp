@@ -6,40 +6,55 @@
 #include "view/animat_drawing.h"
 #include "view/glidon_dialogs.h"
 #include "view/glidon_drawing.h"
+#include "view/world_picture.h"
 #include "world/quorvel_doc.h"
 
-std::int16_t EditHighlighted(CDrawnGlidon& glidon, DrawSurface& surface, DialogHost& host)
+std::int16_t EditHumanHighlighted(WorldPicture& picture, DrawSurface& surface, DialogHost& host)
 {
-    glidon.m_highlight = 1;
-    Redraw(glidon, surface, 1);
-    EditGlidon(glidon, host);
-    glidon.m_highlight = 0;
-    Redraw(glidon, surface, 1);
+    CHumanGlidon& human = *picture.Doc().m_human;
+    CDrawnGlidon& drawn = picture.HumanDrawn();
+    drawn.m_highlight = 1;
+    Redraw(human, drawn, picture.DrawParams(), picture.m_maxima, surface, 1);
+    EditGlidon(human, host, &picture.m_maxima);
+    drawn.m_highlight = 0;
+    Redraw(human, drawn, picture.DrawParams(), picture.m_maxima, surface, 1);
     return 0;
 }
 
-std::int16_t EditHighlighted(CAnimat& animat, DrawSurface& surface, DialogHost& host)
+std::int16_t EditHighlighted(WorldPicture& picture, int index, DrawSurface& surface, DialogHost& host)
 {
-    animat.m_highlight = 1;
-    Redraw(animat, surface, 1);
-    const std::int16_t result = EditAnimat(animat, host);
-    animat.m_highlight = 0;
-    Redraw(animat, surface, 1);
+    CAnimat& animat = *picture.Doc().m_animats[index];
+    CDrawnGlidon& drawn = picture.Drawn(index);
+    DrawnVision& vision = picture.Vision(index);
+    drawn.m_highlight = 1;
+    Redraw(animat, drawn, vision, picture.DrawParams(), picture.m_maxima, surface, 1);
+    const std::int16_t result = EditAnimat(animat, host, &picture.m_maxima);
+    drawn.m_highlight = 0;
+    Redraw(animat, drawn, vision, picture.DrawParams(), picture.m_maxima, surface, 1);
     return result;
 }
 
-std::int16_t PickAndEdit(CQuorvelDoc& doc, WindowPoint point, DrawSurface& surface, DialogHost& host)
+int PickNearest(WorldPicture& picture, WindowPoint point, bool& human)
 {
     double distance = 0.0;
-    const int nearest = doc.FindNearest(point, distance);
+    const int nearest = picture.FindNearest(point, distance);
+    const CQuorvelDoc& doc = picture.Doc();
+    human = doc.HumanOn() && (nearest < 0 || picture.HumanDrawn().WindowDistance(point) < distance);
+    return nearest;
+}
+
+std::int16_t PickAndEdit(WorldPicture& picture, WindowPoint point, DrawSurface& surface, DialogHost& host)
+{
+    bool human = false;
+    const int nearest = PickNearest(picture, point, human);
     std::int16_t result = 0;
-    const bool humanNearer = doc.HumanOn() && (nearest < 0 || doc.m_human->WindowDistance(point) < distance);
-    if (humanNearer) {
-        result = EditHighlighted(static_cast<CDrawnGlidon&>(*doc.m_human), surface, host);
+    if (human) {
+        result = EditHumanHighlighted(picture, surface, host);
     } else if (nearest >= 0) {
-        result = EditHighlighted(*doc.m_animats[nearest], surface, host);
+        result = EditHighlighted(picture, nearest, surface, host);
     }
     if (result != 0) {
+        CQuorvelDoc& doc = picture.Doc();
         doc.SetModifiedFlag();
         doc.NotifyMemberEdited(nearest);
     }

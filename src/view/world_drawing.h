@@ -4,17 +4,18 @@
 #include "world/quorvel_doc.h"
 
 class DrawSurface;
+class WorldPicture;
 
-// The whole world on a surface: blanked first when clear is set, then every
-// member and the human glidon (each redrawn only if it changed, unless
-// clear), then the centre mark.
-void DrawAll(CQuorvelDoc& doc, DrawSurface& surface, std::int16_t clear);
+// The whole world of the picture on a surface: blanked first when clear is
+// set, then every member and the human glidon (each redrawn only if it
+// changed, unless clear), then the centre mark.
+void DrawAll(WorldPicture& picture, DrawSurface& surface, std::int16_t clear);
 // What a command asked for: nothing, DrawAll over the picture, or DrawAll on
 // a cleared surface.
-void Redraw(CQuorvelDoc& doc, DrawSurface& surface, RedrawNeed need);
+void Redraw(WorldPicture& picture, DrawSurface& surface, RedrawNeed need);
 // One idle-time step drawn as it asks: the world advanced, then drawn over
 // when a redraw is due. True when a cycle ran.
-bool AdvanceAndDraw(CQuorvelDoc& doc, DrawSurface& surface);
+bool AdvanceAndDraw(WorldPicture& picture, DrawSurface& surface);
 // The Human command with its drawing: the glidon is erased before it goes,
 // drawn once it came.
-void SimulationHuman(CQuorvelDoc& doc, DrawSurface& surface);
+void SimulationHuman(WorldPicture& picture, DrawSurface& surface);

@@ -257,10 +257,10 @@ void WebWorld::Fit()
 void WebWorld::DrawWhole()
 {
     Fit();
-    DrawAll(m_doc, m_surface, 1);
+    DrawAll(m_picture, m_surface, 1);
 }
 
-void WebWorld::DrawOver() { DrawAll(m_doc, m_surface, 0); }
+void WebWorld::DrawOver() { DrawAll(m_picture, m_surface, 0); }
 
 void WebWorld::SetView(int width, int height)
 {
@@ -300,7 +300,7 @@ int WebWorld::Advance(int n, bool step)
     }
     int ran = 0;
     for (int i = 0; i < n; ++i) {
-        if (!AdvanceAndDraw(m_doc, m_surface)) {
+        if (!AdvanceAndDraw(m_picture, m_surface)) {
             break;
         }
         ++ran;
@@ -355,7 +355,7 @@ bool WebWorld::Command(int id)
 void WebWorld::SetHighlight(bool on)
 {
     if (m_selected >= 0 && m_selected < m_doc.m_count) {
-        m_doc.m_animats[m_selected]->m_highlight = on ? 1 : 0;
+        m_picture.Drawn(m_selected).m_highlight = on ? 1 : 0;
     }
 }
 
@@ -375,7 +375,7 @@ int WebWorld::Pick(int x, int y)
     double distance = 0.0;
     const WindowPoint point{static_cast<std::int16_t>(std::clamp(x, -32768, 32767)),
                             static_cast<std::int16_t>(std::clamp(y, -32768, 32767))};
-    const int nearest = m_doc.FindNearest(point, distance);
+    const int nearest = m_picture.FindNearest(point, distance);
     Select(nearest >= 0 && distance <= kPickReach ? nearest : -1);
     return m_selected;
 }

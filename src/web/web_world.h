@@ -5,6 +5,7 @@
 
 #include "web/command_surface.h"
 #include "web/form_host.h"
+#include "view/world_picture.h"
 #include "world/quorvel_doc.h"
 #include "world/stats_recorder.h"
 #include "world/world_observer.h"
@@ -72,6 +73,8 @@ private:
     void SetHighlight(bool on);
 
     CQuorvelDoc m_doc;
+    // How the page's canvas last showed each glidon.
+    WorldPicture m_picture{m_doc};
     CommandSurface m_surface;
     FormHost m_host;
     StatsRecorder m_recorder;

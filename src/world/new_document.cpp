@@ -15,8 +15,6 @@ void ResetDocument(CQuorvelDoc& doc)
 void RestartCounters(CQuorvelDoc& doc)
 {
     doc.m_cycle = 0;
-    doc.m_glidonParams.maxEnergy = 1.0;
-    doc.m_glidonParams.maxAge = 0;
 }
 
 } // namespace
@@ -25,6 +23,7 @@ void CQuorvelDoc::ResetForNew()
 {
     ResetDocument(*this);
     RestartCounters(*this);
+    Notify([](WorldObserver& o) { o.OnNewWorld(); });
 }
 
 void CQuorvelDoc::NewWorld(int populationSize)

@@ -1,5 +1,5 @@
-// The world's population: construction, emptying, resizing and the two
-// searches over the members.
+// The world's population: construction, emptying, resizing and the search
+// for the weakest member.
 #include "world/quorvel_doc.h"
 
 #include <algorithm>
@@ -177,6 +177,7 @@ bool CQuorvelDoc::ResizePopulation(int n)
             m_animats[weakest] = std::move(m_animats.back());
         }
         m_animats.pop_back();
+        Notify([weakest](WorldObserver& o) { o.OnMemberRemoved(static_cast<int>(weakest)); });
     }
     if (m_count == 0) {
         std::vector<std::unique_ptr<CAnimat>>().swap(m_animats);
@@ -222,36 +223,6 @@ int CQuorvelDoc::FindWeakest() const
         }
     }
     return candidate;
-}
-
-int CQuorvelDoc::FindNearest(WindowPoint point, double& distance) const
-{
-    if (m_count == 0) {
-        return -1;
-    }
-    int candidate = 0;
-    double nearest = m_animats[0]->WindowDistance(point);
-    for (int i = 1; i < m_count; i++) {
-        const double d = m_animats[i]->WindowDistance(point);
-        if (nearest > d) {
-            candidate = i;
-            nearest = d;
-        }
-    }
-    distance = nearest;
-    return candidate;
-}
-
-void CQuorvelDoc::RecomputeMaxima()
-{
-    m_glidonParams.maxEnergy = 0.0;
-    m_glidonParams.maxAge = 0;
-    for (int i = 0; i < m_count; ++i) {
-        m_glidonParams.UpdateMaxima(m_animats[i]->m_energy, m_animats[i]->m_age);
-    }
-    if (HumanOn()) {
-        m_glidonParams.UpdateMaxima(m_human->m_energy, m_human->m_age);
-    }
 }
 
 int CQuorvelDoc::MostMembers() const

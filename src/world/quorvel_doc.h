@@ -77,10 +77,9 @@ public:
     void DeleteContents();
     bool SetPopulation(int n);
     int FindWeakest() const;
-    int FindNearest(WindowPoint point, double& distance) const;
 
     // What New does before the population is built: the world emptied, its
-    // file forgotten, the counter and the colour-scale maxima restarted.
+    // file forgotten, the counter restarted (and the observers told).
     // (New with the Welcome dialog: OnNewDocument in view/world_dialogs.h.)
     void ResetForNew();
     // New without the dialog: the population is built at populationSize
@@ -146,8 +145,6 @@ public:
     // brought back, the counter, the modified flag. The caller draws.
     StepResult Advance();
 
-    // The colour-scale maxima from the members and the human glidon.
-    void RecomputeMaxima();
     bool HumanOn() const { return m_humanOn != 0; }
     // Each member as a plain pointer, for what reads the whole population.
     std::vector<const CAnimat*> MemberPointers() const;

@@ -27,6 +27,12 @@ public:
     // The members were replaced or the population resized as a whole: New,
     // Open, a population change, emptying.
     virtual void OnMembersReplaced() {}
+    // Member index left the population, and the last member, when it was
+    // another, took its place (the population shrinks by its weakest).
+    virtual void OnMemberRemoved(int index) { (void)index; }
+    // New emptied the world to make it afresh: its counter restarted, and
+    // what was scaled to the old world starts over.
+    virtual void OnNewWorld() {}
     // One member was changed by the user (Edit Animat, Edit Glidon).
     virtual void OnMemberEdited(int index) { (void)index; }
     // The modified flag took a new value.

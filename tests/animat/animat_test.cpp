@@ -45,12 +45,9 @@ TEST_F(Animat, NewAnimatIsFirstGenerationAtRest)
         EXPECT_EQ(node.sum, 0);
     }
     EXPECT_EQ(animat->m_genome.size(), 48u);
-    EXPECT_EQ(animat->m_visionDrawn, 0);
     EXPECT_EQ(animat->m_showVision, 0);
-    EXPECT_EQ(animat->m_isDrawn, 0);
     EXPECT_EQ(animat->m_pAnimatParams, &animatParams);
     EXPECT_EQ(animat->m_pParams, &glidonParams);
-    EXPECT_EQ(animat->m_pDrawParams, &glidonParams);
     EXPECT_EQ(animat->m_energy, 1.0);
 }
 

@@ -15,6 +15,7 @@
 #include "sim_process.h"
 #include "base/null_surface.h"
 #include "view/world_drawing.h"
+#include "view/world_picture.h"
 #include "world/quorvel_doc.h"
 #include "world/world_observer.h"
 
@@ -111,9 +112,10 @@ TEST_P(LineageTest, RowsNameRealParentsAndCountEveryBirth)
     BirthCounter counter(doc);
     doc.AddObserver(&counter);
     NullSurface surface;
+    WorldPicture picture(doc);
     doc.m_paused = 0;
     for (int t = 0; t < 6000; ++t) {
-        AdvanceAndDraw(doc, surface);
+        AdvanceAndDraw(picture, surface);
     }
     doc.RemoveObserver(&counter);
     ASSERT_TRUE(report.Close(error)) << error;

@@ -18,6 +18,7 @@
 #include "world/quorvel_doc.h"
 #include "io/document_files.h"
 #include "view/world_drawing.h"
+#include "view/world_picture.h"
 
 namespace {
 
@@ -167,9 +168,10 @@ TEST_F(SimReportsTest, ValuesThatAreNotFiniteAreReported)
     ASSERT_TRUE(OnOpenDocument(doc, Path("w.sim"), error)) << error;
     std::string rows = std::string(kCsvHeader) + "\n";
     NullSurface surface;
+    WorldPicture picture(doc);
     doc.m_paused = 0;
     for (int i = 0; i < 3; i++) {
-        AdvanceAndDraw(doc, surface);
+        AdvanceAndDraw(picture, surface);
         rows += CsvRow(ComputeStats(doc)) + "\n";
     }
     EXPECT_EQ(ReadText(Path("w.csv")), rows);

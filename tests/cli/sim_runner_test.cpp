@@ -18,6 +18,7 @@
 #include "world/quorvel_doc.h"
 #include "io/document_files.h"
 #include "view/world_drawing.h"
+#include "view/world_picture.h"
 
 namespace {
 
@@ -32,8 +33,9 @@ void BuildLikeTheRunner(CQuorvelDoc& doc, std::uint32_t seed, int population, in
     doc.NewWorld(population);
     doc.m_paused = 0;
     NullSurface surface;
+    WorldPicture picture(doc);
     for (int i = 0; i < cycles; i++) {
-        AdvanceAndDraw(doc, surface);
+        AdvanceAndDraw(picture, surface);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "animat/animat_params.h"
 #include "fake_dialog_host.h"
 #include "glidon/glidon_params.h"
+#include "view/colour_maxima.h"
 
 namespace {
 
@@ -480,11 +481,12 @@ TEST_F(EditAnimatTest, GlidonButtonStoresAtOnceWhateverEditAnimatEndsWith)
         Type(d, IDC_GLIDON_AGE, "7");
         return host.PressOk(d);
     });
-    EXPECT_EQ(EditAnimat(*animat, host), 0);
+    ColourMaxima maxima;
+    EXPECT_EQ(EditAnimat(*animat, host, &maxima), 0);
     EXPECT_TRUE(host.AllScriptsRun());
     EXPECT_EQ(animat->m_energy, 3.0);
     EXPECT_EQ(animat->m_age, 7);
-    EXPECT_EQ(glidonParams.maxEnergy, 3.0);
+    EXPECT_EQ(maxima.maxEnergy, 3.0);
 }
 
 TEST_F(EditAnimatTest, ABrainWithoutNodesIsShownClearAndSurvivesACycle)

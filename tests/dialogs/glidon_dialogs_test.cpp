@@ -3,7 +3,8 @@
 
 #include "fake_dialog_host.h"
 #include "glidon/glidon_params.h"
-#include "glidon/drawn_glidon.h"
+#include "glidon/glidon.h"
+#include "view/colour_maxima.h"
 
 namespace {
 
@@ -22,8 +23,6 @@ void ExpectSameParams(const GlidonParams& a, const GlidonParams& b)
     EXPECT_EQ(a.scale, b.scale);
     EXPECT_EQ(a.zoom, b.zoom);
     EXPECT_EQ(a.style, b.style);
-    EXPECT_EQ(a.maxEnergy, b.maxEnergy);
-    EXPECT_EQ(a.maxAge, b.maxAge);
 }
 
 GlidonParams DefaultParams()
@@ -232,7 +231,7 @@ TEST(GlidonProperties, ResetThenOkStoresTheDefaultsAndLeavesRepulsion)
 
 class EditGlidonTest : public ::testing::Test {
 protected:
-    EditGlidonTest() : glidon(&params)
+    EditGlidonTest()
     {
         params = DefaultParams();
         glidon.m_pParams = &params;
@@ -242,7 +241,8 @@ protected:
     }
 
     GlidonParams params{};
-    CDrawnGlidon glidon;
+    ColourMaxima maxima;
+    CGlidon glidon;
     FakeDialogHost host;
 };
 
@@ -259,34 +259,34 @@ TEST_F(EditGlidonTest, ShowsIdAgeAndEnergy)
 
 TEST_F(EditGlidonTest, OkStoresAgeAndEnergyAndRaisesTheMaxima)
 {
-    params.maxEnergy = 1.0;
-    params.maxAge = 500;
+    maxima.maxEnergy = 1.0;
+    maxima.maxAge = 500;
     host.Expect<EditGlidonData>([&](EditGlidonData& d) {
         Type(d, IDC_GLIDON_AGE, "10000");
         Type(d, IDC_GLIDON_ENERGY, "5.0");
         return host.PressOk(d);
     });
-    EXPECT_EQ(EditGlidon(glidon, host), 1);
+    EXPECT_EQ(EditGlidon(glidon, host, &maxima), 1);
     EXPECT_EQ(glidon.m_age, 10000);
     EXPECT_EQ(glidon.m_energy, 5.0);
-    EXPECT_EQ(params.maxEnergy, 5.0);
-    EXPECT_EQ(params.maxAge, 10000);
+    EXPECT_EQ(maxima.maxEnergy, 5.0);
+    EXPECT_EQ(maxima.maxAge, 10000);
 }
 
 TEST_F(EditGlidonTest, NegativeAgeAndEnergyAreStoredAsTyped)
 {
-    params.maxEnergy = 2.0;
-    params.maxAge = 500;
+    maxima.maxEnergy = 2.0;
+    maxima.maxAge = 500;
     host.Expect<EditGlidonData>([&](EditGlidonData& d) {
         Type(d, IDC_GLIDON_AGE, "-3");
         Type(d, IDC_GLIDON_ENERGY, "-0.5");
         return host.PressOk(d);
     });
-    EXPECT_EQ(EditGlidon(glidon, host), 1);
+    EXPECT_EQ(EditGlidon(glidon, host, &maxima), 1);
     EXPECT_EQ(glidon.m_age, -3);
     EXPECT_EQ(glidon.m_energy, -0.5);
-    EXPECT_EQ(params.maxEnergy, 2.0);
-    EXPECT_EQ(params.maxAge, 500);
+    EXPECT_EQ(maxima.maxEnergy, 2.0);
+    EXPECT_EQ(maxima.maxAge, 500);
 }
 
 TEST_F(EditGlidonTest, AgeMustBeAnInteger)

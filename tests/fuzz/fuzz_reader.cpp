@@ -21,6 +21,7 @@
 #include "io/world_bytes.h"
 #include "base/window_geometry.h"
 #include "view/world_drawing.h"
+#include "view/world_picture.h"
 #include "world/quorvel_doc.h"
 
 namespace {
@@ -84,7 +85,7 @@ void DrawInEveryStyle(CQuorvelDoc& doc, CheckingSurface& surface)
     }
     for (const int style : styles) {
         doc.m_glidonParams.style = static_cast<std::int16_t>(style);
-        DrawAll(doc, surface, 1);
+        DrawAll(picture, surface, 1);
         FUZZ_CHECK(surface.Balanced());
     }
 }
@@ -121,7 +122,7 @@ bool OpenDrawAndRun(CQuorvelDoc& doc, MemoryFile& file, const std::uint8_t* data
     DrawInEveryStyle(doc, surface);
     doc.m_paused = 0;
     for (int cycle = 0; cycle < 4; cycle++) {
-        AdvanceAndDraw(doc, surface);
+        AdvanceAndDraw(picture, surface);
         FUZZ_CHECK(surface.Balanced());
     }
     return true;

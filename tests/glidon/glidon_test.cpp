@@ -28,8 +28,6 @@ TEST(GlidonParams, DefaultsAreTheDocumentedValues)
     EXPECT_EQ(p.size, 768);
     EXPECT_EQ(p.style, 21);
     EXPECT_EQ(p.scale, std::pow(2.0, 0.25) * 768);
-    EXPECT_EQ(p.maxEnergy, 1.0);
-    EXPECT_EQ(p.maxAge, 1);
 }
 
 TEST(PlaceAtRandom, UsesSixDrawsInOrderAndConsecutiveIds)

@@ -37,7 +37,6 @@ TEST(HumanGlidon, StartsAimedAtItsOwnPosition)
     EXPECT_EQ(h.m_targetY, h.m_y);
     EXPECT_EQ(h.m_thrust, 0);
     EXPECT_EQ(h.m_energy, 1.0);
-    EXPECT_EQ(h.m_pDrawParams, &p);
 }
 
 TEST(HumanGlidon, OnTargetNeitherTurnsNorThrusts)

@@ -22,6 +22,7 @@
 #include "text_strip.h"
 #include "view/glidon_dialogs.h"
 #include "view/world_drawing.h"
+#include "view/world_picture.h"
 #include "base/null_surface.h"
 
 namespace {
@@ -281,17 +282,18 @@ private slots:
         w.frame->Action(ID_OBSERVE_DRAW_NOTHING)->trigger();
         QCOMPARE(w.doc.m_redrawEvery, std::int16_t{1});
         // Only a drawing of the world works out the colour scale's maxima.
-        w.doc.m_glidonParams.maxEnergy = 123.0;
+        w.View().Picture().m_maxima.maxEnergy = 123.0;
         RunCycles(w, 150);
-        QCOMPARE(w.doc.m_glidonParams.maxEnergy, 123.0);
+        QCOMPARE(w.View().Picture().m_maxima.maxEnergy, 123.0);
 
         CQuorvelDoc drawn;
         drawn.m_random.state = 1;
         drawn.NewWorld(25);
         drawn.m_paused = 0;
         NullSurface surface;
+        WorldPicture drawnPicture(drawn);
         while (drawn.m_cycle < w.doc.m_cycle) {
-            AdvanceAndDraw(drawn, surface);
+            AdvanceAndDraw(drawnPicture, surface);
         }
         std::vector<unsigned char> drawnBytes;
         std::vector<unsigned char> unseenBytes;

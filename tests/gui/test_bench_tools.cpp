@@ -67,8 +67,8 @@ private slots:
         QPointF centre;
         double radius = 0.0;
         QVERIFY(w.View().MarkRing(centre, radius));
-        const CAnimat& a = *w.doc.m_animats[4];
-        QCOMPARE(centre, QPointF(a.m_drawnPoint.x, a.m_drawnPoint.y));
+        const WindowPoint drawn = w.View().Picture().Drawn(4).m_drawnPoint;
+        QCOMPARE(centre, QPointF(drawn.x, drawn.y));
         QVERIFY(radius >= 8.0);
         QVERIFY(w.View().Canvas() == before);
         const QImage screen = w.View().grab().toImage();
@@ -81,7 +81,8 @@ private slots:
         }
         w.doc.m_paused = 1;
         QVERIFY(w.View().MarkRing(centre, radius));
-        QCOMPARE(centre, QPointF(a.m_drawnPoint.x, a.m_drawnPoint.y));
+        const WindowPoint moved = w.View().Picture().Drawn(4).m_drawnPoint;
+        QCOMPARE(centre, QPointF(moved.x, moved.y));
         w.frame->Observe().GetSelection().Clear();
         QCOMPARE(w.View().MarkedMember(), -1);
         QVERIFY(!w.View().MarkRing(centre, radius));

@@ -22,6 +22,7 @@
 #include "dialogs/glidon_properties_dlg.h"
 #include "dialogs/qt_dialog_host.h"
 #include "dialogs/welcome_dlg.h"
+#include "view/colour_maxima.h"
 #include "view/glidon_dialogs.h"
 #include "glidon/glidon_params.h"
 #include "view/world_dialogs.h"
@@ -276,7 +277,8 @@ private slots:
     void editGlidonKillThrowsAwayTheAgeEdit()
     {
         GlidonParams params = DefaultGlidonParams();
-        CDrawnGlidon glidon(&params);
+        CGlidon glidon;
+        glidon.m_pParams = &params;
         glidon.m_id = 41;
         glidon.m_age = 120;
         glidon.m_energy = 0.75;
@@ -527,10 +529,11 @@ private slots:
             Press(dlg.CancelButton());
         });
         Watchdog watchdog;
-        QCOMPARE(EditAnimat(animat, m_host), std::int16_t(0));
+        ColourMaxima maxima;
+        QCOMPARE(EditAnimat(animat, m_host, &maxima), std::int16_t(0));
         QVERIFY(!watchdog.fired);
         QCOMPARE(animat.m_energy, 2.5);
-        QCOMPARE(glidonParams.maxEnergy, 2.5);
+        QCOMPARE(maxima.maxEnergy, 2.5);
     }
 
 private:

@@ -230,8 +230,8 @@ private slots:
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         for (int i = 0; i < w.doc.m_count; ++i) {
-            w.doc.m_animats[i]->m_isDrawn = 0;
-            w.doc.m_animats[i]->m_drawnColour = 0xffffffffu;
+            w.View().Picture().Drawn(i).m_isDrawn = 0;
+            w.View().Picture().Drawn(i).m_drawnColour = 0xffffffffu;
         }
         QVERIFY(w.frame->PrintTo(printer));
         QFile file(pdf);
@@ -245,7 +245,7 @@ private slots:
         QCOMPARE(int(w.doc.m_glidonParams.centreX), w.View().width() >> 1);
         bool anyDrawn = false;
         for (int i = 0; i < w.doc.m_count; ++i) {
-            anyDrawn = anyDrawn || w.doc.m_animats[i]->m_drawnColour != 0xffffffffu;
+            anyDrawn = anyDrawn || w.View().Picture().Drawn(i).m_drawnColour != 0xffffffffu;
         }
         QVERIFY(anyDrawn);
     }

@@ -228,8 +228,8 @@ private slots:
         Key(w, Qt::Key_H);
         w.doc.m_human->m_x = 0.01;
         w.doc.m_human->m_y = 0.01;
-        w.frame->View()->WithClientSurface([&](DrawSurface& s) { DrawAll(w.doc, s, 0); });
-        const WindowPoint human = w.doc.m_human->m_drawnPoint;
+        w.frame->View()->WithClientSurface([&](DrawSurface& s) { DrawAll(w.View().Picture(), s, 0); });
+        const WindowPoint human = w.View().Picture().HumanDrawn().m_drawnPoint;
         DoubleClick(w, Qt::LeftButton, QPoint(human.x, human.y)); // paused, on the human glidon
         QCOMPARE(host.editGlidon, 1);
     }

@@ -221,8 +221,8 @@ private slots:
         ShownWorld w;
         CountingHost& host = w.host;
         Selection& selection = w.frame->Observe().GetSelection();
-        const CAnimat& target = *w.doc.m_animats[5];
-        const QPoint at(target.m_drawnPoint.x, target.m_drawnPoint.y);
+        const WindowPoint target = w.View().Picture().Drawn(5).m_drawnPoint;
+        const QPoint at(target.x, target.y);
         QTest::mouseClick(&w.View(), Qt::LeftButton, Qt::NoModifier, at);
         QCOMPARE(selection.Index(), 5);
         selection.Clear();
@@ -518,20 +518,20 @@ private slots:
         w.frame->Action(ID_OBSERVE_COLOUR_FAMILY)->trigger();
         QVERIFY(w.frame->Observe().ColourByFamily());
         for (int i = 0; i < w.doc.m_count; ++i) {
-            QCOMPARE(w.doc.m_animats[i]->m_familyColour, FamilyColour(i + 1));
+            QCOMPARE(w.View().Picture().Drawn(i).m_familyColour, FamilyColour(i + 1));
         }
         RunCycles(w, 2000);
         const Lineage& lineage = w.frame->Observe().GetLineage();
         QVERIFY(lineage.Births() > 0);
         for (int i = 0; i < w.doc.m_count; ++i) {
-            QCOMPARE(w.doc.m_animats[i]->m_familyColour, FamilyColour(lineage.FamilyAt(i)));
+            QCOMPARE(w.View().Picture().Drawn(i).m_familyColour, FamilyColour(lineage.FamilyAt(i)));
             if (w.doc.m_animats[i]->m_energy > 0.0) {
-                QCOMPARE(w.doc.m_animats[i]->m_drawnColour, FamilyColour(lineage.FamilyAt(i)));
+                QCOMPARE(w.View().Picture().Drawn(i).m_drawnColour, FamilyColour(lineage.FamilyAt(i)));
             }
         }
         w.frame->Action(ID_OBSERVE_COLOUR_FAMILY)->trigger();
         for (int i = 0; i < w.doc.m_count; ++i) {
-            QCOMPARE(w.doc.m_animats[i]->m_familyColour, kNoColour);
+            QCOMPARE(w.View().Picture().Drawn(i).m_familyColour, kNoColour);
         }
     }
 

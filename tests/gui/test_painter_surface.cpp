@@ -177,8 +177,8 @@ private slots:
         CAnimat& first = *w.doc.m_animats[0];
         first.m_x = 0.0;
         first.m_y = 0.0;
-        w.frame->View()->WithClientSurface([&](DrawSurface& s) { DrawAll(w.doc, s, 1); });
-        const WindowPoint at = first.m_drawnPoint;
+        w.frame->View()->WithClientSurface([&](DrawSurface& s) { DrawAll(w.View().Picture(), s, 1); });
+        const WindowPoint at = w.View().Picture().Drawn(0).m_drawnPoint;
         int blueWhileOpen = 0;
         host.peek = [&] {
             QApplication::processEvents();
@@ -192,7 +192,7 @@ private slots:
         QTest::mouseDClick(w.frame->windowHandle(), Qt::LeftButton, {}, w.InWindow(QPoint(at.x, at.y)));
         QCOMPARE(host.editAnimat, 1);
         QVERIFY2(blueWhileOpen > 4, qPrintable(QString::number(blueWhileOpen)));
-        QVERIFY(first.m_drawnColour != kBlue);
+        QVERIFY(w.View().Picture().Drawn(0).m_drawnColour != kBlue);
     }
 };
 

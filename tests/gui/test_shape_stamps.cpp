@@ -19,6 +19,7 @@
 #include "canvas/drawing_cache.h"
 #include "canvas/shape_stamps.h"
 #include "view/world_drawing.h"
+#include "view/world_picture.h"
 #include "world/fast_cycle.h"
 #include "world/quorvel_doc.h"
 #include "world/worker_pool.h"
@@ -247,6 +248,8 @@ struct GlidonStyle {
 struct TwinWorlds {
     CQuorvelDoc painted;
     CQuorvelDoc stamped;
+    WorldPicture paintedPicture{painted};
+    WorldPicture stampedPicture{stamped};
 
     TwinWorlds(std::uint32_t seed, int members, const GlidonStyle& look, int width, int height)
     {
@@ -490,11 +493,11 @@ private slots:
                 const std::int16_t clear = cycle % 100 == 0 ? 1 : 0;
                 {
                     PainterSurface surface(&painted, kWidth, kHeight);
-                    DrawAll(worlds.painted, surface, clear);
+                    DrawAll(worlds.paintedPicture, surface, clear);
                 }
                 {
                     PainterSurface surface(&stamped, kWidth, kHeight, &cache);
-                    DrawAll(worlds.stamped, surface, clear);
+                    DrawAll(worlds.stampedPicture, surface, clear);
                 }
                 const QString difference = FirstDifference(painted, stamped);
                 QVERIFY2(difference.isEmpty(),

@@ -7,6 +7,8 @@
 #include "glidon/human_glidon.h"
 #include "io_fixture.h"
 #include "io/document_files.h"
+#include "view/world_drawing.h"
+#include "view/world_picture.h"
 
 using FileFormatTest = IoTest;
 
@@ -287,6 +289,7 @@ TEST_F(FileFormatTest, WhatTheFileDoesNotHoldSurvivesALoad)
 
     CQuorvelDoc doc;
     NewWorld(doc, 6);
+    WorldPicture picture(doc);
     GlidonParams& p = doc.m_glidonParams;
     p.zoom = -5;
     p.style = STYLE_CIRCLE | STYLE_TRAILS;
@@ -294,8 +297,8 @@ TEST_F(FileFormatTest, WhatTheFileDoesNotHoldSurvivesALoad)
     p.centreX = 40;
     p.centreY = 30;
     p.size = 321;
-    p.maxEnergy = 2.5;
-    p.maxAge = 99;
+    picture.m_maxima.maxEnergy = 2.5;
+    picture.m_maxima.maxAge = 99;
     p.repulsion = 0.25;
     doc.m_animatParams.initialMutation = 300;
     doc.m_paused = 0;
@@ -309,8 +312,8 @@ TEST_F(FileFormatTest, WhatTheFileDoesNotHoldSurvivesALoad)
     EXPECT_EQ(p.centreX, 40);
     EXPECT_EQ(p.centreY, 30);
     EXPECT_EQ(p.size, 321);
-    EXPECT_EQ(p.maxEnergy, 2.5);
-    EXPECT_EQ(p.maxAge, 99);
+    EXPECT_EQ(picture.m_maxima.maxEnergy, 2.5);
+    EXPECT_EQ(picture.m_maxima.maxAge, 99);
     EXPECT_EQ(p.repulsion, 0.25);
     EXPECT_EQ(doc.m_animatParams.initialMutation, 300);
     EXPECT_EQ(doc.m_paused, 0);
@@ -325,6 +328,12 @@ TEST_F(FileFormatTest, FiveMembersLoadedIntoThirtyGiveFiveWithNewIdentities)
 
     CQuorvelDoc doc;
     NewWorld(doc, 30);
+    WorldPicture picture(doc);
+    NullSurface surface;
+    DrawAll(picture, surface, 1);
+    for (CDrawnGlidon& drawn : picture.m_drawn) {
+        drawn.m_isDrawn = 1; // as if all stood drawn on a window
+    }
     const std::int32_t nextId = doc.m_nextId;
     const std::uint32_t state = doc.m_random.state;
     std::string error;
@@ -360,7 +369,8 @@ TEST_F(FileFormatTest, FiveMembersLoadedIntoThirtyGiveFiveWithNewIdentities)
             EXPECT_EQ(a.m_brain.m_nodes[n].threshold, s.m_brain.m_nodes[n].threshold);
             EXPECT_EQ(a.m_brain.m_nodes[n].linkCount, s.m_brain.m_nodes[n].linkCount);
         }
-        EXPECT_EQ(a.m_isDrawn, 0);
+        EXPECT_EQ(picture.Drawn(i).m_isDrawn, 0) << "a member read from a file was never drawn";
+        EXPECT_EQ(picture.Drawn(i).m_drawnPoint, (WindowPoint{1973, 1996}));
         EXPECT_EQ(a.m_showVision, 0);
     }
 }

@@ -17,6 +17,7 @@
 #include "world/quorvel_doc.h"
 #include "io/document_files.h"
 #include "view/world_drawing.h"
+#include "view/world_picture.h"
 
 using Bytes = std::vector<unsigned char>;
 
@@ -96,9 +97,10 @@ protected:
     static void Run(CQuorvelDoc& doc, int cycles)
     {
         NullSurface surface;
+        WorldPicture picture(doc);
         doc.m_paused = 0;
         for (int i = 0; i < cycles; i++) {
-            AdvanceAndDraw(doc, surface);
+            AdvanceAndDraw(picture, surface);
         }
     }
 

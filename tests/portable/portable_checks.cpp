@@ -30,6 +30,7 @@
 #include "glidon/random.h"
 #include "io/world_bytes.h"
 #include "view/world_drawing.h"
+#include "view/world_picture.h"
 #include "world/quorvel_doc.h"
 #include "world/worker_pool.h"
 
@@ -133,12 +134,13 @@ int Human(std::uint32_t seed, int population, int cycles, const char* path)
     }
     doc.m_paused = 0;
     NullSurface surface;
+    WorldPicture picture(doc);
     for (int i = 0; i < cycles; ++i) {
         if (i % 50 == 0) {
             doc.m_human->m_targetX = (i * 37) % 500;
             doc.m_human->m_targetY = (i * 53) % 400;
         }
-        AdvanceAndDraw(doc, surface);
+        AdvanceAndDraw(picture, surface);
     }
     const std::vector<unsigned char> bytes = Bytes(doc);
     std::ofstream out(path, std::ios::binary);

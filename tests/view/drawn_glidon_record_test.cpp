@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "glidon/glidon_params.h"
-#include "glidon/drawn_glidon.h"
+#include "view/drawn_glidon.h"
 
 namespace {
 
 TEST(DrawnGlidonRecord, StartsFarOutsideAnyWindow)
 {
-    GlidonParams p{};
-    CDrawnGlidon d(&p);
+    CDrawnGlidon d;
     EXPECT_EQ(d.m_isDrawn, 0);
     EXPECT_EQ(d.m_highlight, 0);
     EXPECT_EQ(d.m_drawnPoint, (WindowPoint{1973, 1996}));
@@ -16,13 +14,12 @@ TEST(DrawnGlidonRecord, StartsFarOutsideAnyWindow)
     EXPECT_EQ(d.m_drawnY, 41550.0);
     EXPECT_EQ(d.m_drawnHeading, 0.0);
     EXPECT_EQ(d.m_drawnColour, 0xffffffffu);
-    EXPECT_EQ(d.m_pDrawParams, &p);
+    EXPECT_EQ(d.m_familyColour, kNoColour);
 }
 
 TEST(DrawnGlidonRecord, WindowDistanceIsEuclideanInPixels)
 {
-    GlidonParams p{};
-    CDrawnGlidon d(&p);
+    CDrawnGlidon d;
     d.m_drawnPoint = {100, 200};
     EXPECT_EQ(d.WindowDistance({100, 200}), 0.0);
     EXPECT_EQ(d.WindowDistance({103, 204}), 5.0);

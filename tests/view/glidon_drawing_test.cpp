@@ -4,14 +4,14 @@
 #include <random>
 
 #include "drawing_fixture.h"
-#include "glidon/drawn_glidon.h"
+#include "view/colour_maxima.h"
 #include "view/glidon_drawing.h"
 
 namespace {
 
 class GlidonDrawing : public ::testing::Test, public DrawingFixture {
 protected:
-    CHumanGlidon glidon{&params, generator, nextId};
+    ShownGlidon glidon{&params, generator, nextId};
 
     void SetUp() override { Place(glidon, 0.0, 0.0); }
 
@@ -260,8 +260,8 @@ TEST_F(GlidonDrawing, KeptShapesAndColoursDrawWhatFreshOnesDraw)
                       STYLE_ARROW | STYLE_COLOUR_ENERGY | STYLE_COLOUR_AGE | STYLE_TRAILS | STYLE_SOLID,
                       STYLE_COLOUR_ENERGY | 0}) {
         params.style = static_cast<std::int16_t>(style);
-        CHumanGlidon kept{&params, generator, nextId};
-        CHumanGlidon prepared{&params, generator, nextId};
+        ShownGlidon kept{&params, generator, nextId};
+        ShownGlidon prepared{&params, generator, nextId};
         Place(kept, 0.0, 0.0);
         Place(prepared, 0.0, 0.0);
         for (int step = 0; step < 400; ++step) {
@@ -277,7 +277,7 @@ TEST_F(GlidonDrawing, KeptShapesAndColoursDrawWhatFreshOnesDraw)
                 prepared.m_heading = heading;
                 PrepareRedraw(prepared);
             }
-            for (CHumanGlidon* g : {&kept, &prepared}) {
+            for (ShownGlidon* g : {&kept, &prepared}) {
                 g->m_x = chance(5) ? g->m_drawnX : x;
                 g->m_y = chance(5) ? g->m_drawnY : y;
                 g->m_heading = heading;
@@ -292,8 +292,8 @@ TEST_F(GlidonDrawing, KeptShapesAndColoursDrawWhatFreshOnesDraw)
             case 1: params.centreX = static_cast<std::int16_t>(uniform(80.0, 120.0)); break;
             case 2: params.centreY = static_cast<std::int16_t>(uniform(80.0, 120.0)); break;
             case 3: params.radius = uniform(0.02, 0.08); break;
-            case 4: params.maxEnergy = uniform(0.5, 1.5); break;
-            case 5: params.maxAge = static_cast<std::int32_t>(uniform(0.0, 60.0)); break;
+            case 4: maxima.maxEnergy = uniform(0.5, 1.5); break;
+            case 5: maxima.maxAge = static_cast<std::int32_t>(uniform(0.0, 60.0)); break;
             case 6: kept.m_highlight = prepared.m_highlight = static_cast<std::int16_t>(1 - kept.m_highlight); break;
             case 7: kept.m_familyColour = prepared.m_familyColour = chance(2) ? kNoColour : MakeColour(9, 99, 199); break;
             default: break;
@@ -304,7 +304,7 @@ TEST_F(GlidonDrawing, KeptShapesAndColoursDrawWhatFreshOnesDraw)
             if (chance(2)) {
                 PrepareRedraw(prepared);
             }
-            CHumanGlidon fresh = kept;
+            ShownGlidon fresh = kept;
             fresh.m_shapeMemo[0].known = false;
             fresh.m_shapeMemo[1].known = false;
             fresh.m_colourMemo.known = false;
@@ -325,7 +325,7 @@ TEST_F(GlidonDrawing, KeptShapesAndColoursDrawWhatFreshOnesDraw)
 
 TEST(UpdateMaxima, RaisesEitherMaximum)
 {
-    GlidonParams p{};
+    ColourMaxima p;
     p.maxEnergy = 1.0;
     p.maxAge = 10;
     EXPECT_FALSE(p.UpdateMaxima(0.5, 5));

@@ -78,19 +78,19 @@ TEST_F(WorldCommands, RandomizeSeedsWithTheLow16BitsOfTheTime)
 TEST_F(WorldCommands, ZoomRedrawsClearingAndResetOnlyAwayFromLevelOne)
 {
     ASSERT_FALSE(doc->CanScaleReset());
-    view.DrawCommand(*doc, doc->OnScaleReset());
+    view.DrawCommand(*picture, doc->OnScaleReset());
     EXPECT_EQ(view.calls, 0);
-    view.DrawCommand(*doc, doc->OnScaleZoomIn());
+    view.DrawCommand(*picture, doc->OnScaleZoomIn());
     EXPECT_EQ(doc->m_glidonParams.zoom, 2);
     EXPECT_EQ(view.calls, 1);
     EXPECT_TRUE(view.LastDrawCleared());
     EXPECT_DOUBLE_EQ(doc->m_glidonParams.scale, std::pow(2.0, 0.5) * 300);
     EXPECT_TRUE(doc->CanScaleReset());
-    view.DrawCommand(*doc, doc->OnScaleReset());
+    view.DrawCommand(*picture, doc->OnScaleReset());
     EXPECT_EQ(doc->m_glidonParams.zoom, 1);
     EXPECT_EQ(view.calls, 2);
-    view.DrawCommand(*doc, doc->OnScaleZoomOut());
-    view.DrawCommand(*doc, doc->OnScaleZoomOut());
+    view.DrawCommand(*picture, doc->OnScaleZoomOut());
+    view.DrawCommand(*picture, doc->OnScaleZoomOut());
     EXPECT_EQ(doc->m_glidonParams.zoom, -1);
     EXPECT_TRUE(view.LastDrawCleared());
     EXPECT_FALSE(doc->IsModified());
@@ -135,7 +135,7 @@ TEST_F(WorldCommands, StyleTogglesAndTheirRedraws)
         doc->m_glidonParams.style = c.startStyle;
         doc->m_paused = c.paused ? 1 : 0;
         view.calls = 0;
-        view.DrawCommand(*doc, (doc.get()->*c.command)());
+        view.DrawCommand(*picture, (doc.get()->*c.command)());
         EXPECT_EQ(doc->m_glidonParams.style, c.startStyle ^ c.bit) << c.name;
         EXPECT_EQ(view.calls, c.redraws) << c.name;
         if (c.redraws) {
@@ -154,13 +154,13 @@ TEST_F(WorldCommands, VisionTurnsEveryoneOnOrEveryoneOff)
         }
         return n;
     };
-    view.DrawCommand(*doc, doc->OnEffectsVision());
+    view.DrawCommand(*picture, doc->OnEffectsVision());
     EXPECT_EQ(shown(), 5);
     EXPECT_FALSE(view.LastDrawCleared());
-    view.DrawCommand(*doc, doc->OnEffectsVision());
+    view.DrawCommand(*picture, doc->OnEffectsVision());
     EXPECT_EQ(shown(), 0);
     Member(3).m_showVision = 1;
-    view.DrawCommand(*doc, doc->OnEffectsVision());
+    view.DrawCommand(*picture, doc->OnEffectsVision());
     EXPECT_EQ(shown(), 0) << "one showing is enough to turn all off";
     EXPECT_EQ(view.calls, 3);
     EXPECT_FALSE(doc->IsModified());
@@ -179,14 +179,14 @@ protected:
         Put(3, 0.02, -0.05);
         Put(4, -0.06, -0.03);
         view.surface.Fill(kWhite);
-        view.WithClientSurface([this](DrawSurface& s) { DrawAll(*doc, s, 1); });
+        view.WithClientSurface([this](DrawSurface& s) { DrawAll(*picture, s, 1); });
     }
 
     // Pixels where the view differs from a full draw of the world as it is.
     int DifferingFromAFullDraw()
     {
         RasterSurface full(400, 300);
-        DrawAll(*doc, full, 1);
+        DrawAll(*picture, full, 1);
         int differing = 0;
         for (int y = 0; y < 300; ++y) {
             for (int x = 0; x < 400; ++x) {
@@ -201,9 +201,9 @@ protected:
 // of the world without them gives, not white dotted arcs over the bodies.
 TEST_F(CloseMembers, VisionOffLeavesACleanPicture)
 {
-    view.DrawCommand(*doc, doc->OnEffectsVision());
+    view.DrawCommand(*picture, doc->OnEffectsVision());
     ASSERT_EQ(Member(0).m_showVision, 1);
-    view.DrawCommand(*doc, doc->OnEffectsVision());
+    view.DrawCommand(*picture, doc->OnEffectsVision());
     ASSERT_EQ(Member(0).m_showVision, 0);
     EXPECT_EQ(DifferingFromAFullDraw(), 0);
 }
@@ -211,9 +211,9 @@ TEST_F(CloseMembers, VisionOffLeavesACleanPicture)
 // A redraw on a cleared picture has no old field to erase.
 TEST_F(CloseMembers, AClearingRedrawWithVisionShownLeavesACleanPicture)
 {
-    view.DrawCommand(*doc, doc->OnEffectsVision());
+    view.DrawCommand(*picture, doc->OnEffectsVision());
     ASSERT_EQ(Member(0).m_showVision, 1);
-    view.DrawCommand(*doc, doc->OnStyleCircle());
+    view.DrawCommand(*picture, doc->OnStyleCircle());
     ASSERT_TRUE(view.LastDrawCleared());
     EXPECT_EQ(DifferingFromAFullDraw(), 0);
 }
@@ -221,7 +221,7 @@ TEST_F(CloseMembers, AClearingRedrawWithVisionShownLeavesACleanPicture)
 TEST_F(WorldCommands, HumanOnPlacesItAtRandomAgainAndDrawsIt)
 {
     const std::int32_t nextId = doc->m_nextId;
-    view.Human(*doc);
+    view.Human(*picture);
     ASSERT_EQ(doc->m_humanOn, 1);
     CHumanGlidon& human = *doc->m_human;
     EXPECT_EQ(human.m_id, nextId + 1) << "the second placement's number";
@@ -231,17 +231,17 @@ TEST_F(WorldCommands, HumanOnPlacesItAtRandomAgainAndDrawsIt)
     EXPECT_EQ(human.m_targetX, human.m_x);
     EXPECT_EQ(human.m_targetY, human.m_y);
     EXPECT_EQ(human.m_pParams, &doc->m_glidonParams);
-    EXPECT_EQ(human.m_drawnX, human.m_x) << "drawn at once";
+    EXPECT_EQ(picture->HumanDrawn().m_drawnX, human.m_x) << "drawn at once";
     EXPECT_EQ(view.calls, 1);
     EXPECT_TRUE(doc->IsHumanChecked());
 
     view.surface.Fill(kWhite);
     human.m_x = 0.0;
     human.m_y = 0.0;
-    DrawAll(*doc, view.surface, 0);
-    ASSERT_EQ(human.m_isDrawn, 1);
+    DrawAll(*picture, view.surface, 0);
+    ASSERT_EQ(picture->HumanDrawn().m_isDrawn, 1);
     const int whiteBefore = view.surface.Count(kWhite);
-    view.Human(*doc); // off again: erased and released
+    view.Human(*picture); // off again: erased and released
     EXPECT_EQ(doc->m_humanOn, 0);
     EXPECT_EQ(doc->m_human.get(), nullptr);
     EXPECT_GT(view.surface.Count(kWhite), whiteBefore) << "its pixels are white again";
@@ -251,12 +251,12 @@ TEST_F(WorldCommands, HumanOnPlacesItAtRandomAgainAndDrawsIt)
 
 TEST_F(WorldCommands, HumanOnAgainIsANewGlidon)
 {
-    view.Human(*doc);
+    view.Human(*picture);
     const std::int32_t firstId = doc->m_human->m_id;
     const double firstX = doc->m_human->m_x;
     doc->m_human->m_energy = 0.25;
-    view.Human(*doc);
-    view.Human(*doc);
+    view.Human(*picture);
+    view.Human(*picture);
     ASSERT_EQ(doc->m_humanOn, 1);
     EXPECT_EQ(doc->m_human->m_id, firstId + 2);
     EXPECT_NE(doc->m_human->m_x, firstX);
@@ -277,7 +277,7 @@ TEST_F(WorldCommands, PropertiesCancelLeavesTheWorldAsItWas)
     std::int16_t populationSize = 3; // another size than the world's 5
     CAnimat* first = doc->m_animats[0].get();
     host.answer = false;
-    view.DrawCommand(*doc, OnSimulationProperties(*doc, populationSize, host));
+    view.DrawCommand(*picture, OnSimulationProperties(*doc, populationSize, host));
     EXPECT_EQ(host.opened, 1);
     EXPECT_EQ(doc->m_count, 5);
     EXPECT_EQ(doc->m_animats[0].get(), first);
@@ -287,7 +287,7 @@ TEST_F(WorldCommands, PropertiesCancelLeavesTheWorldAsItWas)
 
     // OK brings the population to the size in the dialog and marks it.
     host.answer = true;
-    view.DrawCommand(*doc, OnSimulationProperties(*doc, populationSize, host));
+    view.DrawCommand(*picture, OnSimulationProperties(*doc, populationSize, host));
     EXPECT_EQ(doc->m_count, 3);
     EXPECT_TRUE(doc->IsModified());
 }
@@ -298,7 +298,7 @@ TEST_F(WorldCommands, PropertiesOkWithTheWorldsOwnSizeKeepsEveryMember)
     host.answer = true;
     std::int16_t populationSize = 5;
     const std::vector<const CAnimat*> before = doc->MemberPointers();
-    view.DrawCommand(*doc, OnSimulationProperties(*doc, populationSize, host));
+    view.DrawCommand(*picture, OnSimulationProperties(*doc, populationSize, host));
     EXPECT_EQ(doc->MemberPointers(), before);
 }
 
@@ -306,12 +306,12 @@ TEST_F(WorldCommands, GlidonPropertiesRedrawsWithoutClearingEitherWay)
 {
     ScriptedHost host;
     host.answer = false;
-    view.DrawCommand(*doc, OnGlidonProperties(*doc, host));
+    view.DrawCommand(*picture, OnGlidonProperties(*doc, host));
     EXPECT_EQ(view.calls, 1);
     EXPECT_FALSE(view.LastDrawCleared());
     EXPECT_FALSE(doc->IsModified());
     host.answer = true;
-    view.DrawCommand(*doc, OnGlidonProperties(*doc, host));
+    view.DrawCommand(*picture, OnGlidonProperties(*doc, host));
     EXPECT_EQ(view.calls, 2);
     EXPECT_TRUE(doc->IsModified());
 }

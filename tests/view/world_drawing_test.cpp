@@ -15,7 +15,7 @@ namespace {
 class WorldDrawing : public ::testing::Test, public WorldFixture {
 protected:
     RasterSurface& Raster() { return view.surface; }
-    void DrawAll(std::int16_t clear) { ::DrawAll(*doc, view.surface, clear); }
+    void DrawAll(std::int16_t clear) { ::DrawAll(*picture, view.surface, clear); }
 };
 
 TEST_F(WorldDrawing, EmptyWorldIsABlueOriginPixel)
@@ -43,15 +43,15 @@ TEST_F(WorldDrawing, FullDrawPaintsEveryMemberAndRecomputesTheMaxima)
         Member(i).m_energy = 0.2 * (i + 1);
         Member(i).m_age = 10 * i;
     }
-    doc->m_glidonParams.maxEnergy = 9.0;
+    picture->m_maxima.maxEnergy = 9.0;
     DrawAll(1);
-    EXPECT_EQ(doc->m_glidonParams.maxEnergy, 1.0);
-    EXPECT_EQ(doc->m_glidonParams.maxAge, 40);
+    EXPECT_EQ(picture->m_maxima.maxEnergy, 1.0);
+    EXPECT_EQ(picture->m_maxima.maxAge, 40);
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(Member(i).m_isDrawn, 1) << i;
+        EXPECT_EQ(Drawn(i).m_isDrawn, 1) << i;
     }
-    EXPECT_EQ(Member(4).m_drawnColour, MakeColour(0, 255, 0));
-    EXPECT_EQ(Member(4).m_drawnPoint, (WindowPoint{320, 150}));
+    EXPECT_EQ(Drawn(4).m_drawnColour, MakeColour(0, 255, 0));
+    EXPECT_EQ(Drawn(4).m_drawnPoint, (WindowPoint{320, 150}));
 }
 
 TEST_F(WorldDrawing, IncrementalDrawLeavesStillMembersAlone)
@@ -68,15 +68,15 @@ TEST_F(WorldDrawing, IncrementalDrawLeavesStillMembersAlone)
 
 TEST_F(WorldDrawing, HumanGlidonIsDrawnAfterTheMembers)
 {
-    view.Human(*doc);
+    view.Human(*picture);
     ASSERT_TRUE(doc->m_humanOn);
     doc->m_human->m_x = 0.0;
     doc->m_human->m_y = 0.5;
     doc->m_human->m_energy = 2.0;
     DrawAll(1);
-    EXPECT_EQ(doc->m_glidonParams.maxEnergy, 2.0) << "the human glidon counts for the maxima";
-    EXPECT_EQ(doc->m_human->m_drawnPoint, (WindowPoint{200, 50}));
-    EXPECT_EQ(doc->m_human->m_isDrawn, 1);
+    EXPECT_EQ(picture->m_maxima.maxEnergy, 2.0) << "the human glidon counts for the maxima";
+    EXPECT_EQ(picture->HumanDrawn().m_drawnPoint, (WindowPoint{200, 50}));
+    EXPECT_EQ(picture->HumanDrawn().m_isDrawn, 1);
 }
 
 TEST_F(WorldDrawing, VisionSectorsFollowTheRecordedHeading)
@@ -86,19 +86,20 @@ TEST_F(WorldDrawing, VisionSectorsFollowTheRecordedHeading)
     a.m_heading = 0.5;
     a.m_showVision = 1;
     DrawAll(1);
-    EXPECT_EQ(a.m_visionDrawn, 1);
-    const double h = a.m_drawnHeading;
-    EXPECT_EQ(a.m_sectorRange[0], a.m_peripheralRange);
-    EXPECT_EQ(a.m_sectorRange[1], a.m_centreRange);
-    EXPECT_EQ(a.m_sectorEnd[0], a.m_peripheralOffset + h);
-    EXPECT_EQ(a.m_sectorStart[0], a.m_peripheralWidth + (a.m_peripheralOffset + h));
-    EXPECT_EQ(a.m_sectorStart[1], h + 0.5 * a.m_centreWidth);
-    EXPECT_EQ(a.m_sectorEnd[1], h - 0.5 * a.m_centreWidth);
-    EXPECT_EQ(a.m_sectorStart[2], h - a.m_peripheralOffset);
-    EXPECT_EQ(a.m_sectorEnd[2], (h - a.m_peripheralOffset) - a.m_peripheralWidth);
+    const DrawnVision& v = Vision(0);
+    EXPECT_EQ(v.m_visionDrawn, 1);
+    const double h = Drawn(0).m_drawnHeading;
+    EXPECT_EQ(v.m_sectorRange[0], a.m_peripheralRange);
+    EXPECT_EQ(v.m_sectorRange[1], a.m_centreRange);
+    EXPECT_EQ(v.m_sectorEnd[0], a.m_peripheralOffset + h);
+    EXPECT_EQ(v.m_sectorStart[0], a.m_peripheralWidth + (a.m_peripheralOffset + h));
+    EXPECT_EQ(v.m_sectorStart[1], h + 0.5 * a.m_centreWidth);
+    EXPECT_EQ(v.m_sectorEnd[1], h - 0.5 * a.m_centreWidth);
+    EXPECT_EQ(v.m_sectorStart[2], h - a.m_peripheralOffset);
+    EXPECT_EQ(v.m_sectorEnd[2], (h - a.m_peripheralOffset) - a.m_peripheralWidth);
     const std::string log = Raster().LogText();
     EXPECT_NE(log.find("dotted 808080\narc"), std::string::npos) << log;
-    EXPECT_NE(log.find("line " + std::to_string(a.m_drawnPoint.x) + "," + std::to_string(a.m_drawnPoint.y)),
+    EXPECT_NE(log.find("line " + std::to_string(Drawn(0).m_drawnPoint.x) + "," + std::to_string(Drawn(0).m_drawnPoint.y)),
               std::string::npos);
     EXPECT_TRUE(Raster().Contains(kGrey));
 }
@@ -116,7 +117,7 @@ TEST_F(WorldDrawing, VisionIsErasedAndRedrawnEvenWithoutMovement)
 
     Member(0).m_showVision = 0;
     DrawAll(0);
-    EXPECT_EQ(Member(0).m_visionDrawn, 0);
+    EXPECT_EQ(Vision(0).m_visionDrawn, 0);
     EXPECT_FALSE(Raster().Contains(kGrey)) << "the white pen paints the sectors over";
 }
 
@@ -125,7 +126,7 @@ TEST_F(WorldDrawing, VisionOffTheSurfaceIsNotDrawn)
     Put(0, 50.0, 50.0);
     Member(0).m_showVision = 1;
     DrawAll(1);
-    EXPECT_EQ(Member(0).m_visionDrawn, 0);
+    EXPECT_EQ(Vision(0).m_visionDrawn, 0);
     Raster().ClearLog();
     DrawAll(0);
     EXPECT_EQ(Raster().LogText().find("dotted ffffff"), std::string::npos) << "nothing to erase";
@@ -134,24 +135,24 @@ TEST_F(WorldDrawing, VisionOffTheSurfaceIsNotDrawn)
 TEST_F(WorldDrawing, FullRepaintSkipsAnUnchangedGlidonThatIsNotDrawn)
 {
     DrawAll(1);
-    Erase(Member(1), Raster());
-    const WindowPoint where = Member(1).m_drawnPoint;
+    Erase(Drawn(1), doc->m_glidonParams, Raster());
+    const WindowPoint where = Drawn(1).m_drawnPoint;
     DrawAll(1);
-    EXPECT_EQ(Member(1).m_isDrawn, 0);
-    EXPECT_EQ(Member(1).m_drawnPoint, where);
+    EXPECT_EQ(Drawn(1).m_isDrawn, 0);
+    EXPECT_EQ(Drawn(1).m_drawnPoint, where);
 }
 
 TEST_F(WorldDrawing, GlidonsHiddenByAZoomComeBackWhenTheyMoveIntoView)
 {
     Put(0, 0.9, 0.0); // window x 380: on the surface at level 1
     DrawAll(1);
-    ASSERT_EQ(Member(0).m_isDrawn, 1);
+    ASSERT_EQ(Drawn(0).m_isDrawn, 1);
     doc->m_glidonParams.scale = 400.0; // zoomed in: window x 560, off the surface
     DrawAll(1);
     Put(0, 0.2, 0.0); // now at window x 280
     DrawAll(0);
-    EXPECT_EQ(Member(0).m_isDrawn, 1);
-    EXPECT_EQ(Member(0).m_drawnPoint, (WindowPoint{280, 150}));
+    EXPECT_EQ(Drawn(0).m_isDrawn, 1);
+    EXPECT_EQ(Drawn(0).m_drawnPoint, (WindowPoint{280, 150}));
 }
 
 TEST_F(WorldDrawing, DoubleClickEditsTheNearestAnimatInBlue)
@@ -162,17 +163,17 @@ TEST_F(WorldDrawing, DoubleClickEditsTheNearestAnimatInBlue)
     }
     DrawAll(1);
     bool blueWhileOpen = false;
-    host.onOpen = [&] { blueWhileOpen = Member(3).m_drawnColour == kBlue && Raster().Contains(kBlue); };
+    host.onOpen = [&] { blueWhileOpen = Drawn(3).m_drawnColour == kBlue && Raster().Contains(kBlue); };
     host.answer = false;
     doc->SetModifiedFlag(false);
-    EXPECT_EQ(PickAndEdit(*doc, WindowPoint{270, 10}, Raster(), host), 0); // member 3 at x 280
+    EXPECT_EQ(PickAndEdit(*picture, WindowPoint{270, 10}, Raster(), host), 0); // member 3 at x 280
     EXPECT_TRUE(blueWhileOpen);
-    EXPECT_EQ(Member(3).m_highlight, 0);
-    EXPECT_NE(Member(3).m_drawnColour, kBlue);
+    EXPECT_EQ(Drawn(3).m_highlight, 0);
+    EXPECT_NE(Drawn(3).m_drawnColour, kBlue);
     EXPECT_FALSE(doc->IsModified()) << "cancel changes nothing";
 
     host.answer = true;
-    EXPECT_EQ(PickAndEdit(*doc, WindowPoint{0, 299}, Raster(), host), 1); // far away: still the nearest, member 0
+    EXPECT_EQ(PickAndEdit(*picture, WindowPoint{0, 299}, Raster(), host), 1); // far away: still the nearest, member 0
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(host.opened, 2);
 }
@@ -185,20 +186,20 @@ TEST_F(WorldDrawing, HumanGlidonIsPickedOnlyWhenStrictlyNearer)
     for (int i = 1; i < 5; ++i) {
         Put(i, -0.9, 0.6);
     }
-    view.Human(*doc);
+    view.Human(*picture);
     doc->m_human->m_x = 0.1;
     doc->m_human->m_y = 0.0;
     DrawAll(1);
-    CHumanGlidon& human = *doc->m_human;
+    const CDrawnGlidon& human = picture->HumanDrawn();
     bool humanBlue = false;
     host.onOpen = [&] { humanBlue = human.m_drawnColour == kBlue; };
     doc->SetModifiedFlag(false);
-    EXPECT_EQ(PickAndEdit(*doc, WindowPoint{225, 150}, Raster(), host), 0);
+    EXPECT_EQ(PickAndEdit(*picture, WindowPoint{225, 150}, Raster(), host), 0);
     EXPECT_TRUE(humanBlue);
     EXPECT_FALSE(doc->IsModified()) << "the human glidon is not part of the saved world";
 
     humanBlue = false;
-    EXPECT_EQ(PickAndEdit(*doc, WindowPoint{210, 150}, Raster(), host), 1); // a tie goes to the animat
+    EXPECT_EQ(PickAndEdit(*picture, WindowPoint{210, 150}, Raster(), host), 1); // a tie goes to the animat
     EXPECT_FALSE(humanBlue);
 }
 
@@ -206,7 +207,7 @@ TEST_F(WorldDrawing, DoubleClickOnAnEmptyWorldDoesNothing)
 {
     ScriptedHost host;
     doc->SetPopulation(0);
-    EXPECT_EQ(PickAndEdit(*doc, WindowPoint{10, 10}, Raster(), host), 0);
+    EXPECT_EQ(PickAndEdit(*picture, WindowPoint{10, 10}, Raster(), host), 0);
     EXPECT_EQ(host.opened, 0);
 }
 
@@ -223,20 +224,20 @@ TEST_F(WorldDrawing, AFamilyColourStandsForTheStyleColourOfTheLiving)
         Member(i).m_energy = 1.0;
     }
     const Colour family = FamilyColour(7);
-    Member(0).m_familyColour = family;
-    Member(1).m_familyColour = family;
+    Drawn(0).m_familyColour = family;
+    Drawn(1).m_familyColour = family;
     Member(1).m_energy = 0.0;
-    Member(2).m_familyColour = family;
-    Member(2).m_highlight = 1;
+    Drawn(2).m_familyColour = family;
+    Drawn(2).m_highlight = 1;
     DrawAll(1);
-    EXPECT_EQ(Member(0).m_drawnColour, family);
-    EXPECT_NE(Member(1).m_drawnColour, family);
-    EXPECT_EQ(Member(2).m_drawnColour, kBlue);
+    EXPECT_EQ(Drawn(0).m_drawnColour, family);
+    EXPECT_NE(Drawn(1).m_drawnColour, family);
+    EXPECT_EQ(Drawn(2).m_drawnColour, kBlue);
     EXPECT_TRUE(Raster().Contains(family));
     // Switched off, the style's colour comes back at the next draw.
-    Member(0).m_familyColour = kNoColour;
+    Drawn(0).m_familyColour = kNoColour;
     DrawAll(0);
-    EXPECT_NE(Member(0).m_drawnColour, family);
+    EXPECT_NE(Drawn(0).m_drawnColour, family);
 }
 
 TEST(FamilyColour, NeighbouringFamiliesLookApart)
@@ -276,6 +277,8 @@ TEST(RecordedWorldDrawing, MakesTheCallsOfDrawingDirectly)
     for (const std::int16_t style : styles) {
         CQuorvelDoc direct;
         CQuorvelDoc recorded;
+        WorldPicture directPicture(direct);
+        WorldPicture recordedPicture(recorded);
         direct.SetCycleThreads(1);
         recorded.SetCycleThreads(3);
         recorded.SetParallelFrom(1);
@@ -297,8 +300,8 @@ TEST(RecordedWorldDrawing, MakesTheCallsOfDrawingDirectly)
             const std::int16_t clear = cycle % 25 == 0 ? 1 : 0;
             directRaster.ClearLog();
             recordedRaster.ClearLog();
-            DrawAll(direct, directRaster, clear);
-            DrawAll(recorded, recordedRaster, clear);
+            DrawAll(directPicture, directRaster, clear);
+            DrawAll(recordedPicture, recordedRaster, clear);
             ASSERT_EQ(recordedRaster.LogText(), directRaster.LogText()) << "style " << style << " cycle " << cycle;
             direct.RunCycle();
             recorded.RunCycle();

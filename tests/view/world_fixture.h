@@ -8,6 +8,7 @@
 #include "glidon/random.h"
 #include "raster_surface.h"
 #include "view/world_drawing.h"
+#include "view/world_picture.h"
 #include "view/dialog_host.h"
 #include "world/quorvel_doc.h"
 #include "view/welcome_data.h"
@@ -26,16 +27,16 @@ public:
         draw(surface);
     }
     // What a command asked for, drawn as the window draws it.
-    void DrawCommand(CQuorvelDoc& doc, RedrawNeed need)
+    void DrawCommand(WorldPicture& picture, RedrawNeed need)
     {
         if (need != RedrawNeed::kNone) {
-            WithClientSurface([&](DrawSurface& s) { Redraw(doc, s, need); });
+            WithClientSurface([&](DrawSurface& s) { Redraw(picture, s, need); });
         }
     }
     // The Human command as the window runs it.
-    void Human(CQuorvelDoc& doc)
+    void Human(WorldPicture& picture)
     {
-        WithClientSurface([&](DrawSurface& s) { SimulationHuman(doc, s); });
+        WithClientSurface([&](DrawSurface& s) { SimulationHuman(picture, s); });
     }
     // True if the last draw began by blanking the surface.
     bool LastDrawCleared() const
@@ -70,20 +71,25 @@ private:
 };
 
 // A world of a few members shown in a 400 x 300 raster view at 200 pixels
-// per world unit. The tests draw through the view as the program does.
+// per world unit. The tests draw through the view as the program does; the
+// picture is what the view remembers of each glidon it drew.
 struct WorldFixture {
     std::unique_ptr<CQuorvelDoc> doc;
     RasterView view;
+    std::unique_ptr<WorldPicture> picture;
 
     explicit WorldFixture(int members = 5)
     {
         doc = std::make_unique<CQuorvelDoc>();
         doc->m_glidonParams.FitToWindow(WindowRect{0, 0, 400, 300});
         doc->m_glidonParams.scale = 200.0;
+        picture = std::make_unique<WorldPicture>(*doc);
         doc->SetPopulation(members);
     }
 
     CAnimat& Member(int i) { return *doc->m_animats[i]; }
+    CDrawnGlidon& Drawn(int i) { return picture->Drawn(i); }
+    DrawnVision& Vision(int i) { return picture->Vision(i); }
 
     // Puts member i at a world point facing up.
     void Put(int i, double x, double y)

@@ -5,6 +5,7 @@
 #include "base/null_surface.h"
 #include "world_fixture.h"
 #include "view/world_drawing.h"
+#include "view/world_picture.h"
 
 namespace {
 
@@ -31,12 +32,13 @@ TEST_F(AdvanceTest, APausedWorldStandsStill)
     doc.m_paused = 1;
     doc.m_cycle = 17;
     RedrawCounter surface;
+    WorldPicture picture(doc);
     std::vector<BodyState> before;
     for (CAnimat* a : Members()) {
         before.push_back(StateOf(*a));
     }
     const std::uint32_t state = doc.m_random.state;
-    EXPECT_FALSE(AdvanceAndDraw(doc, surface));
+    EXPECT_FALSE(AdvanceAndDraw(picture, surface));
     EXPECT_EQ(doc.m_cycle, 17);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(surface.redraws, 0);
@@ -51,7 +53,8 @@ TEST_F(AdvanceTest, AStepRunsACycleCountsItAndMarksTheWorldModified)
     Populate(5);
     doc.m_paused = 0;
     RedrawCounter surface;
-    EXPECT_TRUE(AdvanceAndDraw(doc, surface));
+    WorldPicture picture(doc);
+    EXPECT_TRUE(AdvanceAndDraw(picture, surface));
     EXPECT_EQ(doc.m_cycle, 1);
     EXPECT_TRUE(doc.IsModified());
     for (CAnimat* a : Members()) {
@@ -73,10 +76,11 @@ TEST_P(CadenceTest, TheWorldIsRedrawnEveryNthCycleFromTheFirst)
     doc.m_paused = 0;
     doc.m_redrawEvery = c.every;
     RedrawCounter surface;
+    WorldPicture picture(doc);
     std::vector<int> drawnAfter;
     for (int cycle = 1; cycle <= 12; cycle++) {
         const int redraws = surface.redraws;
-        AdvanceAndDraw(doc, surface);
+        AdvanceAndDraw(picture, surface);
         if (surface.redraws != redraws) {
             drawnAfter.push_back(cycle);
         }
@@ -98,10 +102,11 @@ TEST_F(AdvanceTest, TheCounterWrapsAndTheRedrawTestStaysDefined)
     doc.m_cycle = INT_MAX;
     doc.m_redrawEvery = -1;
     RedrawCounter surface;
-    AdvanceAndDraw(doc, surface);
+    WorldPicture picture(doc);
+    AdvanceAndDraw(picture, surface);
     EXPECT_EQ(doc.m_cycle, INT_MIN);
     doc.m_redrawEvery = -32768;
-    AdvanceAndDraw(doc, surface);
+    AdvanceAndDraw(picture, surface);
     EXPECT_EQ(doc.m_cycle, INT_MIN + 1);
     // INT_MIN is a multiple of 32768.
     EXPECT_EQ(surface.redraws, 2);
@@ -115,8 +120,9 @@ TEST_F(AdvanceTest, AnEmptyWorldCountsMovesTheHumanAndRedraws)
     CHumanGlidon& human = AddHuman();
     human.m_thrust = 1;
     RedrawCounter surface;
+    WorldPicture picture(doc);
     for (int i = 0; i < 3; i++) {
-        AdvanceAndDraw(doc, surface);
+        AdvanceAndDraw(picture, surface);
     }
     EXPECT_EQ(doc.m_cycle, 3);
     EXPECT_EQ(human.m_age, 3);
@@ -134,7 +140,8 @@ TEST_F(AdvanceTest, AnExhaustedHumanGlidonComesBackAtTheEndOfTheSameCycle)
     human.m_thrust = 1;
     const std::int32_t nextId = doc.m_nextId;
     NullSurface surface;
-    AdvanceAndDraw(doc, surface);
+    WorldPicture picture(doc);
+    AdvanceAndDraw(picture, surface);
     EXPECT_EQ(doc.m_human.get(), &human);
     EXPECT_EQ(human.m_energy, 1.0);
     EXPECT_EQ(human.m_age, 0);
@@ -150,7 +157,8 @@ TEST_F(AdvanceTest, ALivingHumanGlidonIsLeftWhereItIs)
     CHumanGlidon& human = AddHuman();
     const std::int32_t id = human.m_id;
     NullSurface surface;
-    AdvanceAndDraw(doc, surface);
+    WorldPicture picture(doc);
+    AdvanceAndDraw(picture, surface);
     EXPECT_EQ(human.m_id, id);
     EXPECT_EQ(human.m_age, 1);
 }

@@ -11,6 +11,7 @@
 #include "world_fixture.h"
 #include "io/document_files.h"
 #include "view/world_drawing.h"
+#include "view/world_picture.h"
 
 namespace {
 
@@ -123,12 +124,13 @@ TEST_F(CycleAllocationTest, TheIdleTimeStepWithoutASurfaceAllocatesNothing)
     Populate(25);
     doc.m_paused = 0;
     NullSurface surface;
+    WorldPicture picture(doc);
     for (int i = 0; i < 300; i++) {
-        AdvanceAndDraw(doc, surface);
+        AdvanceAndDraw(picture, surface);
     }
     AllocationCounter counter;
     for (int i = 0; i < 1000; i++) {
-        AdvanceAndDraw(doc, surface);
+        AdvanceAndDraw(picture, surface);
     }
     EXPECT_EQ(counter.Count(), 0);
 }

@@ -18,6 +18,7 @@
 #include "world/quorvel_doc.h"
 #include "io/document_files.h"
 #include "view/world_drawing.h"
+#include "view/world_picture.h"
 
 namespace {
 
@@ -57,13 +58,14 @@ TEST(HumanWorldDigest, AWorldWithTheHumanGlidonKeepsItsBytes)
         ASSERT_TRUE(doc.m_humanOn);
         doc.m_paused = 0;
         NullSurface surface;
+        WorldPicture picture(doc);
         for (int i = 0; i < c.cycles; i++) {
             // The mouse moves the target now and then, as a player would.
             if (i % 50 == 0) {
                 doc.m_human->m_targetX = (i * 37) % 500;
                 doc.m_human->m_targetY = (i * 53) % 400;
             }
-            AdvanceAndDraw(doc, surface);
+            AdvanceAndDraw(picture, surface);
         }
         EXPECT_EQ(Sha256Hex(SavedBytes(doc)), c.sha256) << "seed " << c.seed;
     }

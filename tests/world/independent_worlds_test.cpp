@@ -11,6 +11,7 @@
 #include "glidon/human_glidon.h"
 #include "io/world_bytes.h"
 #include "view/world_drawing.h"
+#include "view/world_picture.h"
 #include "world/quorvel_doc.h"
 
 namespace {
@@ -47,7 +48,8 @@ std::unique_ptr<CQuorvelDoc> Build(const WorldSetup& s)
 void Step(CQuorvelDoc& doc)
 {
     NullSurface surface;
-    AdvanceAndDraw(doc, surface);
+    WorldPicture picture(doc);
+    AdvanceAndDraw(picture, surface);
 }
 
 struct Print {

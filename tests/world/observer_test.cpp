@@ -6,6 +6,7 @@
 #include "base/null_surface.h"
 #include "world_fixture.h"
 #include "view/world_drawing.h"
+#include "view/world_picture.h"
 
 namespace {
 
@@ -67,8 +68,9 @@ RunResult RunWorld(bool intercourse, bool watched, std::vector<Birth>* births = 
     doc.NewWorld(20);
     doc.m_paused = 0;
     NullSurface surface;
+    WorldPicture picture(doc);
     for (int i = 0; i < 1500; i++) {
-        AdvanceAndDraw(doc, surface);
+        AdvanceAndDraw(picture, surface);
     }
     RunResult result;
     for (int i = 0; i < doc.m_count; i++) {
@@ -112,12 +114,13 @@ TEST_F(ObserverTest, EachStepTellsItsCycleOnceAndAPausedWorldTellsNothing)
     doc.AddObserver(&recorder);
     doc.m_cycle = 41;
     NullSurface surface;
+    WorldPicture picture(doc);
     doc.m_paused = 1;
-    AdvanceAndDraw(doc, surface);
+    AdvanceAndDraw(picture, surface);
     EXPECT_TRUE(recorder.cycles.empty());
     doc.m_paused = 0;
     for (int i = 0; i < 3; i++) {
-        AdvanceAndDraw(doc, surface);
+        AdvanceAndDraw(picture, surface);
     }
     EXPECT_EQ(recorder.cycles, (std::vector<std::int32_t>{41, 42, 43}));
     EXPECT_EQ(doc.m_cycle, 44);
@@ -130,8 +133,9 @@ TEST_F(ObserverTest, TheModifiedFlagIsToldOnlyWhenItChanges)
     doc.AddObserver(&recorder);
     doc.m_paused = 0;
     NullSurface surface;
+    WorldPicture picture(doc);
     for (int i = 0; i < 3; i++) {
-        AdvanceAndDraw(doc, surface);
+        AdvanceAndDraw(picture, surface);
     }
     doc.SetModifiedFlag(false);
     doc.SetModifiedFlag(false);

@@ -61,7 +61,6 @@ TEST_F(PopulationTest, GrowingKeepsTheMembersInOrderAndAddsNewOnes)
         EXPECT_EQ(doc.m_animats[i]->m_pParams, &doc.m_glidonParams);
         EXPECT_EQ(doc.m_animats[i]->m_pAnimatParams, &doc.m_animatParams);
         EXPECT_EQ(doc.m_animats[i]->m_showVision, 0);
-        EXPECT_EQ(doc.m_animats[i]->m_visionDrawn, 0);
     }
 }
 
@@ -147,33 +146,6 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PopulationTest, SearchesOfAnEmptyWorldFindNothing)
 {
     EXPECT_EQ(doc.FindWeakest(), -1);
-    double distance = 123.0;
-    EXPECT_EQ(doc.FindNearest(WindowPoint{10, 10}, distance), -1);
-    EXPECT_EQ(distance, 123.0);
-}
-
-TEST_F(PopulationTest, FindNearestMeasuresFromWhereEachMemberWasLastDrawn)
-{
-    Populate(4);
-    const WindowPoint drawn[4] = {{100, 100}, {13, 14}, {7, 6}, {40, 40}};
-    for (int i = 0; i < 4; i++) {
-        doc.m_animats[i]->m_drawnPoint = drawn[i];
-    }
-    double distance = -1.0;
-    // Members 1 and 2 are both 5 pixels from (10, 10); the lower index wins.
-    EXPECT_EQ(doc.FindNearest(WindowPoint{10, 10}, distance), 1);
-    EXPECT_EQ(distance, 5.0);
-    EXPECT_EQ(doc.FindNearest(WindowPoint{41, 41}, distance), 3);
-    EXPECT_DOUBLE_EQ(distance, std::sqrt(2.0));
-}
-
-TEST_F(PopulationTest, FindNearestOfASingleMemberIsThatMember)
-{
-    Populate(1);
-    doc.m_animats[0]->m_drawnPoint = WindowPoint{3, 4};
-    double distance = -1.0;
-    EXPECT_EQ(doc.FindNearest(WindowPoint{0, 0}, distance), 0);
-    EXPECT_EQ(distance, 5.0);
 }
 
 TEST_F(PopulationTest, NewWorldKeepsTheSettingsAndRestartsTheCounter)
@@ -186,8 +158,6 @@ TEST_F(PopulationTest, NewWorldKeepsTheSettingsAndRestartsTheCounter)
     doc.m_intercourse = 1;
     doc.m_glidonParams.zoom = -3;
     doc.m_glidonParams.style = STYLE_CIRCLE;
-    doc.m_glidonParams.maxEnergy = 4.0;
-    doc.m_glidonParams.maxAge = 70;
     doc.SetPathName("old.sim");
     doc.SetModifiedFlag();
     doc.NewWorld(6);
@@ -199,8 +169,6 @@ TEST_F(PopulationTest, NewWorldKeepsTheSettingsAndRestartsTheCounter)
     EXPECT_EQ(doc.m_intercourse, 1);
     EXPECT_EQ(doc.m_glidonParams.zoom, -3);
     EXPECT_EQ(doc.m_glidonParams.style, STYLE_CIRCLE);
-    EXPECT_EQ(doc.m_glidonParams.maxEnergy, 1.0);
-    EXPECT_EQ(doc.m_glidonParams.maxAge, 0);
     EXPECT_EQ(doc.GetPathName(), "");
     EXPECT_FALSE(doc.IsModified());
 }

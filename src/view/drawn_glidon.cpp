@@ -1,4 +1,4 @@
-#include "glidon/drawn_glidon.h"
+#include "view/drawn_glidon.h"
 
 #include <cmath>
 

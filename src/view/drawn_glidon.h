@@ -1,21 +1,19 @@
 #pragma once
 #include <cstdint>
 
-#include "glidon/glidon.h"
 #include "base/colour.h"
 #include "base/window_geometry.h"
 
-struct GlidonParams;
-
-// A glidon that remembers where, with which heading and in which colour it was
-// last drawn, so that it is erased and painted again only when that changed.
-// The drawing itself is the view's (view/glidon_drawing.h).
-class CDrawnGlidon : public virtual CGlidon {
-public:
+// What the drawing remembers of one glidon between frames: where, with which
+// heading and in which colour it was last drawn, so that it is erased and
+// painted again only when that changed. A view keeps one for each member it
+// draws (WorldPicture) and one for the human glidon; the glidon itself knows
+// nothing of it. Drawing with it: view/glidon_drawing.h.
+struct CDrawnGlidon {
     // What the drawing worked out for this glidon, kept with everything it
     // was worked out from, so that it is used again only where the same
-    // inputs would give it anew (view/glidon_drawing.h). Not part of the
-    // world: it only spares the drawing the same sines twice.
+    // inputs would give it anew (view/glidon_drawing.h). It only spares the
+    // drawing the same sines twice.
     struct ShapeMemo {
         double x = 0.0;
         double y = 0.0;
@@ -40,22 +38,21 @@ public:
         bool known = false;
     };
 
+    // The recorded state starts far outside any window, so the first draw of
+    // a new glidon always sees a change and its erase touches nothing shown.
     double m_drawnHeading = 0.0;
-    WindowPoint m_drawnPoint{1973, 1996}; // far outside any window
+    WindowPoint m_drawnPoint{1973, 1996};
     double m_drawnX = 12916.0;
     double m_drawnY = 41550.0;
     Colour m_drawnColour = kNoColour;
     std::int16_t m_isDrawn = 0;
     std::int16_t m_highlight = 0; // drawn in blue while being edited
     // Colour by Family: the living glidon is drawn in this colour instead of
-    // the one its style gives, unless it is kNoColour. Not part of the world.
+    // the one its style gives, unless it is kNoColour.
     Colour m_familyColour = kNoColour;
-    GlidonParams* m_pDrawParams = nullptr;
     // The arrow and box at the last two places asked for, and the colour.
     ShapeMemo m_shapeMemo[2];
     ColourMemo m_colourMemo;
-
-    explicit CDrawnGlidon(GlidonParams* drawParams) : m_pDrawParams(drawParams) {}
 
     // Distance in window pixels from the point to where the glidon was last drawn.
     double WindowDistance(WindowPoint point) const;
