@@ -6,15 +6,13 @@
 #include "glidon/human_glidon.h"
 #include "world/quorvel_doc.h"
 
-WorldPicture::WorldPicture(CQuorvelDoc& doc) : m_doc(doc)
+WorldPicture::WorldPicture(CQuorvelDoc& doc) : m_doc(doc), m_drawParams(doc.m_glidonParams)
 {
     m_doc.AddObserver(this);
     KeepInStep();
 }
 
 WorldPicture::~WorldPicture() { m_doc.RemoveObserver(this); }
-
-GlidonParams& WorldPicture::DrawParams() const { return m_doc.m_glidonParams; }
 
 void WorldPicture::KeepInStep()
 {

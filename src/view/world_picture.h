@@ -31,7 +31,7 @@ public:
     CQuorvelDoc& Doc() const { return m_doc; }
     // The world's record whose display part (mapping, style, radius) the
     // glidons are drawn with.
-    GlidonParams& DrawParams() const;
+    GlidonParams& DrawParams() const { return m_drawParams; }
 
     // The records of member index and of the human glidon.
     CDrawnGlidon& Drawn(int index);
@@ -62,5 +62,6 @@ private:
     void OnRunStateChanged() override;
 
     CQuorvelDoc& m_doc;
+    GlidonParams& m_drawParams;
     CDrawnGlidon m_humanDrawn;
 };

@@ -8,7 +8,6 @@
 #include "animat/neural_glidon.h"
 #include "glidon/glidon_params.h"
 #include "glidon/random.h"
-#include "base/window_geometry.h"
 #include "world/document.h"
 #include "world/world_observer.h"
 

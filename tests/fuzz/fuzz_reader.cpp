@@ -71,8 +71,9 @@ void ExpectEmpty(const CQuorvelDoc& doc)
 }
 
 // The world drawn whole in each style, as the view does after a resize.
-void DrawInEveryStyle(CQuorvelDoc& doc, CheckingSurface& surface)
+void DrawInEveryStyle(WorldPicture& picture, CheckingSurface& surface)
 {
+    CQuorvelDoc& doc = picture.Doc();
     doc.m_glidonParams.FitToWindow(WindowRect{0, 0, kWidth, kHeight});
     const int styles[] = {
         STYLE_ARROW | STYLE_COLOUR_ENERGY,
@@ -119,7 +120,8 @@ bool OpenDrawAndRun(CQuorvelDoc& doc, MemoryFile& file, const std::uint8_t* data
         doc.m_humanOn = 1;
     }
     CheckingSurface surface(kWidth, kHeight);
-    DrawInEveryStyle(doc, surface);
+    WorldPicture picture(doc);
+    DrawInEveryStyle(picture, surface);
     doc.m_paused = 0;
     for (int cycle = 0; cycle < 4; cycle++) {
         AdvanceAndDraw(picture, surface);
