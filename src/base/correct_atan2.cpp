@@ -4,6 +4,7 @@
 
 #include "base/correct_trig.h"
 #include "base/double_double.h"
+#include "base/trig_phases.h"
 #include "base/trig_slow_path.h"
 #include "base/trig_tables.h"
 
@@ -25,10 +26,16 @@
 //    neglected tl t^2 2^-67 of t and the addition 2^-68.5 of t; with the
 //    table, 2^-73.6 + 2^-74 + 2^-73.9 absolute against a result of at least
 //    2^-7. At most 2^-65.4 of the result either way; adding pi/2 or pi only
-//    makes it smaller. The rounding test takes 2^-64, and the undecided
-//    arguments (about one in 1000 to 2000) go to the exact slow path.
-//    (Measured on 3 million arguments against quad precision: at most
-//    2^-65.7.)
+//    makes it smaller. The rounding test takes 2^-64. (Measured on 3
+//    million arguments against quad precision: at most 2^-65.7.)
+// 5. The undecided arguments (about one in 1400) go to an accurate phase:
+//    the same steps with every product exact (Dekker) and every sum a
+//    double-double, the polynomial's leading coefficients -1/3 and 1/5 as
+//    double-doubles: atan u - u within 2^-78 of itself (six roundings of its
+//    s^2 tail), so atan u within 2^-93.5 of itself (|u| <= 1/128), the
+//    quotient, table and sums within 2^-100: the result within 2^-92 of
+//    itself (measured on 4 million arguments: 2^-94.3), tested with 2^-80.
+//    What it cannot decide (about one in 10^8) goes to the exact slow path.
 
 namespace {
 
@@ -36,6 +43,7 @@ using namespace double_double;
 namespace tt = trig_tables;
 
 constexpr double kRelativeBound = 0x1p-64;
+constexpr double kAccurateBound = 0x1p-80;
 
 constexpr double kA3 = -1.0 / 3.0;
 constexpr double kA5 = 1.0 / 5.0;
@@ -104,33 +112,120 @@ double TinyRatio(double ay, double ax, bool swapped, bool xNegative)
     return q * 0x1p-600; // rounds as t would (no halfway case here)
 }
 
-inline bool RoundSurely(double hi, double lo, double& out)
+inline bool RoundSurely(double hi, double lo, double bound, double& out)
 {
-    const double err = kRelativeBound * std::fabs(hi);
+    const double err = bound * std::fabs(hi);
     const double a = hi + (lo + err);
     const double b = hi + (lo - err);
     out = a;
     return a == b;
 }
 
-// Both finite and nonzero.
-double Atan2Finite(double y, double x)
+// atan u for |u| <= 1/128 given as uh + ul, as a double-double: u + u^3
+// (-1/3 + s/5 - s^2/7 + ... - s^6/15), s = u^2, the first two coefficients
+// as double-doubles (truncation below 2^-115 of u).
+inline void AccurateAtan(double uh, double ul, double& hi, double& lo)
+{
+    constexpr double kThirdHigh = -0x1.5555555555555p-2; // -1/3 = kThirdHigh + kThirdLow
+    constexpr double kThirdLow = -0x1.5555555555555p-56;
+    constexpr double kFifthHigh = 0x1.999999999999ap-3; // 1/5 = kFifthHigh + kFifthLow
+    constexpr double kFifthLow = -0x1.999999999999ap-57;
+    double sh, sl; // u^2
+    TwoProduct(uh, uh, sh, sl);
+    sl += 2.0 * (uh * ul);
+    double fh, fl; // s/5
+    TwoProduct(sh, kFifthHigh, fh, fl);
+    fl += sh * kFifthLow + sl * kFifthHigh;
+    const double s2 = sh * sh;
+    const double rest = s2 * (-1.0 / 7.0 + sh * (1.0 / 9.0 + sh * (-1.0 / 11.0 + sh * (1.0 / 13.0 + sh * (-1.0 / 15.0)))));
+    double ah, al; // the polynomial in s
+    FastTwoSum(kThirdHigh, fh, ah, al);
+    al += (kThirdLow + fl) + rest;
+    double ch, cl; // u^3
+    TwoProduct(uh, sh, ch, cl);
+    cl += uh * sl + ul * sh;
+    double th, tl; // u^3 times the polynomial
+    TwoProduct(ch, ah, th, tl);
+    tl += ch * al + cl * ah;
+    double e;
+    FastTwoSum(uh, th, hi, e);
+    lo = (e + ul) + tl;
+}
+
+// The accurate phase on the scaled octant (1 <= ax < 2, 2^-63 ax <= ay <= ax):
+// true and the correctly rounded angle when it can decide.
+[[gnu::noinline]] bool AccurateOctant(double ay, double ax, bool swapped, bool xNegative, bool yNegative,
+                                      double& out)
+{
+    const double th = ay / ax;
+    double p, pe;
+    TwoProduct(th, ax, p, pe);
+    const double tl = ((ay - p) - pe) / ax;
+    double hi, lo;
+    if (th < 0.0078125) {
+        AccurateAtan(th, tl, hi, lo);
+    } else {
+        const int k = static_cast<int>(th * 64.0 + 0.5);
+        const double c = k * 0.015625;
+        double nh, nl;
+        FastTwoSum(th - c, tl, nh, nl); // th - c is exact
+        double tc, tce, dh, de;
+        TwoProduct(th, c, tc, tce);
+        FastTwoSum(1.0, tc, dh, de);
+        const double dl = (de + tce) + tl * c;
+        const double uh = nh / dh;
+        double q, qe;
+        TwoProduct(uh, dh, q, qe);
+        const double ul = (((nh - q) - qe) + (nl - uh * dl)) / dh;
+        double ah, al;
+        AccurateAtan(uh, ul, ah, al);
+        double e;
+        TwoSum(tt::kAtanTable[k].hi, ah, hi, e);
+        lo = (e + tt::kAtanTable[k].lo) + al;
+        FastTwoSum(hi, lo, hi, lo);
+    }
+    if (swapped || xNegative) {
+        const tt::DoubleDouble base = (!swapped && xNegative) ? tt::kPi : tt::kHalfPi;
+        const double sign = (swapped && xNegative) ? 1.0 : -1.0;
+        double rh, re;
+        FastTwoSum(base.hi, sign * hi, rh, re);
+        lo = (re + base.lo) + sign * lo;
+        hi = rh;
+    }
+    FastTwoSum(hi, lo, hi, lo);
+    if (yNegative) {
+        hi = -hi;
+        lo = -lo;
+    }
+    return RoundSurely(hi, lo, kAccurateBound, out);
+}
+
+// The arguments of an angle in its octant: both finite and nonzero, not a
+// tiny ratio, scaled so that 1 <= ax < 2.
+struct Octant {
+    double ay, ax;
+    bool swapped, xNegative, yNegative;
+};
+
+// False (and the angle in r) when the ratio is tiny and decided at once.
+inline bool ToOctant(double y, double x, Octant& o, double& r)
 {
     double ax = std::fabs(x);
     double ay = std::fabs(y);
-    const bool swapped = ay > ax;
-    if (swapped) {
+    o.swapped = ay > ax;
+    if (o.swapped) {
         const double t = ax;
         ax = ay;
         ay = t;
     }
-    const bool xNegative = x < 0.0;
-    const bool yNegative = y < 0.0;
+    o.xNegative = x < 0.0;
+    o.yNegative = y < 0.0;
     const int ex = Exponent(ax);
     const int ey = Exponent(ay);
     if (ey - ex <= -63) {
-        const double r = TinyRatio(ay, ax, swapped, xNegative);
-        return yNegative ? -r : r;
+        r = TinyRatio(ay, ax, o.swapped, o.xNegative);
+        r = o.yNegative ? -r : r;
+        return false;
     }
     if (ex != 0) {
         // To [1, 2) for ax; ay >= 2^-63 stays normal. Exact.
@@ -145,7 +240,16 @@ double Atan2Finite(double y, double x)
             ay = std::ldexp(ay, -ex);
         }
     }
+    o.ax = ax;
+    o.ay = ay;
+    return true;
+}
 
+// The fast phase on the octant.
+inline bool FastOctant(const Octant& o, double& out)
+{
+    const double ax = o.ax;
+    const double ay = o.ay;
     // t = ay/ax = th + tl.
     const double th = ay / ax;
     double p, pe;
@@ -173,24 +277,44 @@ double Atan2Finite(double y, double x)
         FastTwoSum(tt::kAtanTable[k].hi, uh, hi, e);
         lo = ((e + tt::kAtanTable[k].lo) + ul) + AtanTail(uh);
     }
-    if (swapped || xNegative) {
+    if (o.swapped || o.xNegative) {
         // pi/2 - phi, pi - phi or pi/2 + phi.
-        const tt::DoubleDouble base = (!swapped && xNegative) ? tt::kPi : tt::kHalfPi;
-        const double sign = (swapped && xNegative) ? 1.0 : -1.0;
+        const tt::DoubleDouble base = (!o.swapped && o.xNegative) ? tt::kPi : tt::kHalfPi;
+        const double sign = (o.swapped && o.xNegative) ? 1.0 : -1.0;
         double rh, re;
         FastTwoSum(base.hi, sign * hi, rh, re);
         lo = (re + base.lo) + sign * lo;
         hi = rh;
     }
-    if (yNegative) {
+    if (o.yNegative) {
         hi = -hi;
         lo = -lo;
     }
+    return RoundSurely(hi, lo, kRelativeBound, out);
+}
+
+// The phases after the fast one, for an angle it left undecided.
+[[gnu::noinline]] double Undecided(const Octant& o)
+{
     double out;
-    if (RoundSurely(hi, lo, out)) {
+    if (AccurateOctant(o.ay, o.ax, o.swapped, o.xNegative, o.yNegative, out)) {
         return out;
     }
-    return trig_slow_path::Atan2Octant(ay, ax, swapped, xNegative, yNegative);
+    return trig_slow_path::Atan2Octant(o.ay, o.ax, o.swapped, o.xNegative, o.yNegative);
+}
+
+// Both finite and nonzero.
+double Atan2Finite(double y, double x)
+{
+    Octant o;
+    double out;
+    if (!ToOctant(y, x, o, out)) {
+        return out;
+    }
+    if (FastOctant(o, out)) {
+        return out;
+    }
+    return Undecided(o);
 }
 
 } // namespace
@@ -220,3 +344,22 @@ double CorrectAtan2(double y, double x)
     }
     return yNegative ? -r : r;
 }
+
+namespace trig_phases {
+
+bool Atan2(Phase phase, double y, double x, double& out)
+{
+    if (!(std::isfinite(x) && std::isfinite(y) && x != 0.0 && y != 0.0)) {
+        return false;
+    }
+    Octant o;
+    if (!ToOctant(y, x, o, out)) {
+        return false;
+    }
+    if (phase == Phase::kFast) {
+        return FastOctant(o, out);
+    }
+    return AccurateOctant(o.ay, o.ax, o.swapped, o.xNegative, o.yNegative, out);
+}
+
+} // namespace trig_phases

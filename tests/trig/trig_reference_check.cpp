@@ -15,6 +15,7 @@
 // cannot run.
 #include <quadmath.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -117,8 +118,8 @@ public:
                 std::printf("sincos differs from %s at %s\n", Name(fn), Hex(a).c_str());
                 ++m_sinCosDiffers;
             }
-            CheckPhases(fn, a, got);
         }
+        CheckPhases(fn, a, b, got);
         Case cs{fn, a, b, got, range};
         Tally& t = m_tally[range + " " + Name(fn)];
         ++t.checked;
@@ -191,9 +192,11 @@ public:
             std::printf("%-28s %12ld %10ld %10ld\n", name.c_str(), t.checked, t.byMpmath, t.mismatches);
             checked += t.checked;
         }
-        std::printf("phases of sin and cos: fast ran on %ld and left %ld undecided, accurate left %ld; "
-                    "%ld phase results differ\n",
-                    m_phaseRuns, m_undecided[0], m_undecided[1], m_phaseDiffers);
+        for (int f = 0; f < 2; ++f) {
+            std::printf("phases of %s: fast ran on %ld and left %ld undecided, accurate left %ld\n",
+                        f ? "atan2" : "sin and cos", m_phaseRuns[f], m_undecided[f][0], m_undecided[f][1]);
+        }
+        std::printf("%ld phase results differ from the functions'\n", m_phaseDiffers);
         std::printf("total: %ld results checked, %ld mismatches, sincos differing %ld\n", checked,
                     m_mismatches, m_sinCosDiffers);
         return m_mismatches == 0 && m_sinCosDiffers == 0 && m_phaseDiffers == 0 ? 0 : 1;
@@ -202,26 +205,47 @@ public:
 private:
     // Each phase that decides must give the function's own result, which
     // is held against the reference.
-    void CheckPhases(Fn fn, double a, double got)
+    void CheckPhases(Fn fn, double a, double b, double got)
     {
-        const double ax = std::fabs(a);
-        if (!(ax >= 0x1p-26 && ax < 0x1p19)) {
-            return;
-        }
-        ++m_phaseRuns;
+        const int f = fn == Fn::kAtan2 ? 1 : 0;
         const trig_phases::Phase phases[2] = {trig_phases::Phase::kFast, trig_phases::Phase::kAccurate};
+        bool decided[2];
         for (int n = 0; n < 2; ++n) {
             double v = 0.0;
-            const bool decided =
-                fn == Fn::kSin ? trig_phases::Sin(phases[n], a, v) : trig_phases::Cos(phases[n], a, v);
-            if (!decided) {
-                ++m_undecided[n];
-            } else if (!SameBits(v, got)) {
+            decided[n] = fn == Fn::kSin   ? trig_phases::Sin(phases[n], a, v)
+                         : fn == Fn::kCos ? trig_phases::Cos(phases[n], a, v)
+                                          : trig_phases::Atan2(phases[n], a, b, v);
+            if (decided[n] && !SameBits(v, got)) {
                 ++m_phaseDiffers;
-                std::printf("%s phase of %s(%s) = %s, the function gives %s\n", n == 0 ? "fast" : "accurate",
-                            Name(fn), Hex(a).c_str(), Hex(v).c_str(), Hex(got).c_str());
+                std::printf("%s phase of %s(%s%s%s) = %s, the function gives %s\n", n == 0 ? "fast" : "accurate",
+                            Name(fn), Hex(a).c_str(), f ? ", " : "", f ? Hex(b).c_str() : "", Hex(v).c_str(),
+                            Hex(got).c_str());
             }
         }
+        // An argument that neither phase takes (special, huge or tiny) is
+        // not counted.
+        if (!decided[0] && !decided[1] && !Handled(fn, a, b)) {
+            return;
+        }
+        ++m_phaseRuns[f];
+        for (int n = 0; n < 2; ++n) {
+            m_undecided[f][n] += decided[n] ? 0 : 1;
+        }
+    }
+
+    // Whether the phases take the argument at all.
+    static bool Handled(Fn fn, double a, double b)
+    {
+        if (fn != Fn::kAtan2) {
+            return std::fabs(a) >= 0x1p-26 && std::fabs(a) < 0x1p19;
+        }
+        if (!(std::isfinite(a) && std::isfinite(b) && a != 0.0 && b != 0.0)) {
+            return false;
+        }
+        int ea = 0, eb = 0;
+        std::frexp(a, &ea);
+        std::frexp(b, &eb);
+        return std::min(ea, eb) - std::max(ea, eb) > -63;
     }
 
     void Fail(const Case& c)
@@ -239,8 +263,8 @@ private:
     std::map<std::string, Tally> m_tally;
     long m_mismatches = 0;
     long m_sinCosDiffers = 0;
-    long m_phaseRuns = 0;
-    long m_undecided[2] = {0, 0};
+    long m_phaseRuns[2] = {0, 0};      // sin and cos, atan2
+    long m_undecided[2][2] = {{0, 0}, {0, 0}}; // by function, then fast, accurate
     long m_phaseDiffers = 0;
 };
 
