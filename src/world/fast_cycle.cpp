@@ -79,6 +79,7 @@ void FastCycle::Impl::Size(int n)
         lastContact.resize(size);
         changedAt.assign(size, kNeverChanged);
         nowX.resize(size);
+        E.resize(size);
         nowY.resize(size);
         changedList.reserve(size);
     }

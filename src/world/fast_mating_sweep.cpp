@@ -104,7 +104,26 @@ bool FastCycle::Impl::MatingSweep(CQuorvelDoc& doc)
     return true;
 }
 
-// Step 2: every pair that can do anything, in the reference order.
+// The member the world's FindWeakest gives, by the same comparisons, from
+// the engine's copies of the energies as the walk keeps them.
+int FastCycle::Impl::Weakest() const
+{
+    const int count = static_cast<int>(member.size());
+    int candidate = 0;
+    double weakest = E[0];
+    for (int i = 1; i < count; ++i) {
+        const double energy = E[static_cast<std::size_t>(i)];
+        // Alive is energy > 0, as the glidon has it.
+        if (weakest > energy && energy > 0.0) {
+            candidate = i;
+            weakest = energy;
+        }
+    }
+    return candidate;
+}
+
+// Step 2: every pair that can do anything, in the reference order. The
+// energies are kept in the engine's copies as they change, for the births.
 void FastCycle::Impl::MatingWalk(CQuorvelDoc& doc)
 {
     const int count = static_cast<int>(member.size());
@@ -115,6 +134,7 @@ void FastCycle::Impl::MatingWalk(CQuorvelDoc& doc)
         CAnimat& second = *member[ji];
         if (doc.HumanOn()) {
             HumanMeets(doc, second);
+            E[ji] = second.m_energy;
         }
         int c = of[jp];
         const int cEnd = of[jp + 1];
@@ -152,6 +172,8 @@ void FastCycle::Impl::MatingWalk(CQuorvelDoc& doc)
                 }
                 if (MayDoAnything(first, second)) {
                     mate = SensePair(first, second) != 0;
+                    E[ki] = first.m_energy;
+                    E[ji] = second.m_energy;
                 }
             } else if (c < cEnd && contactsInOrder[static_cast<std::size_t>(c)].k == k) {
                 const Contact& contact = contactsInOrder[static_cast<std::size_t>(c)];
@@ -168,13 +190,16 @@ void FastCycle::Impl::MatingWalk(CQuorvelDoc& doc)
                 if (b.Impacts(a, contact.distance)) {
                     b.ApplyImpact(a, contact.impact);
                     second.m_inputFlags[3] = 1;
+                    E[ki] = a.m_energy;
+                    E[ji] = b.m_energy;
                     mate = !(b.m_age < breedingAge || a.m_age < breedingAge) && contact.backToBack;
                 }
             }
             if (mate) {
-                const int w = doc.FindWeakest();
+                const int w = Weakest();
                 Breed(doc, w, jp, k, true);
                 const auto wi = static_cast<std::size_t>(w);
+                E[wi] = member[wi]->m_energy;
                 if (!anyChanged) {
                     std::copy(X.begin(), X.end(), nowX.begin());
                     std::copy(Y.begin(), Y.end(), nowY.begin());

@@ -56,6 +56,7 @@ void FastCycle::Impl::Copy(const CQuorvelDoc& doc, int i)
     const auto p = static_cast<std::size_t>(i);
     const Senses& s = senses[p];
     const CAnimat& animat = *member[p];
+    E[p] = animat.m_energy;
     const bool fits = std::isfinite(X[p]) && std::isfinite(Y[p]) && std::fabs(X[p]) <= kFarthest
                       && std::fabs(Y[p]) <= kFarthest && std::isfinite(H[p]) && std::fabs(H[p]) <= kWidestHeading
                       && std::isfinite(s.centreRange) && std::isfinite(s.peripheralRange)

@@ -201,6 +201,9 @@ struct FastCycle::Impl {
     // places the pass began with but for those born into.
     std::vector<double> nowX;
     std::vector<double> nowY;
+    // Each member's energy: as the life pass leaves it, and during the
+    // mating walk as it stands.
+    std::vector<double> E;
     // The place of pair (k, j), k < j, in the pair order.
     std::int64_t PairPlace(int k, int j) const
     {
@@ -264,6 +267,7 @@ struct FastCycle::Impl {
     // fast_mating_sweep.cpp
     bool MatingSweep(CQuorvelDoc& doc);
     void MatingWalk(CQuorvelDoc& doc);
+    int Weakest() const;
     // fast_sector_search.cpp
     void SearchSectors(int p);
 };
