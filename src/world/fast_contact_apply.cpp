@@ -118,7 +118,7 @@ void FastCycle::Impl::ApplyRows(int begin, int end)
 }
 
 // The impact of contact k, j, if both still have energy, and the flag it
-// sets; its sight is the search's.
+// sets (its sight is set apart, ContactSight).
 void FastCycle::Impl::ApplyImpact(const Contact& contact)
 {
     CGlidon& a = *member[static_cast<std::size_t>(contact.k)];

@@ -71,7 +71,6 @@ bool FastCycle::Impl::MatingSweep(CQuorvelDoc& doc)
     const int count = static_cast<int>(member.size());
     ParallelLoop* workers = Pool(count);
     BuildGrid(workers);
-    contactsForMating = true;
     if (!PrepareContacts(0)) {
         return false;
     }

@@ -171,9 +171,6 @@ struct FastCycle::Impl {
     std::vector<int> contactsOf; // where each second member's contacts start
     std::vector<ContactCursor> cursors; // by worker
     std::atomic<std::int64_t> contactCount{0};
-    // Whether the contacts are found for the mating sweep, which also asks
-    // what each member of a pair sees and whether they stand back to back.
-    bool contactsForMating = true;
     // Putting the contacts in pair order on the threads: the contacts of
     // each row counted, then the next place of each row.
     std::unique_ptr<std::atomic<int>[]> rowFill; // by member
@@ -254,6 +251,7 @@ struct FastCycle::Impl {
     // fast_sweep.cpp
     bool SweepPass(CQuorvelDoc& doc);
     void ImpactsInOrder(CQuorvelDoc& doc);
+    void ContactSight();
     bool PrepareContacts(std::size_t room);
     bool FinishContacts(ParallelLoop* workers);
     void FindContacts(int begin, int end, int worker);

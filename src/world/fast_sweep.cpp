@@ -31,21 +31,19 @@
 // in any order, and the impacts of the contacts in the reference order.
 // False (with no impact applied) when no list for the contacts can be had.
 //
-// The search finds every flag a member earns by sight, from whomever, those
-// it touches too, so a contact only adds its impact (and the flag it sets).
-// An impact reads and writes the energies, velocities and that flag of its
+// An impact reads and writes the energies, velocities and impact flag of its
 // pair, which the search neither reads nor writes: on several threads the
 // impacts are applied while the members search, by the thread that takes
 // the loop's first piece, unless there are so many contacts that they are
 // applied on all threads after the search (fast_contact_apply.cpp), or the
 // human glidon meets every member in between, when they go in one row after
-// it.
+// it. What each member of a contact sees is set after the search (sight only
+// sets flags, so it may come in any order).
 bool FastCycle::Impl::SweepPass(CQuorvelDoc& doc)
 {
     const int count = static_cast<int>(member.size());
     ParallelLoop* workers = Pool(count);
     BuildGrid(workers);
-    contactsForMating = false;
     if (!PrepareContacts(0)) {
         return false;
     }
@@ -62,6 +60,7 @@ bool FastCycle::Impl::SweepPass(CQuorvelDoc& doc)
         }
         PutContactsInOrder(nullptr);
         ImpactsInOrder(doc);
+        ContactSight();
         return true;
     }
     auto find = [this](int begin, int end, int worker) { FindContacts(begin, end, worker); };
@@ -85,15 +84,38 @@ bool FastCycle::Impl::SweepPass(CQuorvelDoc& doc)
         }
     };
     workers->ParallelFor(count + first, kSearchGrain, search);
-    if (alongside) {
-        return true;
+    if (!alongside) {
+        if (many && !doc.HumanOn()) {
+            ApplyInOrder(*workers);
+        } else {
+            ImpactsInOrder(doc);
+        }
     }
-    if (many && !doc.HumanOn()) {
-        ApplyInOrder(*workers);
-    } else {
-        ImpactsInOrder(doc);
-    }
+    ContactSight();
     return true;
+}
+
+// What each member of each contact sees of the other, as the pair operation
+// has it.
+void FastCycle::Impl::ContactSight()
+{
+    const int total = contactsOf[member.size()];
+    for (int c = 0; c < total; ++c) {
+        const Contact& contact = contactsInOrder[static_cast<std::size_t>(c)];
+        if ((contact.firstSees | contact.secondSees) == 0) {
+            continue;
+        }
+        std::int16_t* firstFlags = member[static_cast<std::size_t>(contact.k)]->m_inputFlags;
+        std::int16_t* secondFlags = member[static_cast<std::size_t>(contact.j)]->m_inputFlags;
+        for (int f = 0; f < 3; ++f) {
+            if ((contact.firstSees >> f) & 1u) {
+                firstFlags[f] = 1;
+            }
+            if ((contact.secondSees >> f) & 1u) {
+                secondFlags[f] = 1;
+            }
+        }
+    }
 }
 
 // The impacts of the contacts in pair order, on this thread, with the human
@@ -240,8 +262,8 @@ void FastCycle::Impl::FindContacts(int begin, int end, int worker)
 
 // What contact k, j does by the pair operation, from the two members' places,
 // headings and senses, which the contact pass does not change: the impact the
-// second has with the first and, for the mating sweep, what each sees and
-// whether they stand back to back. The pair is within
+// second has with the first, what each sees and whether they stand back to
+// back. The pair is within
 // contact distance and the visual range (found with the same operations).
 void FastCycle::Impl::WorkOut(Contact& contact) const
 {
@@ -260,10 +282,6 @@ void FastCycle::Impl::WorkOut(Contact& contact) const
         return static_cast<unsigned char>((flags[0] != 0 ? 1u : 0u) | (flags[1] != 0 ? 2u : 0u) | (flags[2] != 0 ? 4u : 0u));
     };
     contact.impact = b.ImpactOf(a, theta, distance);
-    if (!contactsForMating) {
-        // Without births the search gives the sight, and nobody mates.
-        return;
-    }
     contact.secondSees = sees(second, BearingOfFirst(theta, b.m_heading));
     contact.firstSees = sees(first, BearingOfSecond(theta, a.m_heading));
     contact.backToBack = std::fabs(NormalizeAngle((kHalfTurn - b.m_heading) + theta)) < second.m_rearHalfAngle
