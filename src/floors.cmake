@@ -46,7 +46,7 @@ quorvel_floor(world quorvel_world
     advance.cpp bucket_history.h document.h fast_contact_apply.cpp fast_cycle.cpp fast_cycle.h fast_grid.cpp fast_human.cpp
     fast_life_pass.cpp fast_mating_sweep.cpp fast_member_geometry.cpp fast_ordered_pass.cpp
     fast_sector_search.cpp fast_sight.cpp fast_state.h fast_sweep.cpp human_command.cpp lineage.cpp lineage.h
-    new_document.cpp non_finite.cpp non_finite.h observers.cpp phylogeny.cpp phylogeny.h phylogeny_watch.cpp
+    new_document.cpp non_finite.cpp non_finite.h observer_list.cpp observer_list.h phylogeny.cpp phylogeny.h phylogeny_watch.cpp
     phylogeny_watch.h quorvel_doc.cpp quorvel_doc.h reference_contact_pass.cpp replacement.cpp run_cycle.cpp
     run_settings.cpp run_settings.h sector_test.h settings_log.cpp settings_log.h settings_table.cpp
     settings_table.h stats_recorder.cpp stats_recorder.h stop_condition.cpp stop_condition.h wake_signal.h worker_pool.cpp

@@ -31,7 +31,7 @@ CQuorvelDoc::CQuorvelDoc()
 // is left behind either way.
 CQuorvelDoc::~CQuorvelDoc()
 {
-    m_observers.clear(); // those watching may be gone already
+    m_observers.Clear(); // those watching may be gone already
     DeleteContents();
 }
 

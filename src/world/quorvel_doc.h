@@ -9,6 +9,7 @@
 #include "glidon/glidon_params.h"
 #include "glidon/random.h"
 #include "world/document.h"
+#include "world/observer_list.h"
 #include "world/world_observer.h"
 
 class CAnimat;
@@ -64,13 +65,25 @@ public:
     CQuorvelDoc& operator=(const CQuorvelDoc&) = delete;
 
     // Observers, not owned: each is told of changes until it is removed.
-    void AddObserver(WorldObserver* observer);
-    void RemoveObserver(WorldObserver* observer);
+    void AddObserver(WorldObserver* observer) { m_observers.Add(observer); }
+    void RemoveObserver(WorldObserver* observer) { m_observers.Remove(observer); }
     // For the layers above, which change the world through its members.
-    void NotifyMembersReplaced() const;
-    void NotifyMemberEdited(int index) const;
-    void NotifySettingsChanged() const;
-    void NotifyRunStateChanged() const;
+    void NotifyMembersReplaced() const
+    {
+        Notify([](WorldObserver& o) { o.OnMembersReplaced(); });
+    }
+    void NotifyMemberEdited(int index) const
+    {
+        Notify([index](WorldObserver& o) { o.OnMemberEdited(index); });
+    }
+    void NotifySettingsChanged() const
+    {
+        Notify([](WorldObserver& o) { o.OnSettingsChanged(); });
+    }
+    void NotifyRunStateChanged() const
+    {
+        Notify([](WorldObserver& o) { o.OnRunStateChanged(); });
+    }
 
     // Population.
     void DeleteContents();
@@ -186,21 +199,22 @@ public:
     // ---- end of commands ----
 
 protected:
-    void ModifiedChanged(bool modified) override;
+    void ModifiedChanged(bool modified) override
+    {
+        Notify([modified](WorldObserver& o) { o.OnModifiedChanged(modified); });
+    }
 
 private:
     template <typename Call>
     void Notify(Call call) const
     {
-        for (WorldObserver* observer : m_observers) {
-            call(*observer);
-        }
+        m_observers.Notify(call);
     }
 
     bool ResizePopulation(int n);
     bool GrowPopulation(int n);
 
-    std::vector<WorldObserver*> m_observers;
+    ObserverList m_observers;
     // The fast cycle's engine, let go by fast_cycle.cpp, so that the world's
     // own files need not know it.
     struct FastCycleDeleter {
