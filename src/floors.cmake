@@ -35,7 +35,7 @@ quorvel_floor(animat quorvel_animat
   SOURCES
     animat.cpp animat.h animat_params.cpp animat_params.h brain.cpp brain.h brain_copy.cpp brain_node.cpp
     brain_sums.cpp brain_sums.h
-    breeding.cpp decode_genome.cpp genome.cpp genome.h genome_diversity.cpp genome_diversity.h homogenesis.cpp
+    breeding.cpp genome.cpp genome.h genome_diversity.cpp genome_diversity.h homogenesis.cpp
     homogenesis.h link_relevance.cpp link_relevance.h neural_glidon.cpp neural_glidon.h place_offspring.cpp
     sense_pair.cpp sight.h think_and_move.cpp)
 
