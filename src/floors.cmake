@@ -102,7 +102,7 @@ quorvel_floor(app quorvel_gui
     dialogs/qt_dialog_host.h dialogs/welcome_dlg.cpp dialogs/welcome_dlg.h export_file.cpp export_file.h
     family_tree_window.cpp family_tree_window.h figure_format.cpp figure_format.h frame_recorder.cpp
     frame_recorder.h help_windows.cpp help_windows.h idle_driver.cpp idle_driver.h large_world_text.cpp large_world_text.h lock_keys.cpp
-    lock_keys.h main_frame.cpp main_frame.h main_frame_files.cpp main_frame_print.cpp observe_controller.cpp
+    lock_keys.h main_frame.cpp main_frame.h main_frame_files.cpp main_frame_files.h main_frame_print.cpp observe_controller.cpp
     observe_controller.h observe_icons.cpp observe_icons.h picture_export.cpp picture_export.h
     population_window.cpp population_window.h quorvel_app.cpp quorvel_app.h quorvel_view.cpp quorvel_view.h
     recent_files.cpp recent_files.h record_mode.cpp record_mode.h run_until_dialog.cpp run_until_dialog.h

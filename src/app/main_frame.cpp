@@ -74,11 +74,15 @@ CMainFrame::CMainFrame(CQuorvelDoc& doc, DialogHost& host, std::int16_t populati
     CreateMenus();
     CreateToolBar();
     CreateStatusBar();
+    m_files = std::make_unique<FileCommands>(
+        doc, host,
+        FileWindow{this, m_view, m_fileMenu, m_recentSeparator, Action(ID_FILE_MRU_FILE1), &m_recentFiles,
+                   &m_populationSize, [this] { UpdateCommandStates(); }});
     ConnectCommands();
     m_observe = new ObserveController(*this);
     m_tools = new WorldTools(*this);
     LoadSettings();
-    RebuildRecentFileMenu();
+    m_files->RebuildRecentFileMenu();
 
     // The command states and the title follow the world's own notices; only
     // the lock keys, which tell nobody, are looked at now and then.
@@ -336,19 +340,10 @@ void CMainFrame::UpdateCommandStates()
     UpdateTitle();
 }
 
-QString CMainFrame::DocumentTitle() const
-{
-    const QString path = QString::fromStdString(m_doc.GetPathName());
-    if (path.isEmpty()) {
-        return QString::fromUtf8(kDocumentBaseName);
-    }
-    return QFileInfo(path).fileName();
-}
-
 void CMainFrame::UpdateTitle()
 {
     const QString path = QString::fromStdString(m_doc.GetPathName());
-    QString title = DocumentTitle() + QStringLiteral("[*]");
+    QString title = DocumentTitle(m_doc) + QStringLiteral("[*]");
     if (!path.isEmpty()) {
         title += QStringLiteral(" - ") + QString::fromUtf8(kDocumentBaseName);
     }

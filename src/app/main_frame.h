@@ -10,6 +10,7 @@
 #include "base/world_limits.h"
 #include "command_table.h"
 #include "lock_keys.h"
+#include "main_frame_files.h"
 #include "world/quorvel_doc.h"
 #include "recent_files.h"
 
@@ -40,7 +41,7 @@ public:
     // The folder the file dialogs open in: the last one a world was opened
     // from or saved to (at start, that of the most recent file), otherwise
     // the user's documents folder.
-    QString FileDialogFolder() const;
+    QString FileDialogFolder() const { return m_files->FileDialogFolder(); }
     CQuorvelView* View() const { return m_view; }
     QAction* Action(int id) const { return m_commands.Get(id); }
     QToolBar* ToolBar() const { return m_toolBar; }
@@ -54,17 +55,17 @@ public:
     void UpdateCommandStates();
     void UpdateTitle();
 
-    // File commands, also used by start-up and the tests.
-    void OnFileNew();
-    void OnFileOpen();
-    bool OnFileSave();
-    bool OnFileSaveAs();
+    // File commands (main_frame_files.cpp), also used by start-up and the tests.
+    void OnFileNew() { m_files->OnFileNew(); }
+    void OnFileOpen() { m_files->OnFileOpen(); }
+    bool OnFileSave() { return m_files->OnFileSave(); }
+    bool OnFileSaveAs() { return m_files->OnFileSaveAs(); }
     // Opens a world after asking to save the current one; true if loaded.
-    bool OpenDocumentFile(const QString& path);
+    bool OpenDocumentFile(const QString& path) { return m_files->OpenDocumentFile(path); }
     // Writes the world; a failure is shown and leaves the world as it was.
-    bool DoSave(const QString& path);
+    bool DoSave(const QString& path) { return m_files->DoSave(path); }
     // Asks whether to save a modified world; false when the user cancels.
-    bool SaveModified();
+    bool SaveModified() { return m_files->SaveModified(); }
 
     // Printing: one page, drawn like the view.
     bool PrintTo(QPrinter& printer);
@@ -76,10 +77,10 @@ public:
 
     // After a world is opened: tells in the status bar how many of its values
     // are not finite (NaN or infinite), and of which kinds, if any are.
-    void ReportNonFinite();
+    void ReportNonFinite() { m_files->ReportNonFinite(); }
 
     // Puts a file first in the recent-file list and keeps the list.
-    void AddToRecentFiles(const QString& path);
+    void AddToRecentFiles(const QString& path) { m_files->AddToRecentFiles(path); }
 
     // Keeps the window within the screen's free area (a size kept from a
     // larger screen, or the first size on a small or scaled one).
@@ -100,22 +101,17 @@ private:
     void ConnectWorldCommand(int id, void (CQuorvelDoc::*command)());
     void ConnectWorldCommand(int id, RedrawNeed (CQuorvelDoc::*command)());
     void ConnectCommand(int id, std::function<void()> command);
-    void RebuildRecentFileMenu();
-    void OnRecentFile(int index);
     void UpdateLockKeys();
     void LoadSettings();
     void SaveSettings();
-    QString DocumentTitle() const;
 
     CQuorvelDoc& m_doc;
     DialogHost& m_host;
     std::int16_t m_populationSize;
-    QString m_lastFolder;
     CQuorvelView* m_view = nullptr;
     CommandTable m_commands;
     QMenu* m_fileMenu = nullptr;
     QAction* m_recentSeparator = nullptr;
-    QList<QAction*> m_recentActions;
     QToolBar* m_toolBar = nullptr;
     QLabel* m_threadsPane = nullptr;
     QLabel* m_capsPane = nullptr;
@@ -141,6 +137,7 @@ private:
         CMainFrame& m_frame;
     };
     StateFollower m_stateFollower{*this};
+    std::unique_ptr<FileCommands> m_files;
     ObserveController* m_observe = nullptr;
     WorldTools* m_tools = nullptr;
 };

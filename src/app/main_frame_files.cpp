@@ -1,21 +1,26 @@
 // The framework's file commands: New, Open, Save, Save As, the recent-file
 // list and the question whether to save a modified world.
+#include "main_frame_files.h"
+
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMenu>
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QStatusBar>
 
+#include <utility>
+
 #include "app_settings.h"
 #include "command_ids.h"
 #include "dialogs/message_box.h"
 #include "io/archive_error.h"
 #include "large_world_text.h"
-#include "main_frame.h"
 #include "quorvel_view.h"
+#include "recent_files.h"
 #include "world/non_finite.h"
 #include "view/world_dialogs.h"
 #include "world/quorvel_doc.h"
@@ -47,13 +52,32 @@ QString WriteFailureText(const QString& path, const DocumentError& error)
 
 } // namespace
 
-bool CMainFrame::SaveModified()
+QString DocumentTitle(const CQuorvelDoc& doc)
+{
+    const QString path = QString::fromStdString(doc.GetPathName());
+    if (path.isEmpty()) {
+        return QString::fromUtf8(kDocumentBaseName);
+    }
+    return QFileInfo(path).fileName();
+}
+
+FileCommands::FileCommands(CQuorvelDoc& doc, DialogHost& host, FileWindow window)
+    : m_doc(doc), m_host(host), m_window(std::move(window))
+{
+}
+
+void FileCommands::ShowMessage(const QString& text)
+{
+    RunProgramMessage(m_window.frame, QMessageBox::Warning, text, QMessageBox::Ok);
+}
+
+bool FileCommands::SaveModified()
 {
     if (!m_doc.IsModified()) {
         return true;
     }
     const QMessageBox::StandardButton answer =
-        RunProgramMessage(this, QMessageBox::Question, tr("Save changes to %1?").arg(DocumentTitle()),
+        RunProgramMessage(m_window.frame, QMessageBox::Question, tr("Save changes to %1?").arg(DocumentTitle(m_doc)),
                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::Cancel) {
         return false;
@@ -64,15 +88,15 @@ bool CMainFrame::SaveModified()
     return true;
 }
 
-void CMainFrame::OnFileNew()
+void FileCommands::OnFileNew()
 {
     if (!SaveModified()) {
         return;
     }
     // Cancelling the Welcome dialog leaves an empty world in the window.
-    OnNewDocument(m_doc, m_populationSize, m_host);
-    m_view->RedrawCanvas();
-    UpdateCommandStates();
+    OnNewDocument(m_doc, *m_window.populationSize, m_host);
+    m_window.view->RedrawCanvas();
+    m_window.updateCommandStates();
 }
 
 namespace {
@@ -84,13 +108,13 @@ QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
 } // namespace
 
-QString CMainFrame::FileDialogFolder() const
+QString FileCommands::FileDialogFolder() const
 {
     if (!m_lastFolder.isEmpty() && QDir(m_lastFolder).exists()) {
         return m_lastFolder;
     }
-    if (m_recentFiles.Count() > 0 && QDir(FolderOf(m_recentFiles.At(0))).exists()) {
-        return FolderOf(m_recentFiles.At(0));
+    if (m_window.recentFiles->Count() > 0 && QDir(FolderOf(m_window.recentFiles->At(0))).exists()) {
+        return FolderOf(m_window.recentFiles->At(0));
     }
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!documents.isEmpty() && QDir(documents).exists()) {
@@ -99,9 +123,9 @@ QString CMainFrame::FileDialogFolder() const
     return QDir::homePath();
 }
 
-void CMainFrame::OnFileOpen()
+void FileCommands::OnFileOpen()
 {
-    QFileDialog dialog(this, tr("Open"));
+    QFileDialog dialog(m_window.frame, tr("Open"));
     dialog.setDirectory(FileDialogFolder());
     dialog.setNameFilter(FileDialogFilter());
     dialog.setDefaultSuffix(QString::fromUtf8(kFileExtension));
@@ -114,7 +138,7 @@ void CMainFrame::OnFileOpen()
     OpenDocumentFile(dialog.selectedFiles().first());
 }
 
-bool CMainFrame::OpenDocumentFile(const QString& path)
+bool FileCommands::OpenDocumentFile(const QString& path)
 {
     if (!SaveModified()) {
         return false;
@@ -124,28 +148,28 @@ bool CMainFrame::OpenDocumentFile(const QString& path)
     DocumentError error;
     const bool opened = OnOpenDocument(m_doc, path.toStdString(), error);
     if (opened) {
-        m_populationSize = m_doc.PopulationSizeAfterOpen(m_populationSize);
+        *m_window.populationSize = m_doc.PopulationSizeAfterOpen(*m_window.populationSize);
         m_lastFolder = FolderOf(path);
         AddToRecentFiles(path);
         ReportNonFinite();
     } else {
         // A load that got as far as emptying the world shows the empty world
         // at once, under the message and the Welcome dialog that follow.
-        m_view->RedrawCanvas();
+        m_window.view->RedrawCanvas();
         ShowMessage(ReadFailureText(path, error));
         if (m_doc.IsModified()) {
             // The load got as far as emptying the world: start a new one.
-            OnNewDocument(m_doc, m_populationSize, m_host);
+            OnNewDocument(m_doc, *m_window.populationSize, m_host);
         } else {
             m_doc.SetModifiedFlag(wasModified); // the file could not be opened at all
         }
     }
-    m_view->RedrawCanvas();
-    UpdateCommandStates();
+    m_window.view->RedrawCanvas();
+    m_window.updateCommandStates();
     return opened;
 }
 
-bool CMainFrame::OnFileSave()
+bool FileCommands::OnFileSave()
 {
     const QString path = QString::fromStdString(m_doc.GetPathName());
     if (path.isEmpty()) {
@@ -154,9 +178,9 @@ bool CMainFrame::OnFileSave()
     return DoSave(path);
 }
 
-bool CMainFrame::OnFileSaveAs()
+bool FileCommands::OnFileSaveAs()
 {
-    QFileDialog dialog(this, tr("Save As"));
+    QFileDialog dialog(m_window.frame, tr("Save As"));
     dialog.setNameFilter(FileDialogFilter());
     dialog.setDefaultSuffix(QString::fromUtf8(kFileExtension));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -174,21 +198,21 @@ bool CMainFrame::OnFileSaveAs()
     return DoSave(dialog.selectedFiles().first());
 }
 
-bool CMainFrame::DoSave(const QString& path)
+bool FileCommands::DoSave(const QString& path)
 {
     DocumentError error;
     if (!OnSaveDocument(m_doc, path.toStdString(), error)) {
         ShowMessage(WriteFailureText(path, error));
-        UpdateCommandStates();
+        m_window.updateCommandStates();
         return false;
     }
     m_lastFolder = FolderOf(path);
     AddToRecentFiles(path);
-    UpdateCommandStates();
+    m_window.updateCommandStates();
     return true;
 }
 
-void CMainFrame::ReportNonFinite()
+void FileCommands::ReportNonFinite()
 {
     const NonFiniteCount count = CountNonFinite(m_doc);
     if (count.Total() == 0) {
@@ -208,48 +232,47 @@ void CMainFrame::ReportNonFinite()
     add(count.generations, tr("1 generation"), tr("%1 generations"));
     const QString text = count.Total() == 1 ? tr("1 value of this world is not finite: %1")
                                             : tr("%1 values of this world are not finite: %2").arg(count.Total());
-    statusBar()->showMessage(text.arg(kinds.join(tr(", "))));
+    m_window.frame->statusBar()->showMessage(text.arg(kinds.join(tr(", "))));
 }
 
-void CMainFrame::AddToRecentFiles(const QString& path)
+void FileCommands::AddToRecentFiles(const QString& path)
 {
-    m_recentFiles.Add(path);
+    m_window.recentFiles->Add(path);
     RebuildRecentFileMenu();
     std::unique_ptr<QSettings> settings = OpenSettings();
-    m_recentFiles.Save(*settings);
+    m_window.recentFiles->Save(*settings);
 }
 
-void CMainFrame::RebuildRecentFileMenu()
+void FileCommands::RebuildRecentFileMenu()
 {
     for (QAction* action : m_recentActions) {
-        m_fileMenu->removeAction(action);
+        m_window.fileMenu->removeAction(action);
         delete action;
     }
     m_recentActions.clear();
-    QAction* placeholder = Action(ID_FILE_MRU_FILE1);
-    placeholder->setVisible(m_recentFiles.Count() == 0);
-    for (int i = 0; i < m_recentFiles.Count(); ++i) {
-        auto* action = new QAction(m_recentFiles.MenuText(i), this);
+    m_window.recentPlaceholder->setVisible(m_window.recentFiles->Count() == 0);
+    for (int i = 0; i < m_window.recentFiles->Count(); ++i) {
+        auto* action = new QAction(m_window.recentFiles->MenuText(i), m_window.frame);
         action->setData(ID_FILE_MRU_FILE1 + i);
         action->setStatusTip(tr("Open this document"));
-        connect(action, &QAction::triggered, this, [this, i] { OnRecentFile(i); });
-        m_fileMenu->insertAction(m_recentSeparator, action);
+        QObject::connect(action, &QAction::triggered, m_window.frame, [this, i] { OnRecentFile(i); });
+        m_window.fileMenu->insertAction(m_window.recentSeparator, action);
         m_recentActions.append(action);
     }
 }
 
-void CMainFrame::OnRecentFile(int index)
+void FileCommands::OnRecentFile(int index)
 {
-    if (index >= m_recentFiles.Count()) {
+    if (index >= m_window.recentFiles->Count()) {
         return;
     }
-    const QString path = m_recentFiles.At(index);
+    const QString path = m_window.recentFiles->At(index);
     const bool existed = QFileInfo::exists(path);
     if (!OpenDocumentFile(path) && !existed) {
         // A file that is gone leaves the list.
-        m_recentFiles.Remove(index);
+        m_window.recentFiles->Remove(index);
         RebuildRecentFileMenu();
         std::unique_ptr<QSettings> settings = OpenSettings();
-        m_recentFiles.Save(*settings);
+        m_window.recentFiles->Save(*settings);
     }
 }
