@@ -55,7 +55,7 @@ quorvel_floor(world quorvel_world
 quorvel_floor(io quorvel_io
   MAY_INCLUDE base glidon animat world
   SOURCES
-    archive.cpp archive.h archive_error.h document_error.h document_files.cpp document_files.h safe_save.cpp
+    archive.cpp archive.h archive_error.h document_error.h document_files.cpp document_files.h safe_save.cpp safe_save_posix.cpp safe_save_system.h
     safe_save.h safe_save_windows.cpp serialize.cpp serialize.h world_bytes.cpp world_bytes.h world_file_length.cpp
     world_file_length.h)
 

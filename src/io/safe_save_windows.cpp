@@ -3,10 +3,13 @@
 // replaces the target in one step with the system's own atomic replace
 // (MoveFileExW with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH), so
 // a failed or killed save leaves the old file whole. Paths are UTF-8.
-// (POSIX systems: safe_save.cpp.)
+// (What every system shares is in safe_save.cpp; POSIX systems have their
+// own part in safe_save_posix.cpp.)
 #include "io/safe_save.h"
 
 #ifdef _WIN32
+
+#include "io/safe_save_system.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -22,8 +25,6 @@
 
 namespace {
 
-constexpr const char* kTemporarySuffix = ".quorvel-save";
-constexpr std::size_t kBufferBytes = 1 << 16;
 // Windows allows 255 UTF-16 units in a name; counted in UTF-8 bytes this is
 // a safe bound for names of ASCII and most scripts alike.
 constexpr long kNameMax = 255;
@@ -76,15 +77,6 @@ void Split(const std::string& path, std::string& folder, std::string& name)
     folder = cut == 0 ? std::string(".") : path.substr(0, cut);
 }
 
-std::uint32_t NameHash(const std::string& text)
-{
-    std::uint32_t hash = 2166136261u;
-    for (const char c : text) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    }
-    return hash;
-}
-
 std::string NextTag()
 {
     static unsigned count = 0;
@@ -133,6 +125,8 @@ int CreateTemporary(const std::string& target, std::string& temporary)
     return -EEXIST;
 }
 
+} // namespace
+
 int WriteAll(int fd, const unsigned char* data, std::size_t size)
 {
     while (size > 0) {
@@ -145,32 +139,6 @@ int WriteAll(int fd, const unsigned char* data, std::size_t size)
         size -= static_cast<std::size_t>(written);
     }
     return 0;
-}
-
-} // namespace
-
-std::string TemporaryName(const std::string& fileName, long nameMax, const std::string& tag)
-{
-    // The same names as on POSIX systems.
-    const std::string suffix = (tag.empty() ? "" : "." + tag) + kTemporarySuffix;
-    std::string whole = "." + fileName + suffix;
-    if (static_cast<long>(whole.size()) <= nameMax) {
-        return whole;
-    }
-    char hash[16];
-    std::snprintf(hash, sizeof hash, "~%08x", static_cast<unsigned>(NameHash(fileName)));
-    const long room = nameMax - 1 - static_cast<long>(std::char_traits<char>::length(hash)) -
-                      static_cast<long>(suffix.size());
-    std::size_t keep = room > 0 ? std::min(static_cast<std::size_t>(room), fileName.size()) : 0;
-    while (keep > 0 && keep < fileName.size() && (static_cast<unsigned char>(fileName[keep]) & 0xC0) == 0x80) {
-        keep--;
-    }
-    return "." + fileName.substr(0, keep) + hash + suffix;
-}
-
-SafeFile::~SafeFile()
-{
-    Abandon();
 }
 
 int SafeFile::OpenTemporary(long)
@@ -214,31 +182,6 @@ int SafeFile::OpenStandardOutput()
     m_fd = _fileno(stdout);
     m_mode = Mode::kStandardOutput;
     return 0;
-}
-
-void SafeFile::Drain()
-{
-    if (m_failure == 0 && m_fd >= 0 && !m_buffer.empty()) {
-        m_failure = WriteAll(m_fd, m_buffer.data(), m_buffer.size());
-    }
-    m_buffer.clear();
-}
-
-void SafeFile::Write(const void* data, std::size_t size)
-{
-    if (m_mode == Mode::kClosed || m_failure != 0) {
-        return;
-    }
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    try {
-        m_buffer.insert(m_buffer.end(), bytes, bytes + size);
-    } catch (const std::bad_alloc&) {
-        m_failure = ENOMEM;
-        return;
-    }
-    if (m_buffer.size() >= kBufferBytes) {
-        Drain();
-    }
 }
 
 void SafeFile::Close()
@@ -301,17 +244,6 @@ void SafeFile::Abandon()
         m_temporary.clear();
     }
     Close();
-}
-
-int SaveFileSafely(const std::string& path, const std::vector<unsigned char>& bytes)
-{
-    SafeFile file;
-    const int error = file.Open(path);
-    if (error != 0) {
-        return error;
-    }
-    file.Write(bytes.data(), bytes.size());
-    return file.Commit();
 }
 
 int CheckSaveTarget(const std::string& path)
