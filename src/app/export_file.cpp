@@ -1,9 +1,13 @@
 #include "export_file.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPainter>
+#include <QSize>
+#include <QSvgGenerator>
 
 QString PathForType(const QString& typed, const ExportType& type)
 {
@@ -54,4 +58,46 @@ std::optional<ExportChoice> AskExportFile(QWidget* parent, const QString& captio
         }
     }
     return choice;
+}
+
+namespace {
+
+QString CannotWrite(const QString& path)
+{
+    return QCoreApplication::translate("ExportFile", "Cannot write %1.").arg(path);
+}
+
+} // namespace
+
+bool WriteExportText(const QString& path, const std::string& text, QString& error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())
+        || !file.flush()) {
+        error = CannotWrite(path) + QLatin1Char('\n') + file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool WriteSvgPicture(const QString& path, const QSize& size, const QString& title,
+                     const std::function<void(QPainter&)>& paint, QString& error)
+{
+    QSvgGenerator svg;
+    svg.setFileName(path);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setTitle(title);
+    QPainter painter;
+    if (!painter.begin(&svg)) {
+        error = CannotWrite(path);
+        return false;
+    }
+    paint(painter);
+    if (!painter.end() || !QFile::exists(path)) {
+        error = CannotWrite(path);
+        return false;
+    }
+    return true;
 }

@@ -1,9 +1,13 @@
 #pragma once
+#include <functional>
 #include <optional>
+#include <string>
 
 #include <QList>
 #include <QString>
 
+class QPainter;
+class QSize;
 class QWidget;
 
 // A kind of file an export can write: the file dialog's filter text (with
@@ -28,3 +32,12 @@ QString PathForType(const QString& typed, const ExportType& type);
 // the dialog is cancelled.
 std::optional<ExportChoice> AskExportFile(QWidget* parent, const QString& caption, const QList<ExportType>& types,
                                           const QString& folder = QString());
+
+// Writes text as the file at path; false, with "Cannot write PATH." and the
+// system's reason in error, when it could not.
+bool WriteExportText(const QString& path, const std::string& text, QString& error);
+
+// Writes a picture of the size given as an SVG file of that title, drawn by
+// paint; false, with "Cannot write PATH." in error, when it could not.
+bool WriteSvgPicture(const QString& path, const QSize& size, const QString& title,
+                     const std::function<void(QPainter&)>& paint, QString& error);

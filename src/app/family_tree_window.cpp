@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -13,7 +11,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSvgGenerator>
 #include <QVBoxLayout>
 
 #include "export_file.h"
@@ -32,18 +29,6 @@ QColor ColourOf(std::int64_t family)
 {
     const Colour c = FamilyColour(family);
     return QColor(static_cast<int>(RedOf(c)), static_cast<int>(GreenOf(c)), static_cast<int>(BlueOf(c)));
-}
-
-bool WriteText(const QString& path, const std::string& text, QString& error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())
-        || !file.flush()) {
-        error = QCoreApplication::translate("FamilyTreeWindow", "Cannot write %1.\n%2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -228,27 +213,13 @@ void FamilyTreeWindow::Refresh()
 bool FamilyTreeWindow::ExportSvg(const QString& path, QString& error) const
 {
     const QSize size = m_canvas->size().expandedTo(QSize(480, 360));
-    QSvgGenerator svg;
-    svg.setFileName(path);
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setTitle(tr("Quorvel family tree"));
-    QPainter painter;
-    if (!painter.begin(&svg)) {
-        error = tr("Cannot write %1.").arg(path);
-        return false;
-    }
-    m_canvas->Paint(painter, size);
-    if (!painter.end() || !QFile::exists(path)) {
-        error = tr("Cannot write %1.").arg(path);
-        return false;
-    }
-    return true;
+    return WriteSvgPicture(
+        path, size, tr("Quorvel family tree"), [&](QPainter& painter) { m_canvas->Paint(painter, size); }, error);
 }
 
 bool FamilyTreeWindow::ExportCsv(const QString& path, QString& error) const
 {
-    return WriteText(path, m_phylogeny.Csv(), error);
+    return WriteExportText(path, m_phylogeny.Csv(), error);
 }
 
 void FamilyTreeWindow::OnExport()

@@ -3,13 +3,11 @@
 #include <algorithm>
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QSvgGenerator>
 #include <QVBoxLayout>
 
 #include "export_file.h"
@@ -137,37 +135,15 @@ void PopulationWindow::Refresh()
 
 bool PopulationWindow::ExportCsv(const QString& path, QString& error) const
 {
-    const std::string text = TraitHistogramsCsv(m_canvas->Histograms());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())
-        || !file.flush()) {
-        error = tr("Cannot write %1.\n%2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    return WriteExportText(path, TraitHistogramsCsv(m_canvas->Histograms()), error);
 }
 
 bool PopulationWindow::ExportPicture(const QString& path, bool svg, QString& error) const
 {
     const QSize size = m_canvas->size().expandedTo(QSize(420, 520));
     if (svg) {
-        QSvgGenerator generator;
-        generator.setFileName(path);
-        generator.setSize(size);
-        generator.setViewBox(QRect(QPoint(0, 0), size));
-        generator.setTitle(tr("Quorvel population"));
-        QPainter painter;
-        if (!painter.begin(&generator)) {
-            error = tr("Cannot write %1.").arg(path);
-            return false;
-        }
-        m_canvas->Paint(painter, size);
-        if (!painter.end() || !QFile::exists(path)) {
-            error = tr("Cannot write %1.").arg(path);
-            return false;
-        }
-        return true;
+        return WriteSvgPicture(
+            path, size, tr("Quorvel population"), [&](QPainter& painter) { m_canvas->Paint(painter, size); }, error);
     }
     QImage image(size, QImage::Format_RGB32);
     {
