@@ -23,6 +23,7 @@
 #include "cli/csv_table.h"
 #include "cli/phylogeny_report.h"
 #include "cli/platform.h"
+#include "cli/report_file.h"
 #include "cli/sim_world.h"
 #include "cli/stop_signals.h"
 #include "io/safe_save.h"
@@ -315,99 +316,42 @@ bool ReadCheckpoint(const fs::path& path, Checkpoint& c)
            c.world.find('/') == std::string::npos;
 }
 
-std::string SystemError(const fs::path& path, int code)
-{
-    return path.string() + ": " + std::strerror(code);
-}
-
 // The CSV of a run, written under a temporary name while the run goes on.
 class StatsWriter {
 public:
-    ~StatsWriter()
-    {
-        if (m_file != nullptr) {
-            std::fclose(m_file);
-        }
-    }
-
     // A new file with the header.
     bool Create(const fs::path& path, std::string& error)
     {
-        m_path = path;
-        m_file = std::fopen(path.string().c_str(), "wb");
-        if (m_file == nullptr) {
-            error = SystemError(path, errno);
+        if (!m_file.Create(path.string(), error)) {
             return false;
         }
-        Line(kCsvHeader);
+        m_file.Line(kCsvHeader);
         return true;
     }
 
     // The file of a stopped run, cut back to its length at the checkpoint.
     bool Reopen(const fs::path& path, std::uint64_t bytes, std::string& error)
     {
-        m_path = path;
-        std::error_code ec;
-        const std::uintmax_t size = fs::file_size(path, ec);
-        if (ec || size < bytes || CutFile(path.string(), bytes) != 0) {
-            return false;
-        }
-        m_file = std::fopen(path.string().c_str(), "ab");
-        if (m_file == nullptr) {
-            error = SystemError(path, errno);
-            return false;
-        }
-        return true;
+        return m_file.Reopen(path.string(), bytes, error);
     }
 
-    void Row(const CQuorvelDoc& doc) { Line(CsvRow(ComputeStats(doc)).c_str()); }
+    void Row(const CQuorvelDoc& doc) { m_file.Line(CsvRow(ComputeStats(doc))); }
 
     // Everything so far on the disk; the file's length then.
-    bool Flush(std::uint64_t& bytes, std::string& error)
-    {
-        if (m_failure == 0 && std::fflush(m_file) != 0) {
-            m_failure = errno;
-        }
-        if (m_failure == 0) {
-            m_failure = SyncToDisk(m_file);
-        }
-        if (m_failure != 0) {
-            error = SystemError(m_path, m_failure);
-            return false;
-        }
-        const long at = std::ftell(m_file);
-        if (at < 0) {
-            error = SystemError(m_path, errno);
-            return false;
-        }
-        bytes = static_cast<std::uint64_t>(at);
-        return true;
-    }
+    bool Flush(std::uint64_t& bytes, std::string& error) { return m_file.Flush(bytes, error); }
 
+    // Everything on the disk, and the file closed; the first error is told.
     bool Close(std::string& error)
     {
         std::uint64_t bytes = 0;
-        const bool flushed = Flush(bytes, error);
-        const int closed = std::fclose(m_file);
-        m_file = nullptr;
-        if (flushed && closed != 0) {
-            error = SystemError(m_path, errno);
-            return false;
-        }
-        return flushed;
+        std::string later;
+        const bool flushed = m_file.Flush(bytes, error);
+        const bool closed = m_file.Close(flushed ? error : later);
+        return flushed && closed;
     }
 
 private:
-    void Line(const char* text)
-    {
-        if (m_failure == 0 && (std::fputs(text, m_file) < 0 || std::fputc('\n', m_file) == EOF)) {
-            m_failure = errno != 0 ? errno : EIO;
-        }
-    }
-
-    fs::path m_path;
-    std::FILE* m_file = nullptr;
-    int m_failure = 0;
+    ReportFile m_file;
 };
 
 void RemoveCheckpoints(const fs::path& folder)
