@@ -47,17 +47,12 @@ CAnimatPropertiesDlg::CAnimatPropertiesDlg(AnimatPropertiesData& data, QWidget* 
     fields->addLayout(upper);
     fields->addLayout(drainRow);
 
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(OkButton());
-    buttons->addWidget(CancelButton());
+    QVBoxLayout* buttons = ButtonColumn();
     buttons->addSpacing(fontMetrics().height() / 2);
     buttons->addWidget(reset);
     buttons->addStretch();
 
-    auto* top = new QHBoxLayout(this);
-    top->addLayout(fields);
-    top->addLayout(buttons);
-    top->setSizeConstraint(QLayout::SetFixedSize);
+    LayOutBeside(fields, buttons);
 
     Finish({fixed, random, hidden, visual, breeding, brainDrain, OkButton(), CancelButton(), reset});
 }

@@ -56,16 +56,11 @@ CEditAnimatDlg::CEditAnimatDlg(EditAnimatData& data, QWidget* parent)
     main->addWidget(CheckGroup(this, tr("Output Signals"), {clockwise, anticlockwise, forward, backward}), 2, 1);
     main->addWidget(cycle, 3, 0, 1, 2, Qt::AlignLeft);
 
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(OkButton());
-    buttons->addWidget(CancelButton());
+    QVBoxLayout* buttons = ButtonColumn();
     buttons->addStretch();
     buttons->addWidget(glidon);
 
-    auto* top = new QHBoxLayout(this);
-    top->addLayout(main);
-    top->addLayout(buttons);
-    top->setSizeConstraint(QLayout::SetFixedSize);
+    LayOutBeside(main, buttons);
 
     Finish({vision, left, centre, right, energy, clockwise, anticlockwise, forward, backward, cycle, glidon,
             OkButton(), CancelButton(), generation, mutation});

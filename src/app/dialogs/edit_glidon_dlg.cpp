@@ -25,16 +25,11 @@ CEditGlidonDlg::CEditGlidonDlg(EditGlidonData& data, QWidget* parent)
     fields->addWidget(energy, 2, 1);
     fields->setRowStretch(3, 1);
 
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(OkButton());
-    buttons->addWidget(CancelButton());
+    QVBoxLayout* buttons = ButtonColumn();
     buttons->addWidget(kill);
     buttons->addStretch();
 
-    auto* top = new QHBoxLayout(this);
-    top->addLayout(fields);
-    top->addLayout(buttons);
-    top->setSizeConstraint(QLayout::SetFixedSize);
+    LayOutBeside(fields, buttons);
 
     Finish({age, energy, OkButton(), CancelButton(), kill, id});
 }

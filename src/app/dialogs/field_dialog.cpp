@@ -1,5 +1,6 @@
 #include "dialogs/field_dialog.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -75,6 +76,22 @@ void FieldDialog::AddOkCancel()
     m_cancel->setObjectName(QStringLiteral("control2"));
     connect(m_cancel, &QPushButton::clicked, this, &FieldDialog::reject);
     m_controls.emplace_back(2, m_cancel);
+}
+
+QVBoxLayout* FieldDialog::ButtonColumn()
+{
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    return buttons;
+}
+
+void FieldDialog::LayOutBeside(QLayout* fields, QLayout* buttons)
+{
+    auto* top = new QHBoxLayout(this);
+    top->addLayout(fields);
+    top->addLayout(buttons);
+    top->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void FieldDialog::Finish(std::initializer_list<QWidget*> tabOrder)

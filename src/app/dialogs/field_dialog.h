@@ -9,8 +9,10 @@
 
 class QCheckBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 // A modal dialog over the exchange data of one of the program's dialogs: its
 // edits and check boxes mirror the data's fields, its buttons run the data's
@@ -36,6 +38,12 @@ protected:
     QLabel* AddLabel(const QString& text, QWidget* buddy = nullptr);
     // OK (the default button) and Cancel.
     void AddOkCancel();
+    // A column of buttons that starts with OK and Cancel, for the right of
+    // the fields.
+    QVBoxLayout* ButtonColumn();
+    // The dialog's layout: the fields, the column of buttons at their right,
+    // and a size that does not change.
+    void LayOutBeside(QLayout* fields, QLayout* buttons);
 
     // Call at the end of the constructor: the tab order, the field texts and
     // the first focus.

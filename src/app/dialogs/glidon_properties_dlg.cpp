@@ -62,17 +62,12 @@ CGlidonPropertiesDlg::CGlidonPropertiesDlg(GlidonPropertiesData& data, QWidget* 
     below->addWidget(impact);
     groups->addLayout(below, 1, 1, Qt::AlignBottom);
 
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(OkButton());
-    buttons->addWidget(CancelButton());
+    QVBoxLayout* buttons = ButtonColumn();
     buttons->addSpacing(fontMetrics().height() / 2);
     buttons->addWidget(reset);
     buttons->addStretch();
 
-    auto* top = new QHBoxLayout(this);
-    top->addLayout(groups);
-    top->addLayout(buttons);
-    top->setSizeConstraint(QLayout::SetFixedSize);
+    LayOutBeside(groups, buttons);
 
     Finish({thrust, turn, drag, gravity, thrustDrain, turnDrain, battery, radius, impact, OkButton(),
             CancelButton(), reset});
