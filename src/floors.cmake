@@ -100,7 +100,7 @@ quorvel_floor(app quorvel_gui
     dialogs/edit_glidon_dlg.h dialogs/field_dialog.cpp dialogs/field_dialog.h dialogs/glidon_properties_dlg.cpp
     dialogs/glidon_properties_dlg.h dialogs/message_box.cpp dialogs/message_box.h dialogs/qt_dialog_host.cpp
     dialogs/qt_dialog_host.h dialogs/welcome_dlg.cpp dialogs/welcome_dlg.h export_file.cpp export_file.h
-    family_tree_window.cpp family_tree_window.h figure_format.cpp figure_format.h frame_recorder.cpp
+    family_tree_window.cpp family_tree_window.h figure_format.cpp figure_format.h frame_parts.h frame_recorder.cpp
     frame_recorder.h help_windows.cpp help_windows.h idle_driver.cpp idle_driver.h large_world_text.cpp large_world_text.h lock_keys.cpp
     lock_keys.h main_frame.cpp main_frame.h main_frame_files.cpp main_frame_files.h main_frame_print.cpp observe_controller.cpp
     observe_controller.h observe_icons.cpp observe_icons.h picture_export.cpp picture_export.h

@@ -79,8 +79,10 @@ CMainFrame::CMainFrame(CQuorvelDoc& doc, DialogHost& host, std::int16_t populati
         FileWindow{this, m_view, m_fileMenu, m_recentSeparator, Action(ID_FILE_MRU_FILE1), &m_recentFiles,
                    &m_populationSize, [this] { UpdateCommandStates(); }});
     ConnectCommands();
-    m_observe = new ObserveController(*this);
-    m_tools = new WorldTools(*this);
+    const FrameParts parts{this, &m_doc, m_view, &m_commands, m_toolBar, [this] { UpdateCommandStates(); },
+                           [this](const QString& text) { ShowMessage(text); }};
+    m_observe = new ObserveController(parts);
+    m_tools = new WorldTools(parts, *m_observe);
     LoadSettings();
     m_files->RebuildRecentFileMenu();
 

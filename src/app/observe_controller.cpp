@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSaveFile>
@@ -20,7 +21,6 @@
 #include "export_file.h"
 #include "command_ids.h"
 #include "glidon/human_glidon.h"
-#include "main_frame.h"
 #include "picture_export.h"
 #include "quorvel_view.h"
 #include "selection.h"
@@ -64,22 +64,22 @@ bool WriteTextFile(const QString& path, const std::string& text, QString& error)
 
 } // namespace
 
-ObserveController::ObserveController(CMainFrame& frame)
-    : QObject(&frame), m_frame(frame), m_doc(frame.Document())
+ObserveController::ObserveController(const FrameParts& parts)
+    : QObject(parts.window), m_parts(parts), m_doc(*parts.doc)
 {
     for (int id = ID_OBSERVE_STATISTICS; id <= ID_OBSERVE_RECORD; ++id) {
-        m_actions.insert(id, m_frame.Action(id));
+        m_actions.insert(id, m_parts.Action(id));
     }
     for (int id : {ID_OBSERVE_FAMILY_TREE, ID_OBSERVE_POPULATION, ID_OBSERVE_EXPORT_PHYLOGENY,
                    ID_FILE_EXPORT_SETTINGS_LOG}) {
-        m_actions.insert(id, m_frame.Action(id));
+        m_actions.insert(id, m_parts.Action(id));
     }
     m_selection = new Selection(m_doc, this);
     CreateMenu();
     CreateDocks();
     ConnectCommands();
 
-    m_pacePane = new QLabel(m_frame.statusBar());
+    m_pacePane = new QLabel(m_parts.window->statusBar());
     m_pacePane->setObjectName(QStringLiteral("pacePane"));
     m_pacePane->setFrameShape(QFrame::Panel);
     m_pacePane->setFrameShadow(QFrame::Sunken);
@@ -94,7 +94,7 @@ ObserveController::ObserveController(CMainFrame& frame)
                                         PaceText(widest, 1000, 999999.0, true, drawNothing, 32, true)));
     }
     m_pacePane->setFixedSize(longest + 12, m_pacePane->fontMetrics().height() + 4);
-    m_frame.statusBar()->insertPermanentWidget(0, m_pacePane);
+    m_parts.window->statusBar()->insertPermanentWidget(0, m_pacePane);
     m_paceClock.start();
     m_paceTimer.setInterval(500);
     connect(&m_paceTimer, &QTimer::timeout, this, &ObserveController::UpdatePacePane);
@@ -117,7 +117,7 @@ ObserveController::~ObserveController()
 
 void ObserveController::CreateMenu()
 {
-    m_menu = new QMenu(tr("&Observe"), &m_frame);
+    m_menu = new QMenu(tr("&Observe"), m_parts.window);
     auto item = [this](int id) { m_menu->addAction(Act(id)); };
     item(ID_OBSERVE_STATISTICS);
     item(ID_OBSERVE_BRAIN);
@@ -138,11 +138,11 @@ void ObserveController::CreateMenu()
     item(ID_OBSERVE_EXPORT_PHYLOGENY);
     item(ID_OBSERVE_RECORD);
     // Between View and Help: Help is the last menu of the bar.
-    const QList<QAction*> menus = m_frame.menuBar()->actions();
-    m_frame.menuBar()->insertMenu(menus.isEmpty() ? nullptr : menus.last(), m_menu);
+    const QList<QAction*> menus = m_parts.window->menuBar()->actions();
+    m_parts.window->menuBar()->insertMenu(menus.isEmpty() ? nullptr : menus.last(), m_menu);
     connect(m_menu, &QMenu::aboutToShow, this, &ObserveController::UpdateStates);
 
-    QToolBar* bar = m_frame.ToolBar();
+    QToolBar* bar = m_parts.toolBar;
     for (int id : kObserveButtons) {
         if (id == 0) {
             bar->addSeparator();
@@ -154,11 +154,11 @@ void ObserveController::CreateMenu()
 
 void ObserveController::CreateDocks()
 {
-    m_statsDock = new StatsDock(m_recorder, &m_frame);
-    m_brainDock = new BrainDock(m_doc, *m_selection, &m_frame);
-    m_frame.addDockWidget(Qt::RightDockWidgetArea, m_statsDock);
-    m_frame.addDockWidget(Qt::BottomDockWidgetArea, m_brainDock);
-    m_frame.setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
+    m_statsDock = new StatsDock(m_recorder, m_parts.window);
+    m_brainDock = new BrainDock(m_doc, *m_selection, m_parts.window);
+    m_parts.window->addDockWidget(Qt::RightDockWidgetArea, m_statsDock);
+    m_parts.window->addDockWidget(Qt::BottomDockWidgetArea, m_brainDock);
+    m_parts.window->setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
     std::unique_ptr<QSettings> settings = OpenSettings();
     m_restoring = true;
     m_statsDock->setVisible(settings->value(QStringLiteral("%1/%2").arg(kObserveSection, kStatisticsShownKey), false).toBool());
@@ -186,7 +186,7 @@ void ObserveController::CreateDocks()
 void ObserveController::RememberDocks()
 {
     // A window being closed hides its docks too; that is not the user's choice.
-    if (m_restoring || !m_remember || !m_frame.isVisible()) {
+    if (m_restoring || !m_remember || !m_parts.window->isVisible()) {
         return;
     }
     std::unique_ptr<QSettings> settings = OpenSettings();
@@ -196,7 +196,7 @@ void ObserveController::RememberDocks()
 
 void ObserveController::ConnectCommands()
 {
-    CQuorvelView* view = m_frame.View();
+    CQuorvelView* view = m_parts.view;
     connect(Act(ID_OBSERVE_STATISTICS), &QAction::triggered, this, [this](bool on) {
         m_statsDock->setVisible(on);
     });
@@ -211,12 +211,12 @@ void ObserveController::ConnectCommands()
     connect(Act(ID_OBSERVE_FOLLOW), &QAction::triggered, this, [this](bool on) {
         m_follow = on;
         if (!on) {
-            m_frame.View()->RedrawCanvas();
+            m_parts.view->RedrawCanvas();
         }
     });
     connect(Act(ID_OBSERVE_COLOUR_FAMILY), &QAction::triggered, this, [this](bool on) {
         SetColourByFamily(on);
-        m_frame.View()->RedrawCanvas();
+        m_parts.view->RedrawCanvas();
     });
     connect(Act(ID_OBSERVE_SELECT_FITTEST), &QAction::triggered, m_selection, &Selection::SelectFittest);
     connect(Act(ID_OBSERVE_SELECT_OLDEST), &QAction::triggered, m_selection, &Selection::SelectOldest);
@@ -236,7 +236,7 @@ void ObserveController::ConnectCommands()
     connect(view, &CQuorvelView::Picking, this, &ObserveController::SelectAt);
     connect(m_selection, &Selection::Changed, this, [this] {
         if (m_follow && m_selection->Animat() != nullptr) {
-            m_frame.View()->CentreOn(m_selection->Animat()->m_x, m_selection->Animat()->m_y);
+            m_parts.view->CentreOn(m_selection->Animat()->m_x, m_selection->Animat()->m_y);
         }
     });
 }
@@ -245,7 +245,7 @@ void ObserveController::SelectAt(QPoint point)
 {
     const WindowPoint p = ToWindowPoint(point);
     bool humanNearer = false;
-    const int nearest = PickNearest(m_frame.View()->Picture(), p, humanNearer);
+    const int nearest = PickNearest(m_parts.view->Picture(), p, humanNearer);
     // The human glidon is no animat: a pick nearer to it selects nothing new.
     if (nearest >= 0 && !humanNearer) {
         m_selection->Select(nearest);
@@ -257,10 +257,10 @@ void ObserveController::OnStep()
     if (!m_doc.m_paused) {
         return;
     }
-    m_frame.View()->StepOnce();
+    m_parts.view->StepOnce();
     TellStatisticsNow();
     UpdatePacePane();
-    m_frame.UpdateCommandStates();
+    m_parts.updateCommandStates();
 }
 
 void ObserveController::CycleDone()
@@ -324,7 +324,7 @@ void ObserveController::PopulationReplaced()
 void ObserveController::PaintFamily(int index)
 {
     if (index >= 0 && index < m_doc.m_count) {
-        m_frame.View()->Picture().Drawn(index).m_familyColour = FamilyColour(m_lineage.FamilyAt(index));
+        m_parts.view->Picture().Drawn(index).m_familyColour = FamilyColour(m_lineage.FamilyAt(index));
     }
 }
 
@@ -335,7 +335,7 @@ void ObserveController::SetColourByFamily(bool on)
         if (on) {
             PaintFamily(i);
         } else {
-            m_frame.View()->Picture().Drawn(i).m_familyColour = kNoColour;
+            m_parts.view->Picture().Drawn(i).m_familyColour = kNoColour;
         }
     }
 }
@@ -357,30 +357,30 @@ void ObserveController::CycleDrawn()
 {
     if (m_follow) {
         if (const CAnimat* animat = m_selection->Animat()) {
-            m_frame.View()->CentreOn(animat->m_x, animat->m_y);
+            m_parts.view->CentreOn(animat->m_x, animat->m_y);
         }
     }
     m_brainDock->RefreshSoon();
     QString error;
-    if (!m_frames.CycleDrawn(m_frame.View()->Canvas(), error)) {
+    if (!m_frames.CycleDrawn(m_parts.view->Canvas(), error)) {
         UpdateStates();
         if (m_quiet) {
             std::fprintf(stderr, "quorvel: %s\n", qPrintable(error));
         } else {
-            m_frame.ShowMessage(error);
+            m_parts.showMessage(error);
         }
     }
 }
 
 void ObserveController::UpdateStates()
 {
-    if (!m_frame.isVisible()) {
+    if (!m_parts.window->isVisible()) {
         return; // closing: the states are shown again when it opens
     }
     Act(ID_OBSERVE_STATISTICS)->setChecked(!m_statsDock->isHidden());
     Act(ID_OBSERVE_BRAIN)->setChecked(!m_brainDock->isHidden());
     Act(ID_OBSERVE_STEP)->setEnabled(m_doc.m_paused != 0);
-    Act(ID_OBSERVE_DRAW_NOTHING)->setChecked(m_frame.View()->DrawNothing());
+    Act(ID_OBSERVE_DRAW_NOTHING)->setChecked(m_parts.view->DrawNothing());
     Act(ID_OBSERVE_FOLLOW)->setChecked(m_follow);
     Act(ID_OBSERVE_COLOUR_FAMILY)->setChecked(m_colourByFamily);
     Act(ID_OBSERVE_RECORD)->setChecked(m_frames.Recording());
@@ -399,7 +399,7 @@ void ObserveController::UpdatePacePane()
         living += m_doc.m_animats[i]->m_energy > 0.0 ? 1 : 0;
     }
     m_pacePane->setText(PaceText(m_doc.m_cycle, living, m_cyclesPerSecond, m_doc.m_paused != 0,
-                                 m_frame.View()->DrawNothing(), m_doc.m_redrawEvery, m_frames.Recording()));
+                                 m_parts.view->DrawNothing(), m_doc.m_redrawEvery, m_frames.Recording()));
     UpdateStates();
 }
 
@@ -431,22 +431,22 @@ QString ObserveController::PaceText(std::int32_t cycle, int living, double cycle
 void ObserveController::OnExportPicture()
 {
     const std::optional<ExportChoice> choice = AskExportFile(
-        &m_frame, tr("Export Picture"),
+        m_parts.window, tr("Export Picture"),
         {{tr("PNG picture (*.png)"), QStringLiteral("png")}, {tr("SVG picture (*.svg)"), QStringLiteral("svg")}});
     if (!choice) {
         return;
     }
     QString error;
     const PictureFormat format = choice->type == 1 ? PictureFormat::kSvg : PictureFormat::kPng;
-    if (!ExportViewPicture(*m_frame.View(), choice->path, format, error)) {
-        m_frame.ShowMessage(error);
+    if (!ExportViewPicture(*m_parts.view, choice->path, format, error)) {
+        m_parts.showMessage(error);
     }
 }
 
 void ObserveController::OnExportStatistics()
 {
     const std::optional<ExportChoice> choice =
-        AskExportFile(&m_frame, tr("Export Statistics"),
+        AskExportFile(m_parts.window, tr("Export Statistics"),
                       {{tr("Figures as CSV (*.csv)"), QStringLiteral("csv")},
                        {tr("Charts as PNG (*.png)"), QStringLiteral("png")},
                        {tr("Charts as SVG (*.svg)"), QStringLiteral("svg")}});
@@ -457,27 +457,27 @@ void ObserveController::OnExportStatistics()
     const bool done = choice->type == 0 ? m_statsDock->ExportCsv(choice->path, error)
                                         : m_statsDock->ExportPicture(choice->path, choice->type == 2, error);
     if (!done) {
-        m_frame.ShowMessage(error);
+        m_parts.showMessage(error);
     }
 }
 
 void ObserveController::OnExportPhylogeny()
 {
     const std::optional<ExportChoice> choice =
-        AskExportFile(&m_frame, tr("Export Phylogeny"), {{tr("ALife phylogeny table (*.csv)"), QStringLiteral("csv")}});
+        AskExportFile(m_parts.window, tr("Export Phylogeny"), {{tr("ALife phylogeny table (*.csv)"), QStringLiteral("csv")}});
     QString error;
     if (choice && !WriteTextFile(choice->path, m_phylogeny.Csv(), error)) {
-        m_frame.ShowMessage(error);
+        m_parts.showMessage(error);
     }
 }
 
 void ObserveController::OnExportSettingsLog()
 {
     const std::optional<ExportChoice> choice =
-        AskExportFile(&m_frame, tr("Export Settings Log"), {{tr("Schedule (*.txt)"), QStringLiteral("txt")}});
+        AskExportFile(m_parts.window, tr("Export Settings Log"), {{tr("Schedule (*.txt)"), QStringLiteral("txt")}});
     QString error;
     if (choice && !WriteTextFile(choice->path, m_settingsLog.Text() + "\n", error)) {
-        m_frame.ShowMessage(error);
+        m_parts.showMessage(error);
     }
 }
 
@@ -500,22 +500,22 @@ void ObserveController::OnRecord(bool start)
         const int written = m_frames.FramesWritten();
         const QString folder = m_frames.Folder();
         StopRecording();
-        m_frame.statusBar()->showMessage(tr("%n frame(s) written to %1", nullptr, written).arg(folder), 5000);
+        m_parts.window->statusBar()->showMessage(tr("%n frame(s) written to %1", nullptr, written).arg(folder), 5000);
         return;
     }
     UpdateStates(); // unchecked until recording starts
-    const QString folder = QFileDialog::getExistingDirectory(&m_frame, tr("Record Frames Into"));
+    const QString folder = QFileDialog::getExistingDirectory(m_parts.window, tr("Record Frames Into"));
     if (folder.isEmpty()) {
         return;
     }
     bool ok = false;
-    const int every = QInputDialog::getInt(&m_frame, tr("Record Frames"), tr("Keep every Kth drawn cycle, K:"), 1, 1,
+    const int every = QInputDialog::getInt(m_parts.window, tr("Record Frames"), tr("Keep every Kth drawn cycle, K:"), 1, 1,
                                            100000, 1, &ok);
     if (!ok) {
         return;
     }
     QString error;
     if (!StartRecording(folder, every, error)) {
-        m_frame.ShowMessage(error);
+        m_parts.showMessage(error);
     }
 }

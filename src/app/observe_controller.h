@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include "frame_parts.h"
 #include "frame_recorder.h"
 #include "world/lineage.h"
 #include "world/phylogeny.h"
@@ -12,7 +13,6 @@
 #include "world/world_observer.h"
 
 class BrainDock;
-class CMainFrame;
 class CQuorvelDoc;
 class QAction;
 class QLabel;
@@ -27,7 +27,7 @@ class StatsDock;
 class ObserveController : public QObject {
     Q_OBJECT
 public:
-    explicit ObserveController(CMainFrame& frame);
+    explicit ObserveController(const FrameParts& parts);
     ~ObserveController() override;
 
     Selection& GetSelection() const { return *m_selection; }
@@ -113,7 +113,7 @@ private:
     void OnRecord(bool start);
     void RememberDocks();
 
-    CMainFrame& m_frame;
+    FrameParts m_parts;
     CQuorvelDoc& m_doc;
     QHash<int, QAction*> m_actions;
     Selection* m_selection = nullptr;

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QStatusBar>
 
@@ -13,7 +14,6 @@
 #include "world/world_stats.h"
 #include "family_tree_window.h"
 #include "population_window.h"
-#include "main_frame.h"
 #include "observe_controller.h"
 #include "quorvel_view.h"
 #include "run_until_dialog.h"
@@ -27,39 +27,40 @@ constexpr int kNoticeMs = 15000;
 
 } // namespace
 
-WorldTools::WorldTools(CMainFrame& frame) : QObject(&frame), m_frame(frame), m_doc(frame.Document())
+WorldTools::WorldTools(const FrameParts& parts, ObserveController& observe)
+    : QObject(parts.window), m_parts(parts), m_observe(observe), m_doc(*parts.doc)
 {
-    CQuorvelView* view = m_frame.View();
-    connect(m_frame.Action(ID_VIEW_ZOOM_FIT), &QAction::triggered, this, [this, view] {
+    CQuorvelView* view = m_parts.view;
+    connect(m_parts.Action(ID_VIEW_ZOOM_FIT), &QAction::triggered, this, [this, view] {
         view->ZoomToFit();
-        m_frame.UpdateCommandStates();
+        m_parts.updateCommandStates();
     });
-    connect(m_frame.Action(ID_VIEW_ZOOM_SELECTION), &QAction::triggered, this, [this] {
+    connect(m_parts.Action(ID_VIEW_ZOOM_SELECTION), &QAction::triggered, this, [this] {
         ZoomToSelection();
-        m_frame.UpdateCommandStates();
+        m_parts.updateCommandStates();
     });
-    connect(m_frame.Action(ID_VIEW_REFRESH), &QAction::triggered, view, &CQuorvelView::RedrawCanvas);
-    connect(m_frame.Action(ID_SIMULATION_RUN_UNTIL), &QAction::triggered, this, &WorldTools::OnRunUntil);
-    connect(m_frame.Action(ID_SIMULATION_WORLD_INFO), &QAction::triggered, this, &WorldTools::OnWorldInfo);
+    connect(m_parts.Action(ID_VIEW_REFRESH), &QAction::triggered, view, &CQuorvelView::RedrawCanvas);
+    connect(m_parts.Action(ID_SIMULATION_RUN_UNTIL), &QAction::triggered, this, &WorldTools::OnRunUntil);
+    connect(m_parts.Action(ID_SIMULATION_WORLD_INFO), &QAction::triggered, this, &WorldTools::OnWorldInfo);
 
-    Selection& selection = m_frame.Observe().GetSelection();
+    Selection& selection = m_observe.GetSelection();
     connect(&selection, &Selection::Changed, this, [this, view, &selection] {
         view->SetMarkedMember(selection.Animat() != nullptr ? selection.Index() : -1);
-        m_frame.Action(ID_VIEW_ZOOM_SELECTION)->setEnabled(selection.Animat() != nullptr);
+        m_parts.Action(ID_VIEW_ZOOM_SELECTION)->setEnabled(selection.Animat() != nullptr);
     });
-    m_frame.Action(ID_VIEW_ZOOM_SELECTION)->setEnabled(selection.Animat() != nullptr);
+    m_parts.Action(ID_VIEW_ZOOM_SELECTION)->setEnabled(selection.Animat() != nullptr);
 
-    m_familyTree = new FamilyTreeWindow(m_doc, selection, &m_frame);
-    m_population = new PopulationWindow(m_doc, &m_frame);
+    m_familyTree = new FamilyTreeWindow(m_doc, selection, m_parts.window);
+    m_population = new PopulationWindow(m_doc, m_parts.window);
     auto toggles = [this](int id, auto* window, auto hidden) {
-        connect(m_frame.Action(id), &QAction::triggered, window, [window](bool on) {
+        connect(m_parts.Action(id), &QAction::triggered, window, [window](bool on) {
             window->setVisible(on);
             if (on) {
                 window->raise();
                 window->activateWindow();
             }
         });
-        connect(window, hidden, m_frame.Action(id), [this, id] { m_frame.Action(id)->setChecked(false); });
+        connect(window, hidden, m_parts.Action(id), [this, id] { m_parts.Action(id)->setChecked(false); });
     };
     toggles(ID_OBSERVE_FAMILY_TREE, m_familyTree, &FamilyTreeWindow::Hidden);
     toggles(ID_OBSERVE_POPULATION, m_population, &PopulationWindow::Hidden);
@@ -70,12 +71,12 @@ WorldTools::~WorldTools() { m_doc.RemoveObserver(&m_watch); }
 
 bool WorldTools::ZoomToSelection()
 {
-    const CAnimat* animat = m_frame.Observe().GetSelection().Animat();
+    const CAnimat* animat = m_observe.GetSelection().Animat();
     if (animat == nullptr) {
         return false;
     }
     const std::int16_t zoom = std::max(m_doc.m_glidonParams.zoom, kSelectionZoom);
-    return m_frame.View()->ZoomTo(animat->m_x, animat->m_y, zoom);
+    return m_parts.view->ZoomTo(animat->m_x, animat->m_y, zoom);
 }
 
 QString WorldTools::StopText(const StopCondition& condition) const
@@ -97,19 +98,19 @@ void WorldTools::RunUntil(const StopCondition& condition)
 {
     if (condition.Met(m_doc)) {
         m_until = StopCondition{};
-        m_frame.statusBar()->showMessage(tr("Run Until: already so, %1.").arg(StopText(condition)), kNoticeMs);
+        m_parts.window->statusBar()->showMessage(tr("Run Until: already so, %1.").arg(StopText(condition)), kNoticeMs);
         return;
     }
     m_until = condition;
-    m_frame.statusBar()->showMessage(tr("Running until %1.").arg(StopText(condition)), kNoticeMs);
+    m_parts.window->statusBar()->showMessage(tr("Running until %1.").arg(StopText(condition)), kNoticeMs);
     if (m_doc.m_paused) {
-        m_frame.Action(ID_SIMULATION_PAUSE)->trigger();
+        m_parts.Action(ID_SIMULATION_PAUSE)->trigger();
     }
 }
 
 void WorldTools::OnRunUntil()
 {
-    RunUntilDialog dialog(m_doc.m_cycle, LivingCount(m_doc), &m_frame);
+    RunUntilDialog dialog(m_doc.m_cycle, LivingCount(m_doc), m_parts.window);
     if (m_until.kind != StopCondition::Kind::kNone) {
         dialog.SetCondition(m_until);
     }
@@ -126,7 +127,7 @@ void WorldTools::CycleDone()
         if (!m_doc.m_paused) {
             m_doc.OnSimulationPause(); // the step under way ends with this cycle
         }
-        m_frame.statusBar()->showMessage(
+        m_parts.window->statusBar()->showMessage(
             tr("Stopped at cycle %1: %2.").arg(m_doc.m_cycle).arg(StopText(met)), kNoticeMs);
     }
     // Dead members of an Intercourse world are never replaced: once none is
@@ -135,7 +136,7 @@ void WorldTools::CycleDone()
         const bool gone = LivingCount(m_doc) == 0;
         if (gone && !m_diedOutTold) {
             m_diedOutTold = true;
-            m_frame.statusBar()->showMessage(
+            m_parts.window->statusBar()->showMessage(
                 tr("This Intercourse world died out in cycle %1: no member is alive, and the dead are not "
                    "replaced.")
                     .arg(m_doc.m_cycle - 1),
@@ -186,7 +187,7 @@ QString WorldTools::WorldInfoText() const
 
 void WorldTools::OnWorldInfo()
 {
-    QMessageBox box(QMessageBox::Information, tr("World Info"), WorldInfoText(), QMessageBox::Ok, &m_frame);
+    QMessageBox box(QMessageBox::Information, tr("World Info"), WorldInfoText(), QMessageBox::Ok, m_parts.window);
     box.setTextFormat(Qt::RichText);
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     box.exec();

@@ -1,12 +1,13 @@
 #pragma once
 #include <QObject>
 
+#include "frame_parts.h"
 #include "world/stop_condition.h"
 #include "world/world_observer.h"
 
-class CMainFrame;
 class CQuorvelDoc;
 class FamilyTreeWindow;
+class ObserveController;
 class PopulationWindow;
 
 // The bench's commands beside the Observe menu: Zoom to Fit, Zoom to
@@ -16,7 +17,7 @@ class PopulationWindow;
 class WorldTools : public QObject {
     Q_OBJECT
 public:
-    explicit WorldTools(CMainFrame& frame);
+    WorldTools(const FrameParts& parts, ObserveController& observe);
     ~WorldTools() override;
 
     // Runs the world until the condition holds, then pauses it and says why
@@ -52,7 +53,8 @@ private:
     void OnWorldInfo();
     QString StopText(const StopCondition& condition) const;
 
-    CMainFrame& m_frame;
+    FrameParts m_parts;
+    ObserveController& m_observe;
     CQuorvelDoc& m_doc;
     Watch m_watch{*this};
     StopCondition m_until;
